@@ -1,0 +1,37 @@
+# The plug-in is a loadable module with one export, c4d_main. It is built
+# without exceptions and RTTI, hides every symbol but the entry, and lands in
+# a plug-in folder laid out as the host finds it:
+#   <build>/Keyfold/Keyfold.cdl64 (64-bit) or Keyfold.cdl (32-bit)
+#   <build>/Keyfold/res/...
+set(KEYFOLD_PLUGIN_DIR "${CMAKE_BINARY_DIR}/Keyfold")
+
+function(keyfold_add_plugin_library target)
+  add_library(${target} MODULE)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(suffix ".cdl64")
+  else()
+    set(suffix ".cdl")
+  endif()
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX "${suffix}"
+    OUTPUT_NAME Keyfold
+    LIBRARY_OUTPUT_DIRECTORY "${KEYFOLD_PLUGIN_DIR}"
+    RUNTIME_OUTPUT_DIRECTORY "${KEYFOLD_PLUGIN_DIR}"
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
+    -Wall -Wextra -Wpedantic)
+  if(WIN32)
+    target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++ -static
+      "${PROJECT_SOURCE_DIR}/cmake/plugin_exports.def")
+  else()
+    target_link_options(${target} PRIVATE
+      "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map"
+      -Wl,--no-undefined)
+  endif()
+  install(TARGETS ${target} LIBRARY DESTINATION Keyfold RUNTIME DESTINATION Keyfold)
+endfunction()

@@ -1,0 +1,298 @@
+/*
+ * The contract between the host application and the Keyfold plug-in.
+ *
+ * Plain C, so that a host built by any compiler can implement it. The host
+ * hands the plug-in one KfHostInterface through c4d_main action 1; every
+ * service the plug-in uses is reached through the function tables behind it.
+ *
+ * Rules that hold for every function below unless its comment says otherwise:
+ *
+ *  - Threads: every function is called on the host's user-interface thread,
+ *    the thread on which the host calls c4d_main and the command's hooks. The
+ *    host never calls the plug-in from two threads at once, and the plug-in
+ *    never calls the host from a thread of its own (it has none).
+ *  - Truth values: KfBool, TRUE is any non-zero value, FALSE is 0.
+ *  - Handles: KfPath, KfString, KfContainer, KfBrowser, KfBitmap, KfDialog and
+ *    KfResources are opaque values that the host allocates and owns the
+ *    memory of. A handle returned by a Create* or Copy function belongs to the
+ *    caller, who gives it back with the matching Destroy function exactly
+ *    once. A handle passed as an argument is borrowed for the call only. No
+ *    handle argument may be NULL, except where a comment allows it. A Create*
+ *    function answers NULL when the host has no memory; it never aborts.
+ *  - Text is UTF-8 and NUL-terminated. A const char* passed in is borrowed for
+ *    the call; a const char* returned by the host is owned by the host.
+ *  - Output handles ("out") are overwritten in place; on FALSE they hold
+ *    whatever the function says, by default the empty value.
+ *
+ * Layout: the table and every sub-table hold only 32-bit integers and
+ * pointers, so the layout is the natural one of each data model: ILP32
+ * (32-bit Windows and Linux, 4-byte pointers) and LLP64/LP64 (64-bit Windows
+ * and Linux, 8-byte pointers). Every function uses the C calling convention
+ * (cdecl on 32-bit x86).
+ *
+ * Versions: `version` is the first field in every version of the table and is
+ * never moved. Later versions only append fields at the end of the interface
+ * table and of each sub-table and raise `version`; `size` holds sizeof the
+ * table as the host built it, so a newer plug-in can tell which appended
+ * fields an older host has. A plug-in never writes to the table.
+ */
+#ifndef KEYFOLD_HOST_INTERFACE_H
+#define KEYFOLD_HOST_INTERFACE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define KF_CDECL __cdecl
+#elif defined(__i386__)
+#define KF_CDECL __attribute__((cdecl))
+#else
+#define KF_CDECL
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int32_t KfBool;
+
+/* The lowest interface version the plug-in accepts, and the one described here. */
+#define KF_INTERFACE_VERSION 11000
+
+typedef struct KfPath KfPath;           /* a file name or a full path */
+typedef struct KfString KfString;       /* a text */
+typedef struct KfContainer KfContainer; /* texts keyed by a 32-bit id */
+typedef struct KfBrowser KfBrowser;     /* a folder iterator */
+typedef struct KfBitmap KfBitmap;       /* an image, used for the command's icon */
+typedef struct KfDialog KfDialog;       /* a dialog window */
+typedef struct KfResources KfResources; /* a plug-in's loaded string and dialog resources */
+
+/* ---- memory ----------------------------------------------------------- */
+typedef struct KfMemoryTable {
+  /* Memory for plug-in objects that outlive a call. Answers NULL when none is
+     left; never raises. The block is aligned for any C type. */
+  void *(KF_CDECL *Alloc)(size_t size);
+  /* Gives back a block from Alloc; NULL is ignored. */
+  void(KF_CDECL *Free)(void *block);
+} KfMemoryTable;
+
+/* ---- paths ------------------------------------------------------------ */
+typedef struct KfPathTable {
+  KfPath *(KF_CDECL *Create)(void); /* the empty path */
+  KfPath *(KF_CDECL *CreateFromText)(const char *text);
+  KfPath *(KF_CDECL *CreateFromString)(const KfString *text);
+  KfPath *(KF_CDECL *Copy)(const KfPath *path);
+  void(KF_CDECL *Destroy)(KfPath *path); /* NULL is ignored */
+  void(KF_CDECL *Assign)(KfPath *target, const KfPath *source);
+  /* Appends `name` to `path` as a further component, in place. */
+  void(KF_CDECL *Join)(KfPath *path, const KfPath *name);
+  /* Sets the suffix (the text after the last dot of the last component). */
+  void(KF_CDECL *SetSuffix)(KfPath *path, const KfString *suffix);
+  void(KF_CDECL *ClearSuffix)(KfPath *path);
+  KfBool(KF_CDECL *HasSuffix)(const KfPath *path, const KfString *suffix);
+  /* out = the last component (name and suffix). */
+  void(KF_CDECL *FilePart)(const KfPath *path, KfPath *out);
+  /* out = the path without its last component. */
+  void(KF_CDECL *FolderPart)(const KfPath *path, KfPath *out);
+  /* Whether letter case counts is the host's decision. */
+  KfBool(KF_CDECL *Equal)(const KfPath *a, const KfPath *b);
+  KfBool(KF_CDECL *IsEmpty)(const KfPath *path);
+  void(KF_CDECL *GetText)(const KfPath *path, KfString *out);
+} KfPathTable;
+
+/* ---- text ------------------------------------------------------------- */
+typedef struct KfStringTable {
+  KfString *(KF_CDECL *Create)(void); /* the empty text */
+  KfString *(KF_CDECL *CreateFromText)(const char *text);
+  KfString *(KF_CDECL *Copy)(const KfString *text);
+  void(KF_CDECL *Destroy)(KfString *text); /* NULL is ignored */
+  void(KF_CDECL *Assign)(KfString *target, const KfString *source);
+  int32_t(KF_CDECL *Length)(const KfString *text); /* in bytes */
+  /* Inserts `insert` before byte `position` (0 to Length). */
+  void(KF_CDECL *Insert)(KfString *text, int32_t position, const KfString *insert);
+  /* The bytes of the text, NUL-terminated; valid until the text is next
+     changed or destroyed. */
+  const char *(KF_CDECL *Chars)(const KfString *text);
+} KfStringTable;
+
+/* ---- containers --------------------------------------------------------- */
+typedef struct KfContainerTable {
+  /* Stores a copy of `text` under `id`; the host keeps the order of first
+     storing. */
+  KfBool(KF_CDECL *SetString)(KfContainer *container, int32_t id, const KfString *text);
+} KfContainerTable;
+
+/* ---- files -------------------------------------------------------------- */
+#define KF_FOLDER_USER 8 /* the host's writable user folder */
+
+typedef struct KfFileTable {
+  KfBool(KF_CDECL *GetFolder)(int32_t selector, KfPath *out);
+  /* isFolder 1 asks for a folder, 0 for a file. */
+  KfBool(KF_CDECL *FileExists)(const KfPath *path, int32_t isFolder);
+  /* TRUE when `target` holds a complete copy of `source`. */
+  KfBool(KF_CDECL *CopyFile)(const KfPath *source, const KfPath *target, int32_t flags);
+  /* Lets the user pick a file; on TRUE `path` holds it. */
+  KfBool(KF_CDECL *SelectFile)(KfPath *path, int32_t mode, int32_t flags, const KfString *title);
+} KfFileTable;
+
+/* ---- folder iteration ----------------------------------------------------- */
+typedef struct KfBrowserTable {
+  KfBrowser *(KF_CDECL *Create)(void);
+  void(KF_CDECL *Destroy)(KfBrowser *browser); /* NULL is ignored */
+  /* Starts listing `folder`; FALSE when it cannot be read, after which Next
+     answers FALSE. */
+  KfBool(KF_CDECL *Init)(KfBrowser *browser, const KfPath *folder, int32_t flags);
+  /* Steps to the next entry; FALSE when none is left. */
+  KfBool(KF_CDECL *Next)(KfBrowser *browser);
+  KfBool(KF_CDECL *IsFolder)(const KfBrowser *browser);
+  KfBool(KF_CDECL *IsHidden)(const KfBrowser *browser);
+  KfBool(KF_CDECL *IsPackage)(const KfBrowser *browser);
+  /* out = the entry's bare name (name and suffix). */
+  void(KF_CDECL *GetFileName)(const KfBrowser *browser, KfPath *out);
+} KfBrowserTable;
+
+/* ---- message boxes -------------------------------------------------------- */
+#define KF_DIALOG_QUESTION 36 /* Yes and No buttons, question icon */
+#define KF_DIALOG_MESSAGE 48  /* one OK button, exclamation icon */
+#define KF_ANSWER_YES 6
+#define KF_ANSWER_NO 7
+#define KF_ANSWER_OK 1
+
+typedef struct KfMessageTable {
+  /* Shows `text` in a box of the given kind and answers the code of the
+     button pressed. */
+  int32_t(KF_CDECL *Show)(const KfString *text, int32_t kind);
+} KfMessageTable;
+
+/* ---- resources ------------------------------------------------------------ */
+typedef struct KfResourceTable {
+  /* Loads the string and dialog resources of the plug-in in `folder`;
+     NULL when there are none. */
+  KfResources *(KF_CDECL *Load)(const KfPath *folder);
+  void(KF_CDECL *Free)(KfResources *resources); /* NULL is ignored */
+  /* out = the text of string resource `id`; FALSE (out empty) if unknown. */
+  KfBool(KF_CDECL *GetString)(const KfResources *resources, int32_t id, KfString *out);
+} KfResourceTable;
+
+/* ---- images --------------------------------------------------------------- */
+typedef struct KfBitmapTable {
+  KfBitmap *(KF_CDECL *Create)(void);
+  void(KF_CDECL *Destroy)(KfBitmap *bitmap); /* NULL is ignored */
+  /* TRUE when the image in `file` was decoded into `bitmap`. */
+  KfBool(KF_CDECL *LoadFile)(KfBitmap *bitmap, const KfPath *file);
+} KfBitmapTable;
+
+/* ---- dialogs ---------------------------------------------------------------
+ * A plug-in dialog is a host window driven by the plug-in's callbacks. The
+ * host calls the callbacks only from inside OpenModal, on the calling thread.
+ *
+ * The modal run: OpenModal calls CreateLayout (in which the plug-in calls
+ * LoadLayout) and, if it answered TRUE, InitValues, then shows the window.
+ * Each button press calls Command with the button's command id. When the
+ * plug-in has called RequestClose during a callback, or the user closes the
+ * window, the host calls AskClose: TRUE keeps the window open, FALSE closes
+ * it. OpenModal answers TRUE when the window was shown and has closed, FALSE
+ * when it could not be shown (CreateLayout answered FALSE, or no window).
+ */
+typedef struct KfDialogCallbacks {
+  KfBool(KF_CDECL *CreateLayout)(void *self);
+  KfBool(KF_CDECL *InitValues)(void *self);
+  KfBool(KF_CDECL *Command)(void *self, int32_t id);
+  KfBool(KF_CDECL *AskClose)(void *self);
+} KfDialogCallbacks;
+
+typedef struct KfDialogTable {
+  /* `callbacks` and `self` are borrowed until Destroy. */
+  KfDialog *(KF_CDECL *Create)(const KfDialogCallbacks *callbacks, void *self);
+  void(KF_CDECL *Destroy)(KfDialog *dialog); /* NULL is ignored */
+  /* Builds the window's layout from dialog resource `id`. */
+  KfBool(KF_CDECL *LoadLayout)(KfDialog *dialog, const KfResources *resources, int32_t id,
+                               int32_t flags);
+  KfBool(KF_CDECL *OpenModal)(KfDialog *dialog, int32_t x, int32_t y, int32_t width,
+                              int32_t height);
+  /* Asks the host to close the window once the current callback returns. */
+  void(KF_CDECL *RequestClose)(KfDialog *dialog);
+  /* out = the text of the field `id`; FALSE (out empty) when there is none. */
+  KfBool(KF_CDECL *GetFieldText)(const KfDialog *dialog, int32_t id, KfString *out);
+} KfDialogTable;
+
+/* ---- commands ------------------------------------------------------------- */
+/* The hooks of a registered command. `object` is the pointer given to
+   Register; the host passes it back unchanged. */
+typedef struct KfCommandHooks {
+  /* The user picked sub-menu entry `id`. */
+  KfBool(KF_CDECL *RunSubCommand)(void *object, void *context, int32_t id);
+  /* Fill `menu` with the sub-menu's entries, in the order to show them. */
+  KfBool(KF_CDECL *BuildSubMenu)(void *object, void *context, KfContainer *menu);
+  /* The host shuts the command down: the object destroys itself and gives
+     its memory back. Called once, after which the host forgets `object`. */
+  void(KF_CDECL *Destroy)(void *object);
+} KfCommandHooks;
+
+typedef struct KfCommandTable {
+  /* Registers a command. The host copies the texts and the icon. On TRUE it
+     owns `object` and calls hooks->Destroy on it at shutdown; on FALSE it
+     keeps nothing. `hooks` must stay valid until the library is unloaded. */
+  KfBool(KF_CDECL *Register)(int32_t id, const KfString *name, int32_t info,
+                             const KfBitmap *icon, const KfString *help, void *object,
+                             const KfCommandHooks *hooks);
+} KfCommandTable;
+
+/* ---- the shortcut table ----------------------------------------------------- */
+typedef struct KfShortcutTable {
+  /* Replaces (add 0) or extends (add 1) the host's shortcut table from a set
+     file. FALSE leaves the table as it was. */
+  KfBool(KF_CDECL *LoadSet)(const KfPath *file, int32_t add);
+  /* Writes the host's shortcut table to a set file; FALSE leaves any earlier
+     file of that name as it was. */
+  KfBool(KF_CDECL *SaveSet)(const KfPath *file);
+  /* Tells the host's interface that its state changed. */
+  KfBool(KF_CDECL *PostUpdate)(int32_t flags);
+} KfShortcutTable;
+
+/* ---- the interface table ---------------------------------------------------- */
+typedef struct KfHostInterface {
+  int32_t version; /* first field in every version; at least KF_INTERFACE_VERSION */
+  uint32_t size;   /* sizeof(KfHostInterface) as the host built it */
+  const KfMemoryTable *memory;
+  const KfPathTable *path;
+  const KfStringTable *string;
+  const KfContainerTable *container;
+  const KfFileTable *file;
+  const KfBrowserTable *browser;
+  const KfMessageTable *message;
+  const KfResourceTable *resource;
+  const KfBitmapTable *bitmap;
+  const KfDialogTable *dialog;
+  const KfCommandTable *command;
+  const KfShortcutTable *shortcut;
+} KfHostInterface;
+
+/* The plug-in's one export.
+ *
+ * action 1: p1 = const KfHostInterface* (valid until the library is
+ *           unloaded), p3 = const KfPath* (the library's file, borrowed for
+ *           the call); answers 1, or -3 when the plug-in refuses the host.
+ * action 2: start; answers 1 or 0.
+ * action 3: end; answers 1.
+ * action 4: answers 3.
+ * action 6: p1 = the message id in its low 32 bits, p2 = message data;
+ *           answers 1 when handled, else -1.
+ * any other action answers -1.
+ */
+typedef int32_t(KF_CDECL *KfMainFunction)(int32_t action, void *p1, void *p2, void *p3);
+
+#define KF_ACTION_INIT 1
+#define KF_ACTION_START 2
+#define KF_ACTION_END 3
+#define KF_ACTION_QUERY 4
+#define KF_ACTION_MESSAGE 6
+
+#define KF_MSG_INIT_RESOURCES 1
+#define KF_MSG_RELOAD_STARTUP_SET 1001
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KEYFOLD_HOST_INTERFACE_H */

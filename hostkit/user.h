@@ -1,0 +1,54 @@
+// The person in front of the host. The host's message boxes, questions, file
+// selector and modal dialogs ask this object what the user does; the stand-in
+// host asks a real person or a script, the test host replays a queue.
+//
+// Every call is made on the host's user-interface thread, from inside a call
+// of the plug-in, and must answer: a User that has nothing to say answers as a
+// user who cancels would (no, no file, the window's Cancel button).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hostkit {
+
+// One element of a dialog layout, as read from the plug-in's dialog resource.
+struct DialogElement {
+  enum class Kind { kText, kEdit, kButton };
+  Kind kind = Kind::kText;
+  int32_t id = 0;     // field id of an edit field, command id of a button
+  std::string label;  // static text or button caption
+};
+
+struct DialogLayout {
+  int32_t id = 0;
+  std::string title;
+  std::vector<DialogElement> elements;
+};
+
+// What the user does next in an open modal dialog.
+struct DialogAction {
+  enum class Kind { kType, kPress, kCloseWindow };
+  Kind kind = Kind::kCloseWindow;
+  int32_t id = 0;    // the field typed into, or the button pressed
+  std::string text;  // with kType: the field's whole new text
+};
+
+class User {
+ public:
+  virtual ~User() = default;
+  // A message box with one button.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // A question with Yes and No; true for Yes.
+  virtual bool AskYesNo(const std::string& question) = 0;
+  // The host's file selector: the chosen file's full path, or nothing.
+  virtual std::optional<std::string> SelectFile(const std::string& title) = 0;
+  // The next action in an open dialog. `fields` holds each edit field's text
+  // as it stands, in the order of the layout's edit elements.
+  virtual DialogAction NextDialogAction(const DialogLayout& layout,
+                                        const std::vector<std::string>& fields) = 0;
+};
+
+}  // namespace hostkit
