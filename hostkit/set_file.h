@@ -1,0 +1,49 @@
+// The host's set-file format: a whole shortcut table as UTF-8 text.
+//
+//   KEYFOLD-SHORTCUTS 1          header: magic word and format version
+//   Ctrl+Z<TAB>Undo              one binding a line: chord, one TAB, command
+//   E<TAB>Move
+//   END 2                        the number of binding lines above
+//
+// Every line, the last included, ends in LF; a CR before the LF is allowed
+// and ignored, so a file edited on Windows still loads. The chord is in any
+// spelling that NormalizeChord accepts and no chord may appear twice (after
+// normalising); the command is a valid command name (shortcut_table.h). A set
+// with no binding is "KEYFOLD-SHORTCUTS 1", "END 0".
+//
+// A file is accepted whole or not at all. It is refused when it is empty,
+// larger than kMaxSetFileBytes, not UTF-8, lacks the header (a foreign file)
+// or has another version, has a line that is not a binding, has a duplicate
+// chord, lacks the END line or its final LF, has anything after the END line,
+// or when the END count differs from the number of bindings (so a file cut
+// short at any byte is refused).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostkit/shortcut_table.h"
+
+namespace hostkit {
+
+inline constexpr std::string_view kSetFileMagic = "KEYFOLD-SHORTCUTS";
+inline constexpr int kSetFileVersion = 1;
+// Far above any real table (a few thousand bindings); keeps a foreign file
+// picked by mistake, say a scene of some gigabytes, from being read whole.
+inline constexpr std::size_t kMaxSetFileBytes = 1 << 20;
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text);
+
+// The bindings the text holds, chords in canonical form and in file order;
+// nothing when the text is not a valid set file.
+std::optional<std::vector<Shortcut>> ParseSetFile(std::string_view text);
+
+// The set file of `bindings`, which must hold valid, distinct chords and
+// valid command names (as every ShortcutTable does).
+std::string FormatSetFile(const std::vector<Shortcut>& bindings);
+
+}  // namespace hostkit
