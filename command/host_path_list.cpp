@@ -1,0 +1,52 @@
+#include "command/host_path_list.h"
+
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include "host/host_memory.h"
+
+namespace {
+
+constexpr Int32 FIRST_CAPACITY = 4;
+
+}  // namespace
+
+HostPathList::~HostPathList() { Clear(); }
+
+Bool HostPathList::Append(const HostPath& path) {
+  // A path without a handle is one the host had no memory for; in the list
+  // it would name no file, so it counts as the failure it is.
+  if (!path.HasHandle()) return FALSE;
+  HostPath copy(path);
+  if (!copy.HasHandle()) return FALSE;
+  if (count == capacity && !Grow()) return FALSE;
+  ::new (static_cast<void*>(entries + count)) HostPath(std::move(copy));
+  ++count;
+  return TRUE;
+}
+
+void HostPathList::Clear() {
+  for (Int32 i = count; i > 0; --i) entries[i - 1].~HostPath();
+  HostFree(entries);
+  entries = nullptr;
+  count = 0;
+  capacity = 0;
+}
+
+Bool HostPathList::Grow() {
+  if (capacity > INT32_MAX / 2) return FALSE;
+  const Int32 newCapacity = capacity == 0 ? FIRST_CAPACITY : capacity * 2;
+  if (static_cast<size_t>(newCapacity) > SIZE_MAX / sizeof(HostPath)) return FALSE;
+  auto* newEntries = static_cast<HostPath*>(HostAlloc(static_cast<size_t>(newCapacity) * sizeof(HostPath)));
+  if (newEntries == nullptr) return FALSE;
+  // Moving hands each entry's host handle over; nothing is copied in the host.
+  for (Int32 i = 0; i < count; ++i) {
+    ::new (static_cast<void*>(newEntries + i)) HostPath(std::move(entries[i]));
+    entries[i].~HostPath();
+  }
+  HostFree(entries);
+  entries = newEntries;
+  capacity = newCapacity;
+  return TRUE;
+}

@@ -1,0 +1,54 @@
+#include "command/shortcuts.h"
+
+#include "command/set_file_name.h"
+#include "host/host_browse_files.h"
+#include "host/host_files.h"
+#include "host/host_string.h"
+
+namespace {
+
+HostPath SetsFolder() {
+  HostPath folder = HostGetFolder(HOST_FOLDER_USER);
+  folder.Join(HostPath("shortcuts"));
+  return folder;
+}
+
+HostPath SetFileIn(const HostPath& folder, const char* name) {
+  HostPath file(folder);
+  file.Join(HostPath(name));
+  file.SetSuffix(HostString("shortcut"));
+  return file;
+}
+
+}  // namespace
+
+Shortcuts::Shortcuts()
+    : setsFolder(SetsFolder()),
+      startupSetFile(SetFileIn(setsFolder, "startup")),
+      standardSetFile(SetFileIn(setsFolder, "standard")),
+      currentSet(SetFileName("startup")) {}
+
+// Members go in reverse order of declaration: the paths, then savedSets.
+Shortcuts::~Shortcuts() = default;
+
+Bool Shortcuts::RescanSets() {
+  savedSets.Clear();
+  HostBrowseFiles browser;
+  if (!browser.IsValid()) return FALSE;
+  // A missing or unreadable folder simply lists nothing.
+  browser.Init(setsFolder, 0);
+
+  const HostPath startupName = SetFileName("startup");
+  const HostPath standardName = SetFileName("standard");
+  const HostString setSuffix("shortcut");
+  while (browser.GetNext()) {
+    if (browser.IsDir() || browser.IsHidden() || browser.IsPackage()) continue;
+    const HostPath name = browser.GetFilename();
+    if (name.IsEqual(standardName) || name.IsEqual(startupName)) continue;
+    if (!name.CheckSuffix(setSuffix)) continue;
+    HostPath entry(setsFolder);
+    entry.Join(name);
+    if (!savedSets.Append(entry)) return FALSE;
+  }
+  return TRUE;
+}

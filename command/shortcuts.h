@@ -1,0 +1,60 @@
+// Shortcuts: the plug-in's one command and the catalogue of shortcut-set
+// files behind its sub-menu.
+//
+// The host owns the object from its registration on and calls its hooks on
+// its user-interface thread, one at a time; nothing here is locked. The
+// object never reads or writes a set's contents: the host loads and saves
+// sets, lists the sets folder and shows every dialog.
+#pragma once
+
+#include "command/host_path_list.h"
+#include "host/command_data.h"
+#include "host/host_container.h"
+#include "host/host_path.h"
+#include "host/host_types.h"
+
+inline constexpr Int32 PLUGIN_ID_SHORTCUTS = 1023347;
+
+// Sub-menu ids; the saved sets take SUBID_FIRST_SAVED + k for entry k of
+// savedSets.
+inline constexpr Int32 SUBID_SAVE_AS = 1000;
+inline constexpr Int32 SUBID_LOAD_FILE = 1001;
+inline constexpr Int32 SUBID_STORE_STARTUP = 1002;
+inline constexpr Int32 SUBID_STARTUP = 1003;
+inline constexpr Int32 SUBID_STANDARD = 1004;
+inline constexpr Int32 SUBID_FIRST_SAVED = 2000;
+
+class Shortcuts : public CommandData {
+ public:
+  // Names the sets folder and the reserved sets; touches no file.
+  Shortcuts();
+  ~Shortcuts() override;
+
+  Bool RunSubCommand(void* context, Int32 id) override;
+  Bool BuildSubMenu(void* context, HostContainer& menu) override;
+
+  // Rebuilds savedSets from the sets folder, in the order the host lists it.
+  // FALSE when the host gave no folder iterator (the list is then empty) or
+  // the list could not grow (it keeps what was appended before).
+  Bool RescanSets();
+
+ private:
+  // The sub-commands: FALSE when a failure is to be reported to the user.
+  Bool SaveSetAs();
+  Bool LoadSetFromFile();
+  Bool StoreStartupSet();
+  Bool LoadStartupSet();
+  Bool LoadStandardSet();
+  Bool LoadListedSet(Int32 id);
+
+  // Full paths of the sets in setsFolder other than the reserved ones, as
+  // the last RescanSets found them; entry k is sub-menu id 2000 + k.
+  HostPathList savedSets;
+  // <user folder>/shortcuts
+  HostPath setsFolder;
+  HostPath startupSetFile;
+  HostPath standardSetFile;
+  // Bare file name of the set made current last (marked in the sub-menu); may
+  // be empty or name a file that is gone.
+  HostPath currentSet;
+};

@@ -1,0 +1,113 @@
+// The library's one export, through which the host drives the plug-in, and
+// the entry's process-wide state.
+//
+// The state is plain and unguarded: the host calls c4d_main from one thread
+// at a time, and every hook it triggers runs to completion before the answer.
+
+#include <cstdint>
+#include <cstdlib>
+#include <type_traits>
+
+#include "host/host_memory.h"
+#include "host/host_path.h"
+#include "host/host_resources.h"
+#include "host/host_table.h"
+#include "host/plugin_folder.h"
+#include "host/plugin_hooks.h"
+
+#if defined(_WIN32)
+#define KF_EXPORT __declspec(dllexport)
+#else
+#define KF_EXPORT __attribute__((visibility("default")))
+#endif
+
+const KfHostInterface* hostInterface = nullptr;
+
+namespace {
+
+// Action 1 calls minus action 3 calls; only the steps 0 -> 1 and 1 -> 0 work.
+int32_t startCount = 0;
+// The library's own copy of its file's path, in memory from the host's
+// allocator; null when none is held.
+HostPath* pluginPath = nullptr;
+// Whether the kept table is one the plug-in accepted. Before an accepted
+// start, and after a refused one, the table may be missing or of a version
+// whose layout is unknown, so no hook may reach it.
+bool startAccepted = false;
+
+void KeepPluginPath(const KfPath* libraryFile) {
+  pluginPath = HostNew<HostPath>();
+  if (pluginPath == nullptr) return;
+  if (pluginPath->HasHandle()) {
+    hostInterface->path->Assign(pluginPath->Handle(), libraryFile);
+  } else {
+    *pluginPath = HostPath(hostInterface->path->Copy(libraryFile));
+  }
+}
+
+void DropPluginPath() {
+  HostDelete(pluginPath);
+  pluginPath = nullptr;
+}
+
+int32_t Start(const KfHostInterface* table, const KfPath* libraryFile) {
+  if (startCount++ != 0) return 1;
+  hostInterface = table;
+  if (table == nullptr || table->version < KF_INTERFACE_VERSION || libraryFile == nullptr) {
+    startAccepted = false;
+    return -3;
+  }
+  startAccepted = true;
+  KeepPluginPath(libraryFile);
+  return 1;
+}
+
+int32_t End() {
+  if (startCount == 0) return 1;  // no start to end
+  if (--startCount != 0) return 1;
+  if (startAccepted) {
+    OnEnd();
+    HostFreeResources();
+    DropPluginPath();
+  }
+  return 1;
+}
+
+// At unload the resources go back if no last end gave them back. Held
+// resources imply an accepted start whose table is still the kept one.
+void FreeResourcesAtUnload() { HostFreeResources(); }
+
+[[maybe_unused]] const int unloadRoutineRegistered = std::atexit(&FreeResourcesAtUnload);
+
+}  // namespace
+
+HostPath pluginFolder() {
+  if (pluginPath == nullptr) return HostPath();
+  return pluginPath->GetFolderPart();
+}
+
+extern "C" KF_EXPORT int32_t KF_CDECL c4d_main(int32_t action, void* p1, void* p2, void* p3) {
+  switch (action) {
+    case KF_ACTION_INIT:
+      return Start(static_cast<const KfHostInterface*>(p1), static_cast<const KfPath*>(p3));
+    case KF_ACTION_START:
+      if (!startAccepted) return 0;
+      return OnStart() ? 1 : 0;
+    case KF_ACTION_END:
+      return End();
+    case KF_ACTION_QUERY:
+      return 3;
+    case KF_ACTION_MESSAGE: {
+      if (!startAccepted) return -1;
+      // The id is the argument's low 32 bits on every target, whatever the
+      // width of a pointer.
+      const auto id = static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p1)));
+      return OnMessage(id, p2) ? 1 : -1;
+    }
+    default:
+      return -1;
+  }
+}
+
+static_assert(std::is_same_v<decltype(&c4d_main), KfMainFunction>,
+              "c4d_main must match the host's entry type");

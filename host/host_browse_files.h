@@ -1,0 +1,35 @@
+// HostBrowseFiles: the host's folder iterator, owned for one scope.
+//
+// Make one, check IsValid (the host may have had no memory for it), Init it
+// on a folder and step with GetNext until it answers FALSE; the queries
+// describe the entry stepped to last. User-interface thread only.
+#pragma once
+
+#include "host/host_path.h"
+#include "host/host_types.h"
+
+struct KfBrowser;
+
+class HostBrowseFiles {
+ public:
+  HostBrowseFiles();
+  ~HostBrowseFiles();
+  HostBrowseFiles(const HostBrowseFiles&) = delete;
+  HostBrowseFiles& operator=(const HostBrowseFiles&) = delete;
+
+  Bool IsValid() const { return browser != nullptr ? TRUE : FALSE; }
+  // Starts listing `folder`; FALSE when it cannot be read, after which
+  // GetNext answers FALSE.
+  Bool Init(const HostPath& folder, Int32 flags);
+  // Steps to the next entry; FALSE when none is left.
+  Bool GetNext();
+  Bool IsDir() const;
+  Bool IsHidden() const;
+  Bool IsPackage() const;
+  // The entry's bare name (name and suffix).
+  HostPath GetFilename() const;
+
+ private:
+  KfBrowser* browser;
+  Bool started;
+};

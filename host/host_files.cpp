@@ -1,0 +1,26 @@
+#include "host/host_files.h"
+
+#include "host/host_table.h"
+
+HostPath HostGetFolder(Int32 selector) {
+  HostPath folder;
+  if (folder.HasHandle()) hostInterface->file->GetFolder(selector, folder.Handle());
+  return folder;
+}
+
+Bool HostFileExists(const HostPath& path, Bool isFolder) {
+  if (!path.HasHandle()) return FALSE;
+  return hostInterface->file->FileExists(path.Handle(), isFolder ? 1 : 0) ? TRUE : FALSE;
+}
+
+Bool HostCopyFile(const HostPath& source, const HostPath& target, Int32 flags) {
+  if (!source.HasHandle() || !target.HasHandle()) return FALSE;
+  return hostInterface->file->CopyFile(source.Handle(), target.Handle(), flags) ? TRUE : FALSE;
+}
+
+Bool HostSelectFile(HostPath& path, Int32 mode, Int32 flags, const HostString& title) {
+  // Without memory for the values the selector cannot be shown; that reads
+  // as a cancelled choice.
+  if (!path.HasHandle() || !title.HasHandle()) return FALSE;
+  return hostInterface->file->SelectFile(path.Handle(), mode, flags, title.Handle()) ? TRUE : FALSE;
+}

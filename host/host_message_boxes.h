@@ -1,0 +1,11 @@
+// The host's message boxes. Each shows and answers when the user has closed
+// it; user-interface thread only.
+#pragma once
+
+#include "host/host_string.h"
+#include "host/host_types.h"
+
+// A question with Yes and No; TRUE only for Yes.
+Bool HostQuestion(const HostString& text);
+// A message with one button.
+void HostMessage(const HostString& text);

@@ -1,0 +1,92 @@
+#include "host/host_path.h"
+
+#include <utility>
+
+#include "host/host_table.h"
+
+HostPath::HostPath() : handle(hostInterface->path->Create()) {}
+
+HostPath::HostPath(const char* text)
+    : handle(hostInterface->path->CreateFromText(text != nullptr ? text : "")) {}
+
+HostPath::HostPath(const HostString& text)
+    : handle(text.HasHandle() ? hostInterface->path->CreateFromString(text.Handle())
+                              : hostInterface->path->Create()) {}
+
+HostPath::HostPath(KfPath* adopted) : handle(adopted) {}
+
+HostPath::HostPath(const HostPath& other)
+    : handle(other.handle != nullptr ? hostInterface->path->Copy(other.handle)
+                                     : hostInterface->path->Create()) {}
+
+HostPath::HostPath(HostPath&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
+
+HostPath& HostPath::operator=(const HostPath& other) {
+  if (this == &other) return *this;
+  if (other.handle == nullptr) {
+    // The source is the empty value for want of memory; so becomes this one.
+    hostInterface->path->Destroy(std::exchange(handle, nullptr));
+  } else if (handle != nullptr) {
+    hostInterface->path->Assign(handle, other.handle);
+  } else {
+    handle = hostInterface->path->Copy(other.handle);
+  }
+  return *this;
+}
+
+HostPath& HostPath::operator=(HostPath&& other) noexcept {
+  std::swap(handle, other.handle);
+  return *this;
+}
+
+HostPath::~HostPath() {
+  if (handle != nullptr) hostInterface->path->Destroy(handle);
+}
+
+void HostPath::Join(const HostPath& name) {
+  if (handle == nullptr || name.handle == nullptr) return;
+  hostInterface->path->Join(handle, name.handle);
+}
+
+void HostPath::SetSuffix(const HostString& suffix) {
+  if (handle == nullptr || !suffix.HasHandle()) return;
+  hostInterface->path->SetSuffix(handle, suffix.Handle());
+}
+
+void HostPath::ClearSuffix() {
+  if (handle == nullptr) return;
+  hostInterface->path->ClearSuffix(handle);
+}
+
+Bool HostPath::CheckSuffix(const HostString& suffix) const {
+  if (handle == nullptr || !suffix.HasHandle()) return FALSE;
+  return hostInterface->path->HasSuffix(handle, suffix.Handle()) ? TRUE : FALSE;
+}
+
+HostPath HostPath::GetFilePart() const {
+  HostPath part;
+  if (handle != nullptr && part.handle != nullptr) hostInterface->path->FilePart(handle, part.handle);
+  return part;
+}
+
+HostPath HostPath::GetFolderPart() const {
+  HostPath part;
+  if (handle != nullptr && part.handle != nullptr) hostInterface->path->FolderPart(handle, part.handle);
+  return part;
+}
+
+Bool HostPath::IsEqual(const HostPath& other) const {
+  if (handle == nullptr || other.handle == nullptr) return FALSE;
+  return hostInterface->path->Equal(handle, other.handle) ? TRUE : FALSE;
+}
+
+Bool HostPath::IsEmpty() const {
+  if (handle == nullptr) return TRUE;
+  return hostInterface->path->IsEmpty(handle) ? TRUE : FALSE;
+}
+
+HostString HostPath::GetText() const {
+  HostString text;
+  if (handle != nullptr && text.HasHandle()) hostInterface->path->GetText(handle, text.Handle());
+  return text;
+}

@@ -1,0 +1,44 @@
+#include "host/host_resources.h"
+
+#include "host/host_path.h"
+#include "host/host_table.h"
+#include "host/plugin_folder.h"
+
+namespace {
+
+// The first load is the only one; `loadTried` stays set after the resources
+// are given back, so they are never loaded twice in the library's life.
+KfResources* resources = nullptr;
+bool loadTried = false;
+
+}  // namespace
+
+Bool HostInitResources() {
+  if (!loadTried) {
+    const HostPath folder = pluginFolder();
+    if (!folder.HasHandle()) return FALSE;
+    loadTried = true;
+    resources = hostInterface->resource->Load(folder.Handle());
+  }
+  return resources != nullptr ? TRUE : FALSE;
+}
+
+HostString HostLoadString(Int32 id) {
+  HostString text;
+  if (resources != nullptr && text.HasHandle()) {
+    // On FALSE (unknown id) the host leaves the text empty.
+    hostInterface->resource->GetString(resources, id, text.Handle());
+  }
+  return text;
+}
+
+Bool HostLoadDialogResource(GeDialog& dialog, Int32 id, Int32 flags) {
+  if (resources == nullptr || dialog.Handle() == nullptr) return FALSE;
+  return hostInterface->dialog->LoadLayout(dialog.Handle(), resources, id, flags) ? TRUE : FALSE;
+}
+
+void HostFreeResources() {
+  if (resources == nullptr) return;
+  hostInterface->resource->Free(resources);
+  resources = nullptr;
+}

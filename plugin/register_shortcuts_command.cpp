@@ -1,0 +1,29 @@
+#include "plugin/register_shortcuts_command.h"
+
+#include "command/shortcuts.h"
+#include "host/command_registration.h"
+#include "host/host_memory.h"
+#include "host/host_resources.h"
+#include "host/host_string.h"
+#include "res/resource_ids.h"
+
+namespace {
+
+// The host's info flags for the command.
+constexpr Int32 SHORTCUTS_COMMAND_INFO = 0x10000000;
+
+}  // namespace
+
+Bool RegisterShortcutsCommand() {
+  const HostString name = HostLoadString(IDS_COMMAND_NAME);
+  // Without the resources there is no name to show: the plug-in then runs
+  // without its command rather than failing the start.
+  if (!name.Content()) return TRUE;
+
+  // Null when the host has no memory; the registration then answers FALSE.
+  Shortcuts* command = HostNew<Shortcuts>();
+  const HostString iconFileName("icon.tif");
+  // The object passes to the registration, which destroys it on failure.
+  return HostRegisterCommand(PLUGIN_ID_SHORTCUTS, name, SHORTCUTS_COMMAND_INFO, iconFileName, name,
+                             command);
+}
