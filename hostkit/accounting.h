@@ -1,0 +1,77 @@
+// What the host has handed out and got back: blocks of its allocator and the
+// live host values (paths, texts, containers, folder iterators, bitmaps,
+// dialogs, resources). A session is clean when both balance after the
+// plug-in has ended.
+//
+// The host's tables feed it (the "host side" section below); hosts and tests
+// read it. Not synchronised: used on the host's user-interface thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace hostkit {
+
+enum class ValueKind { kPath, kString, kContainer, kBrowser, kBitmap, kDialog, kResources };
+inline constexpr int kValueKindCount = 7;
+// "path", "string", "container", "browser", "bitmap", "dialog", "resources".
+const char* ValueKindName(ValueKind kind);
+
+struct ValueCounts {
+  int64_t created = 0;
+  int64_t destroyed = 0;
+  int64_t Live() const { return created - destroyed; }
+};
+
+struct MemoryCounts {
+  int64_t blocksGiven = 0;
+  int64_t bytesGiven = 0;
+  int64_t blocksReturned = 0;
+  int64_t bytesReturned = 0;
+  int64_t LiveBlocks() const { return blocksGiven - blocksReturned; }
+  int64_t LiveBytes() const { return bytesGiven - bytesReturned; }
+};
+
+class Accounting {
+ public:
+  Accounting() = default;
+  Accounting(const Accounting&) = delete;
+  Accounting& operator=(const Accounting&) = delete;
+  ~Accounting();  // frees blocks still out, so a leaking plug-in does not leak the host
+
+  const MemoryCounts& Memory() const { return memory_; }
+  const ValueCounts& Values(ValueKind kind) const { return values_[static_cast<int>(kind)]; }
+  // True when every block and every value handed out has come back.
+  bool Balanced() const;
+  // One readable line per imbalance, e.g. "memory: 1 block (40 bytes) not
+  // given back", "path: 2 values not destroyed"; empty when balanced.
+  std::vector<std::string> Imbalances() const;
+
+  // ---- host side -------------------------------------------------------
+  // A block of max(size, 1) bytes aligned for any C type, or null when the
+  // system has none. `serial` receives the block's number (1, 2, ...).
+  void* Allocate(std::size_t size, int64_t* serial);
+  // Takes a block back; false (and nothing freed) when `block` is not a live
+  // block of this host. Null is not a block: callers ignore it first.
+  bool Release(void* block, int64_t* serial);
+  // Registers a new value and answers its number within its kind.
+  int64_t Created(ValueKind kind, const void* value);
+  // False when `value` is not a live value of that kind.
+  bool Destroyed(ValueKind kind, const void* value);
+  bool IsLive(ValueKind kind, const void* value) const;
+
+ private:
+  struct Block {
+    std::size_t size;
+    int64_t serial;
+  };
+  MemoryCounts memory_;
+  ValueCounts values_[kValueKindCount];
+  std::unordered_map<void*, Block> blocks_;
+  std::unordered_map<const void*, ValueKind> live_;
+};
+
+}  // namespace hostkit

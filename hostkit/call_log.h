@@ -1,0 +1,89 @@
+// The host's record of the calls that cross the interface, in the order they
+// were made: every service call of the plug-in into the host, and every call
+// of the host into the plug-in (c4d_main, the command's hooks, the dialog
+// callbacks). The value operations on paths, texts and containers are counted
+// but recorded only when asked (SetRecordValueOperations).
+//
+// A record is made when the call starts and completed with its answer when
+// the call returns, so a call that runs others inside it (a modal dialog, a
+// hook) comes before them; `depth` tells how deep it was nested.
+//
+// Not synchronised: used on the host's user-interface thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hostkit {
+
+struct CallRecord {
+  enum class Direction {
+    kToHost,    // a service call of the plug-in
+    kToPlugin,  // the host calling the plug-in
+  };
+  Direction direction = Direction::kToHost;
+  // Services are named "<table>.<function>" after the fields of
+  // KfHostInterface ("file.FileExists", "memory.Alloc"); calls into the
+  // plug-in by their own name ("c4d_main", "BuildSubMenu", "Command").
+  std::string name;
+  // The arguments as text: paths and texts in full, in double quotes; values
+  // handed out by the host as "<kind>#<number>" ("browser#1", "block#2");
+  // numbers in decimal; "NULL" for a null pointer.
+  std::vector<std::string> args;
+  // "TRUE"/"FALSE" for truth values, a number, a handle as above, "NULL", or
+  // empty for a call that answers nothing.
+  std::string answer;
+  bool refused = false;   // answered by a planned fault (faults.h)
+  bool finished = false;  // the call has returned
+  int depth = 0;          // 0 for the host's own calls into the plug-in
+
+  // One line: `file.FileExists("/u/shortcuts/standard.shortcut", 0) -> TRUE`;
+  // calls into the plug-in start with "=> "; a refused call ends in
+  // " [refused]"; nested calls are indented two blanks per level.
+  std::string Line() const;
+};
+
+class CallLog {
+ public:
+  const std::vector<CallRecord>& Records() const { return records_; }
+  // The service calls alone, in order.
+  std::vector<CallRecord> ServiceCalls() const;
+  // The lines of the records whose name is one of `names` (or starts with
+  // one of them when it ends in '.', e.g. "file."), without indentation.
+  std::vector<std::string> Lines(const std::vector<std::string>& names) const;
+  // How often `name` was called, whether recorded or not.
+  int64_t Count(std::string_view name) const;
+  // The calls of every function so far, by name.
+  const std::map<std::string, int64_t, std::less<>>& Counts() const { return counts_; }
+  // Total number of service calls (value operations included).
+  int64_t ServiceCallCount() const { return serviceCalls_; }
+
+  void SetRecordValueOperations(bool on) { recordValueOperations_ = on; }
+  bool RecordsValueOperations() const { return recordValueOperations_; }
+
+  // Writes Line() of every record from index `from` on, one per line.
+  void WriteLines(std::ostream& out, std::size_t from = 0) const;
+  // Forgets the records and the counts.
+  void Clear();
+
+  // ---- host side -------------------------------------------------------
+  void CountCall(std::string_view name, CallRecord::Direction direction);
+  // Adds an unfinished record at the current depth and enters it; answers
+  // its index for Finish.
+  std::size_t Begin(CallRecord record);
+  void Finish(std::size_t index, std::string answer);
+
+ private:
+  std::vector<CallRecord> records_;
+  std::map<std::string, int64_t, std::less<>> counts_;
+  int64_t serviceCalls_ = 0;
+  int depth_ = 0;
+  bool recordValueOperations_ = false;
+};
+
+}  // namespace hostkit

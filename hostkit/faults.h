@@ -1,0 +1,51 @@
+// Planned failures: any function of the host's table can be made to fail, so
+// that a test or the stand-in can show what the plug-in does when the host
+// says no. A refused call does nothing and answers the empty value of its
+// type: FALSE, NULL or 0 (a function that answers nothing just does nothing).
+// Destroy and Free functions are never refused, so no value is lost to a plan.
+//
+// Calls are counted per function from the moment the plan is made: the call
+// numbered 1 is the next one.
+//
+// Not synchronised: used on the host's user-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hostkit {
+
+// The names of every function of the table, "<table>.<function>" as in
+// CallRecord::name ("memory.Alloc", "path.Join", "dialog.OpenModal", ...).
+const std::vector<std::string>& TableFunctionNames();
+bool IsTableFunction(std::string_view name);
+
+class FaultPlan {
+ public:
+  // Refuses the n-th call of `function` from now and every call after it.
+  // Throws std::invalid_argument for a name that is not a table function or
+  // cannot be refused, and for n < 1.
+  void RefuseFrom(std::string_view function, int64_t n);
+  // Refuses only the n-th call of `function` from now.
+  void RefuseCall(std::string_view function, int64_t n);
+  // Drops every plan.
+  void Clear() { plans_.clear(); }
+
+  // ---- host side -------------------------------------------------------
+  // Counts one call of `function`; true when that call is to be refused.
+  bool Refuse(std::string_view function);
+
+ private:
+  struct Plan {
+    int64_t first = 0;
+    bool onlyOnce = false;
+    int64_t calls = 0;
+  };
+  void Add(std::string_view function, int64_t n, bool onlyOnce);
+  std::map<std::string, Plan, std::less<>> plans_;
+};
+
+}  // namespace hostkit

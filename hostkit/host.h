@@ -1,0 +1,110 @@
+// A host for the plug-in over real folders on disk: it implements every
+// table of host/host_interface.h.
+//
+//  - The user folder (GetFolder(8)) holds "shortcuts" with the set files and
+//    "prefs" with the host's saved table; the host reads and writes there as
+//    the plug-in asks.
+//  - The plug-in folder holds the library and its "res" folder; the
+//    resources and the command's icon are read from the folder the plug-in
+//    names, which is normally this one.
+//  - Message boxes, questions, the file selector and modal dialogs ask the
+//    User (user.h).
+//  - Files: FileExists(path, 1) asks for a folder, (path, 0) for a regular
+//    file. CopyFile copies through a hidden temporary file renamed into
+//    place, so the target is complete or untouched; flag bit 1 lets it
+//    replace an existing target, without it an existing target makes the
+//    copy fail. The folder iterator lists "." and ".." never, reports
+//    dot-files (and on Windows files with the hidden attribute) as hidden,
+//    and packages never. Path rules: path_rules.h.
+//  - Bitmaps: LoadFile runs HostOptions::iconDecoder on the file.
+//  - The shortcut table: LoadSet and SaveSet use ShortcutTable::LoadFile and
+//    SaveFile; PostUpdate is counted.
+//
+// Every function of the table catches everything: no exception crosses into
+// the plug-in; a failure answers FALSE, NULL or 0. A call that breaks the
+// interface's rules (a null or dead handle, for instance) does nothing,
+// answers the same and is reported in Problems().
+//
+// One host per process: the table's C functions carry no context, so they
+// reach the one current Host. Constructing a Host makes it current;
+// constructing a second while one exists throws std::logic_error. All calls
+// on the host's user-interface thread (the thread that drives the plug-in).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host_interface.h"
+#include "hostkit/accounting.h"
+#include "hostkit/call_log.h"
+#include "hostkit/command_registry.h"
+#include "hostkit/faults.h"
+#include "hostkit/shortcut_table.h"
+#include "hostkit/user.h"
+
+namespace hostkit {
+
+namespace detail {
+struct HostState;
+}
+
+// Decodes the image in `file`; true when it is a usable icon.
+using IconDecoder = std::function<bool(const std::filesystem::path& file)>;
+
+// The order in which the folder iterator yields a folder's entries.
+enum class FolderOrder {
+  kAsListed,  // as the file system lists them, like a real host
+  kByName,    // by byte order of the names, for repeatable transcripts
+};
+
+struct HostOptions {
+  // The interface version the table announces.
+  int32_t version = KF_INTERFACE_VERSION;
+  // Empty: the TIFF header check of tiff_header.h.
+  IconDecoder iconDecoder;
+  FolderOrder folderOrder = FolderOrder::kAsListed;
+  // A modal dialog that has refused this many close requests in one run is
+  // closed by the host, and the run is reported in Problems().
+  int maxRefusedCloses = 32;
+  // Likewise for a run in which the user has acted this many times.
+  int maxDialogSteps = 1000;
+};
+
+class Host {
+ public:
+  Host(std::filesystem::path userFolder, std::filesystem::path pluginFolder, User& user,
+       HostOptions options = {});
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // The table handed to the plug-in; valid while the Host lives.
+  const KfHostInterface* Interface() const;
+
+  const std::filesystem::path& UserFolder() const;
+  const std::filesystem::path& PluginFolder() const;
+  User& CurrentUser() const;
+
+  // The host's current shortcut table.
+  ShortcutTable& Shortcuts();
+  // How often PostUpdate was called.
+  int PostUpdates() const;
+
+  Accounting& Accounts();
+  CallLog& Calls();
+  FaultPlan& Faults();
+  CommandRegistry& Commands();
+
+  // Breaches of the interface's rules by the plug-in and dialogs the host had
+  // to close by force, one readable line each, in order.
+  const std::vector<std::string>& Problems() const;
+
+ private:
+  std::unique_ptr<detail::HostState> state_;
+};
+
+}  // namespace hostkit

@@ -1,0 +1,41 @@
+// A loaded plug-in library file: dlopen on POSIX, LoadLibraryW on Windows.
+// Loading and unloading run the library's own load and unload routines.
+// Use from one thread.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace hostkit {
+
+class PluginLibrary {
+ public:
+  PluginLibrary() = default;
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+  ~PluginLibrary() { Unload(); }
+
+  // The plug-in's file name on this target: "Keyfold.cdl64" for 64-bit
+  // builds, "Keyfold.cdl" for 32-bit ones.
+  static std::string FileName();
+  // Whether the process still has `file` loaded (by anyone).
+  static bool IsMapped(const std::filesystem::path& file);
+
+  // False, with Error() saying why, when the file cannot be loaded.
+  bool Load(const std::filesystem::path& file);
+  // The address of an exported symbol, or null.
+  void* Symbol(const char* name) const;
+  // Does nothing when nothing is loaded.
+  void Unload();
+
+  bool IsLoaded() const { return handle_ != nullptr; }
+  const std::filesystem::path& File() const { return file_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  void* handle_ = nullptr;
+  std::filesystem::path file_;
+  std::string error_;
+};
+
+}  // namespace hostkit
