@@ -15,6 +15,6 @@ HostPath HostGetFolder(Int32 selector);
 Bool HostFileExists(const HostPath& path, Bool isFolder);
 // TRUE when `target` holds a complete copy of `source`.
 Bool HostCopyFile(const HostPath& source, const HostPath& target, Int32 flags);
-// Lets the user choose a file; on TRUE `path` holds it, on FALSE (cancelled)
-// it is left as it was.
+// Lets the user choose a file; TRUE when one was chosen, which `path` then
+// holds. FALSE when the user cancelled.
 Bool HostSelectFile(HostPath& path, Int32 mode, Int32 flags, const HostString& title);
