@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace hostkit {
@@ -57,11 +58,17 @@ class Accounting {
   // Takes a block back; false (and nothing freed) when `block` is not a live
   // block of this host. Null is not a block: callers ignore it first.
   bool Release(void* block, int64_t* serial);
+  // The number of a live block; 0 when `block` is none.
+  int64_t BlockSerial(const void* block) const;
   // Registers a new value and answers its number within its kind.
   int64_t Created(ValueKind kind, const void* value);
   // False when `value` is not a live value of that kind.
   bool Destroyed(ValueKind kind, const void* value);
   bool IsLive(ValueKind kind, const void* value) const;
+  // Every value not yet destroyed, for a host that ends with values out.
+  std::vector<std::pair<const void*, ValueKind>> LiveValues() const {
+    return {live_.begin(), live_.end()};
+  }
 
  private:
   struct Block {

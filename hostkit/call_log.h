@@ -76,7 +76,7 @@ class CallLog {
   // Adds an unfinished record at the current depth and enters it; answers
   // its index for Finish.
   std::size_t Begin(CallRecord record);
-  void Finish(std::size_t index, std::string answer);
+  void Finish(std::size_t index, std::string answer, bool refused = false);
 
  private:
   std::vector<CallRecord> records_;

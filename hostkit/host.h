@@ -104,6 +104,7 @@ class Host {
   const std::vector<std::string>& Problems() const;
 
  private:
+  friend class Session;
   std::unique_ptr<detail::HostState> state_;
 };
 

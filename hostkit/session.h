@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "host/host_interface.h"
 #include "hostkit/host.h"
@@ -71,6 +73,8 @@ class Session {
   const PluginLibrary& Library() const { return library_; }
 
  private:
+  int32_t Call(int32_t action, void* p1, void* p2, void* p3, std::vector<std::string> args);
+
   Host& host_;
   std::filesystem::path file_;
   PluginLibrary library_;

@@ -1,0 +1,86 @@
+#include "hostkit/accounting.h"
+
+#include <cstdlib>
+
+namespace hostkit {
+
+const char* ValueKindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::kPath: return "path";
+    case ValueKind::kString: return "string";
+    case ValueKind::kContainer: return "container";
+    case ValueKind::kBrowser: return "browser";
+    case ValueKind::kBitmap: return "bitmap";
+    case ValueKind::kDialog: return "dialog";
+    case ValueKind::kResources: return "resources";
+  }
+  return "value";
+}
+
+Accounting::~Accounting() {
+  for (auto& [block, info] : blocks_) std::free(block);
+}
+
+bool Accounting::Balanced() const { return Imbalances().empty(); }
+
+std::vector<std::string> Accounting::Imbalances() const {
+  std::vector<std::string> lines;
+  if (memory_.LiveBlocks() != 0 || memory_.LiveBytes() != 0) {
+    lines.push_back("memory: " + std::to_string(memory_.LiveBlocks()) + " block(s) (" +
+                    std::to_string(memory_.LiveBytes()) + " bytes) not given back");
+  }
+  for (int k = 0; k < kValueKindCount; ++k) {
+    if (values_[k].Live() != 0) {
+      lines.push_back(std::string(ValueKindName(static_cast<ValueKind>(k))) + ": " +
+                      std::to_string(values_[k].Live()) + " value(s) not destroyed");
+    }
+  }
+  return lines;
+}
+
+void* Accounting::Allocate(std::size_t size, int64_t* serial) {
+  // malloc's blocks are aligned for any C type, as the interface promises.
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) return nullptr;
+  ++memory_.blocksGiven;
+  memory_.bytesGiven += static_cast<int64_t>(size);
+  blocks_[block] = Block{size, memory_.blocksGiven};
+  if (serial != nullptr) *serial = memory_.blocksGiven;
+  return block;
+}
+
+bool Accounting::Release(void* block, int64_t* serial) {
+  auto found = blocks_.find(block);
+  if (found == blocks_.end()) return false;
+  ++memory_.blocksReturned;
+  memory_.bytesReturned += static_cast<int64_t>(found->second.size);
+  if (serial != nullptr) *serial = found->second.serial;
+  blocks_.erase(found);
+  std::free(block);
+  return true;
+}
+
+int64_t Accounting::BlockSerial(const void* block) const {
+  auto found = blocks_.find(const_cast<void*>(block));
+  return found == blocks_.end() ? 0 : found->second.serial;
+}
+
+int64_t Accounting::Created(ValueKind kind, const void* value) {
+  live_[value] = kind;
+  return ++values_[static_cast<int>(kind)].created;
+}
+
+bool Accounting::Destroyed(ValueKind kind, const void* value) {
+  auto found = live_.find(value);
+  if (found == live_.end() || found->second != kind) return false;
+  live_.erase(found);
+  ++values_[static_cast<int>(kind)].destroyed;
+  return true;
+}
+
+bool Accounting::IsLive(ValueKind kind, const void* value) const {
+  auto found = live_.find(value);
+  return found != live_.end() && found->second == kind;
+}
+
+}  // namespace hostkit

@@ -1,0 +1,100 @@
+#include "hostkit/call_log.h"
+
+#include <utility>
+
+namespace hostkit {
+
+namespace {
+
+bool Matches(const std::string& name, const std::vector<std::string>& names) {
+  for (const std::string& wanted : names) {
+    if (!wanted.empty() && wanted.back() == '.') {
+      if (name.compare(0, wanted.size(), wanted) == 0) return true;
+    } else if (name == wanted) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Unindented(const CallRecord& record) {
+  std::string line = record.direction == CallRecord::Direction::kToPlugin ? "=> " : "";
+  line += record.name;
+  line += '(';
+  for (std::size_t i = 0; i < record.args.size(); ++i) {
+    if (i > 0) line += ", ";
+    line += record.args[i];
+  }
+  line += ')';
+  if (!record.finished) {
+    line += " -> (did not return)";
+  } else if (!record.answer.empty()) {
+    line += " -> " + record.answer;
+  }
+  if (record.refused) line += " [refused]";
+  return line;
+}
+
+}  // namespace
+
+std::string CallRecord::Line() const {
+  return std::string(static_cast<std::size_t>(depth) * 2, ' ') + Unindented(*this);
+}
+
+std::vector<CallRecord> CallLog::ServiceCalls() const {
+  std::vector<CallRecord> calls;
+  for (const CallRecord& record : records_) {
+    if (record.direction == CallRecord::Direction::kToHost) calls.push_back(record);
+  }
+  return calls;
+}
+
+std::vector<std::string> CallLog::Lines(const std::vector<std::string>& names) const {
+  std::vector<std::string> lines;
+  for (const CallRecord& record : records_) {
+    if (Matches(record.name, names)) lines.push_back(Unindented(record));
+  }
+  return lines;
+}
+
+int64_t CallLog::Count(std::string_view name) const {
+  auto found = counts_.find(name);
+  return found == counts_.end() ? 0 : found->second;
+}
+
+void CallLog::WriteLines(std::ostream& out, std::size_t from) const {
+  for (std::size_t i = from; i < records_.size(); ++i) out << records_[i].Line() << '\n';
+}
+
+void CallLog::Clear() {
+  records_.clear();
+  counts_.clear();
+  serviceCalls_ = 0;
+}
+
+void CallLog::CountCall(std::string_view name, CallRecord::Direction direction) {
+  auto found = counts_.find(name);
+  if (found == counts_.end()) {
+    counts_.emplace(std::string(name), 1);
+  } else {
+    ++found->second;
+  }
+  if (direction == CallRecord::Direction::kToHost) ++serviceCalls_;
+}
+
+std::size_t CallLog::Begin(CallRecord record) {
+  record.depth = depth_++;
+  record.finished = false;
+  records_.push_back(std::move(record));
+  return records_.size() - 1;
+}
+
+void CallLog::Finish(std::size_t index, std::string answer, bool refused) {
+  if (depth_ > 0) --depth_;
+  if (index >= records_.size()) return;  // cleared while the call ran
+  records_[index].answer = std::move(answer);
+  records_[index].finished = true;
+  records_[index].refused = refused;
+}
+
+}  // namespace hostkit

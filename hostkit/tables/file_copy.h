@@ -1,0 +1,15 @@
+// The host's file copy: whole or not at all.
+#pragma once
+
+#include <filesystem>
+
+namespace hostkit::detail {
+
+// Copies the regular file `source` to `target` through a hidden temporary
+// file beside the target, renamed into place at the end. An existing target
+// is replaced only when `replace` is true; without it, and on any failure,
+// the target is as it was and no temporary file stays behind.
+bool CopyWholeFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                   bool replace);
+
+}  // namespace hostkit::detail

@@ -1,0 +1,62 @@
+// The host values behind the opaque handles of host/host_interface.h. The
+// host allocates each one with new, registers it with its Accounting, and
+// deletes it when the plug-in gives it back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/host_interface.h"
+#include "hostkit/plugin_resources.h"
+#include "hostkit/user.h"
+
+struct KfPath {
+  int64_t serial = 0;
+  std::string text;
+};
+
+struct KfString {
+  int64_t serial = 0;
+  std::string text;
+};
+
+struct KfContainer {
+  int64_t serial = 0;
+  std::vector<std::pair<int32_t, std::string>> entries;  // in the order first stored
+};
+
+struct KfBrowser {
+  struct Entry {
+    std::string name;
+    bool folder = false;
+    bool hidden = false;
+  };
+  int64_t serial = 0;
+  std::vector<Entry> entries;
+  std::size_t next = 0;       // the entry the next step goes to
+  bool onEntry = false;       // a step has landed on entries[next - 1]
+  const Entry* Current() const { return onEntry ? &entries[next - 1] : nullptr; }
+};
+
+struct KfBitmap {
+  int64_t serial = 0;
+  bool loaded = false;
+};
+
+struct KfDialog {
+  int64_t serial = 0;
+  const KfDialogCallbacks* callbacks = nullptr;
+  void* self = nullptr;
+  std::optional<hostkit::DialogLayout> layout;
+  std::vector<std::string> fields;  // one per edit element of the layout, in order
+  bool running = false;
+  bool closeRequested = false;
+};
+
+struct KfResources {
+  int64_t serial = 0;
+  hostkit::PluginResources content;
+};

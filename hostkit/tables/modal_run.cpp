@@ -1,0 +1,106 @@
+#include "hostkit/tables/modal_run.h"
+
+#include <algorithm>
+
+#include "hostkit/tables/service.h"
+
+namespace hostkit::detail {
+
+namespace {
+
+// Marks the dialog as running for the time of the run.
+class Running {
+ public:
+  explicit Running(KfDialog& dialog) : dialog_(dialog) {
+    dialog_.running = true;
+    dialog_.closeRequested = false;
+  }
+  ~Running() {
+    dialog_.running = false;
+    dialog_.closeRequested = false;
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  KfDialog& dialog_;
+};
+
+bool HasButton(const DialogLayout& layout, int32_t id) {
+  return std::any_of(layout.elements.begin(), layout.elements.end(), [&](const DialogElement& e) {
+    return e.kind == DialogElement::Kind::kButton && e.id == id;
+  });
+}
+
+void Type(KfDialog& dialog, int32_t field, const std::string& text) {
+  std::size_t index = 0;
+  for (const DialogElement& element : dialog.layout->elements) {
+    if (element.kind != DialogElement::Kind::kEdit) continue;
+    if (element.id == field) {
+      dialog.fields[index] = text;
+      return;
+    }
+    ++index;
+  }
+}
+
+KfBool Callback(HostState& host, const char* name, std::vector<std::string> args,
+                KfBool(KF_CDECL* function)(void*, int32_t), void* self, int32_t id) {
+  return CallPlugin(host, name, args, [&] { return function(self, id); }, Bool);
+}
+
+KfBool Callback(HostState& host, const char* name, KfBool(KF_CDECL* function)(void*), void* self) {
+  return CallPlugin(host, name, {}, [&] { return function(self); }, Bool);
+}
+
+}  // namespace
+
+KfBool RunModal(HostState& host, KfDialog& dialog) {
+  Running running(dialog);
+  const KfDialogCallbacks& callbacks = *dialog.callbacks;
+  if (callbacks.CreateLayout == nullptr ||
+      !Callback(host, "CreateLayout", callbacks.CreateLayout, dialog.self)) {
+    return 0;
+  }
+  if (!dialog.layout) return 0;  // no layout, no window
+  if (callbacks.InitValues != nullptr) Callback(host, "InitValues", callbacks.InitValues, dialog.self);
+
+  int refusedCloses = 0;
+  for (int step = 0;; ++step) {
+    if (step >= host.options.maxDialogSteps) {
+      ReportProblem(host, "dialog.OpenModal",
+                    "the user acted " + std::to_string(step) +
+                        " times without the dialog closing; the host closed it");
+      break;
+    }
+    const DialogLayout layout = *dialog.layout;
+    DialogAction action = host.user.NextDialogAction(layout, dialog.fields);
+    switch (action.kind) {
+      case DialogAction::Kind::kType:
+        Type(dialog, action.id, action.text);
+        break;
+      case DialogAction::Kind::kPress:
+        if (HasButton(layout, action.id) && callbacks.Command != nullptr) {
+          Callback(host, "Command", {Number(action.id)}, callbacks.Command, dialog.self, action.id);
+        }
+        break;
+      case DialogAction::Kind::kCloseWindow:
+        dialog.closeRequested = true;
+        break;
+    }
+    if (!dialog.closeRequested) continue;
+    dialog.closeRequested = false;
+    KfBool keepOpen =
+        callbacks.AskClose != nullptr && Callback(host, "AskClose", callbacks.AskClose, dialog.self);
+    if (!keepOpen) break;
+    if (++refusedCloses >= host.options.maxRefusedCloses) {
+      ReportProblem(host, "dialog.OpenModal",
+                    "the dialog refused " + std::to_string(refusedCloses) +
+                        " requests to close; the host closed it");
+      break;
+    }
+  }
+  return 1;
+}
+
+}  // namespace hostkit::detail

@@ -1,0 +1,67 @@
+#include "hostkit/tables/service.h"
+
+namespace hostkit::detail {
+
+std::string Quote(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\n': quoted += "\\n"; break;
+      default: quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string Bool(KfBool value) { return value != 0 ? "TRUE" : "FALSE"; }
+
+std::string Number(int64_t value) { return std::to_string(value); }
+
+std::string HandleName(ValueKind kind, int64_t serial) {
+  return std::string(ValueKindName(kind)) + "#" + std::to_string(serial);
+}
+
+std::string Describe(const HostState& host, const KfPath* path) {
+  if (path == nullptr) return "NULL";
+  if (!host.accounts.IsLive(ValueKind::kPath, path)) return "<dead path>";
+  return Quote(path->text);
+}
+
+std::string Describe(const HostState& host, const KfString* text) {
+  if (text == nullptr) return "NULL";
+  if (!host.accounts.IsLive(ValueKind::kString, text)) return "<dead string>";
+  return Quote(text->text);
+}
+
+RecordedCall::RecordedCall(HostState& host, const char* name, CallRecord::Direction direction,
+                           bool recorded, const std::vector<std::string>& args)
+    : host_(host) {
+  if (!recorded) return;
+  CallRecord record;
+  record.direction = direction;
+  record.name = name;
+  record.args = args;
+  index_ = host_.calls.Begin(std::move(record));
+}
+
+RecordedCall::~RecordedCall() {
+  // Only reached unfinished when the call was left by an exception.
+  if (index_) host_.calls.Finish(*index_, "(failed)");
+}
+
+void RecordedCall::Refused() { refused_ = true; }
+
+void RecordedCall::Finish(std::string answer) {
+  if (!index_) return;
+  host_.calls.Finish(*index_, std::move(answer), refused_);
+  index_.reset();
+}
+
+void ReportProblem(HostState& host, std::string_view function, std::string_view what) {
+  host.problems.push_back(std::string(function) + ": " + std::string(what));
+}
+
+}  // namespace hostkit::detail

@@ -1,0 +1,119 @@
+// browser: the folder iterator, over a listing taken when it starts.
+#include "hostkit/path_rules.h"
+#include "hostkit/tables/folder_listing.h"
+#include "hostkit/tables/service.h"
+#include "hostkit/tables/tables.h"
+
+namespace hostkit::detail {
+namespace {
+
+constexpr ValueKind kBrowser = ValueKind::kBrowser;
+
+std::string BrowserName(const KfBrowser* browser) {
+  return Describe(*CurrentHost(), kBrowser, browser);
+}
+
+std::vector<std::string> Only(const KfBrowser* browser) { return {BrowserName(browser)}; }
+
+std::string None(...) { return std::string(); }
+
+KfBrowser* KF_CDECL Create() {
+  return Serve<KfBrowser*>(
+      "browser.Create", CallKind::kService, [] { return std::vector<std::string>{}; },
+      [](HostState& host) { return NewValue<KfBrowser>(host, kBrowser); },
+      [](KfBrowser* browser) { return browser == nullptr ? std::string("NULL") : BrowserName(browser); });
+}
+
+void KF_CDECL Destroy(KfBrowser* browser) {
+  Serve<void>(
+      "browser.Destroy", CallKind::kService, [&] { return Only(browser); },
+      [&](HostState& host) { DeleteValue(host, kBrowser, browser); }, None);
+}
+
+KfBool KF_CDECL Init(KfBrowser* browser, const KfPath* folder, int32_t flags) {
+  return Serve<KfBool>(
+      "browser.Init", CallKind::kService,
+      [&] {
+        return std::vector<std::string>{BrowserName(browser), Describe(*CurrentHost(), folder),
+                                        Number(flags)};
+      },
+      [&](HostState& host) -> KfBool {
+        const std::string text = Live(host, ValueKind::kPath, folder).text;
+        KfBrowser& iterator = Live(host, kBrowser, browser);
+        iterator.entries.clear();
+        iterator.next = 0;
+        iterator.onEntry = false;
+        auto entries = ListFolder(paths::ToFileSystem(text), host.options.folderOrder);
+        if (!entries) return 0;
+        iterator.entries = std::move(*entries);
+        return 1;
+      },
+      Bool);
+}
+
+KfBool KF_CDECL Next(KfBrowser* browser) {
+  return Serve<KfBool>(
+      "browser.Next", CallKind::kService, [&] { return Only(browser); },
+      [&](HostState& host) -> KfBool {
+        KfBrowser& iterator = Live(host, kBrowser, browser);
+        iterator.onEntry = iterator.next < iterator.entries.size();
+        if (iterator.onEntry) ++iterator.next;
+        return iterator.onEntry;
+      },
+      Bool);
+}
+
+KfBool KF_CDECL IsFolder(const KfBrowser* browser) {
+  return Serve<KfBool>(
+      "browser.IsFolder", CallKind::kService, [&] { return Only(browser); },
+      [&](HostState& host) -> KfBool {
+        const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
+        return entry != nullptr && entry->folder;
+      },
+      Bool);
+}
+
+KfBool KF_CDECL IsHidden(const KfBrowser* browser) {
+  return Serve<KfBool>(
+      "browser.IsHidden", CallKind::kService, [&] { return Only(browser); },
+      [&](HostState& host) -> KfBool {
+        const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
+        return entry != nullptr && entry->hidden;
+      },
+      Bool);
+}
+
+// Packages (folders shown as one file) exist on macOS alone.
+KfBool KF_CDECL IsPackage(const KfBrowser* browser) {
+  return Serve<KfBool>(
+      "browser.IsPackage", CallKind::kService, [&] { return Only(browser); },
+      [&](HostState& host) -> KfBool {
+        Live(host, kBrowser, browser);
+        return 0;
+      },
+      Bool);
+}
+
+void KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
+  std::string answer;
+  Serve<void>(
+      "browser.GetFileName", CallKind::kService,
+      [&] {
+        return std::vector<std::string>{BrowserName(browser),
+                                        Describe(*CurrentHost(), ValueKind::kPath, out)};
+      },
+      [&](HostState& host) {
+        const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
+        answer = entry != nullptr ? entry->name : std::string();
+        Live(host, ValueKind::kPath, out).text = answer;
+      },
+      [&] { return "= " + Quote(answer); });
+}
+
+const KfBrowserTable kTable = {Create, Destroy, Init, Next, IsFolder, IsHidden, IsPackage, GetFileName};
+
+}  // namespace
+
+const KfBrowserTable* BrowserTable() { return &kTable; }
+
+}  // namespace hostkit::detail

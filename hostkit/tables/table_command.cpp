@@ -1,0 +1,43 @@
+// command: registration of a plug-in's commands (CommandRegistry).
+#include "hostkit/tables/service.h"
+#include "hostkit/tables/tables.h"
+
+namespace hostkit::detail {
+namespace {
+
+KfBool KF_CDECL Register(int32_t id, const KfString* name, int32_t info, const KfBitmap* icon,
+                         const KfString* help, void* object, const KfCommandHooks* hooks) {
+  return Serve<KfBool>(
+      "command.Register", CallKind::kService,
+      [&] {
+        HostState& host = *CurrentHost();
+        return std::vector<std::string>{Number(id),
+                                        Describe(host, name),
+                                        Number(info),
+                                        Describe(host, ValueKind::kBitmap, icon),
+                                        Describe(host, help),
+                                        object == nullptr ? "NULL" : "object",
+                                        hooks == nullptr ? "NULL" : "hooks"};
+      },
+      [&](HostState& host) -> KfBool {
+        RegisteredCommand command;
+        command.id = id;
+        command.name = Live(host, ValueKind::kString, name).text;
+        command.info = info;
+        command.help = Live(host, ValueKind::kString, help).text;
+        // A command may come without an icon; one that comes must be live.
+        command.hasIcon = icon != nullptr && Live(host, ValueKind::kBitmap, icon).loaded;
+        if (hooks == nullptr) throw Violation("null hooks");
+        if (object == nullptr) return 0;
+        return host.commands.Add(std::move(command), object, hooks);
+      },
+      Bool);
+}
+
+const KfCommandTable kTable = {Register};
+
+}  // namespace
+
+const KfCommandTable* CommandTable() { return &kTable; }
+
+}  // namespace hostkit::detail

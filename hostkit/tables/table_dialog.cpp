@@ -1,0 +1,124 @@
+// dialog: plug-in dialogs built from the plug-in's dialog resources and run
+// modally (modal_run.h).
+#include "hostkit/tables/modal_run.h"
+#include "hostkit/tables/service.h"
+#include "hostkit/tables/tables.h"
+
+namespace hostkit::detail {
+namespace {
+
+constexpr ValueKind kDialog = ValueKind::kDialog;
+
+std::string DialogName(const KfDialog* dialog) { return Describe(*CurrentHost(), kDialog, dialog); }
+
+KfDialog* KF_CDECL Create(const KfDialogCallbacks* callbacks, void* self) {
+  return Serve<KfDialog*>(
+      "dialog.Create", CallKind::kService,
+      [&] { return std::vector<std::string>{callbacks == nullptr ? "NULL" : "callbacks",
+                                            self == nullptr ? "NULL" : "self"}; },
+      [&](HostState& host) {
+        if (callbacks == nullptr) throw Violation("null callbacks");
+        return NewValue<KfDialog>(host, kDialog, [&](KfDialog& dialog) {
+          dialog.callbacks = callbacks;
+          dialog.self = self;
+        });
+      },
+      [](KfDialog* dialog) { return dialog == nullptr ? std::string("NULL") : DialogName(dialog); });
+}
+
+void KF_CDECL Destroy(KfDialog* dialog) {
+  Serve<void>(
+      "dialog.Destroy", CallKind::kService, [&] { return std::vector<std::string>{DialogName(dialog)}; },
+      [&](HostState& host) {
+        if (dialog != nullptr && Live(host, kDialog, dialog).running) {
+          throw Violation("destroying a dialog during its own modal run");
+        }
+        DeleteValue(host, kDialog, dialog);
+      },
+      [] { return std::string(); });
+}
+
+KfBool KF_CDECL LoadLayout(KfDialog* dialog, const KfResources* resources, int32_t id, int32_t flags) {
+  return Serve<KfBool>(
+      "dialog.LoadLayout", CallKind::kService,
+      [&] {
+        HostState& host = *CurrentHost();
+        return std::vector<std::string>{DialogName(dialog),
+                                        Describe(host, ValueKind::kResources, resources), Number(id),
+                                        Number(flags)};
+      },
+      [&](HostState& host) -> KfBool {
+        const DialogLayout* layout =
+            Live(host, ValueKind::kResources, resources).content.FindDialog(id);
+        KfDialog& target = Live(host, kDialog, dialog);
+        if (layout == nullptr) return 0;
+        target.layout = *layout;
+        target.fields.assign(static_cast<std::size_t>(std::count_if(
+                                 layout->elements.begin(), layout->elements.end(),
+                                 [](const DialogElement& e) { return e.kind == DialogElement::Kind::kEdit; })),
+                             std::string());
+        return 1;
+      },
+      Bool);
+}
+
+KfBool KF_CDECL OpenModal(KfDialog* dialog, int32_t x, int32_t y, int32_t width, int32_t height) {
+  return Serve<KfBool>(
+      "dialog.OpenModal", CallKind::kService,
+      [&] {
+        return std::vector<std::string>{DialogName(dialog), Number(x), Number(y), Number(width),
+                                        Number(height)};
+      },
+      [&](HostState& host) -> KfBool {
+        KfDialog& target = Live(host, kDialog, dialog);
+        if (target.running) throw Violation("opening a dialog that is already open");
+        return RunModal(host, target);
+      },
+      Bool);
+}
+
+void KF_CDECL RequestClose(KfDialog* dialog) {
+  Serve<void>(
+      "dialog.RequestClose", CallKind::kService,
+      [&] { return std::vector<std::string>{DialogName(dialog)}; },
+      [&](HostState& host) {
+        KfDialog& target = Live(host, kDialog, dialog);
+        // Outside a run there is no window to close.
+        if (target.running) target.closeRequested = true;
+      },
+      [] { return std::string(); });
+}
+
+KfBool KF_CDECL GetFieldText(const KfDialog* dialog, int32_t id, KfString* out) {
+  return Serve<KfBool>(
+      "dialog.GetFieldText", CallKind::kService,
+      [&] {
+        return std::vector<std::string>{DialogName(dialog), Number(id),
+                                        Describe(*CurrentHost(), ValueKind::kString, out)};
+      },
+      [&](HostState& host) -> KfBool {
+        const KfDialog& source = Live(host, kDialog, dialog);
+        KfString& text = Live(host, ValueKind::kString, out);
+        text.text.clear();
+        if (!source.layout) return 0;
+        std::size_t index = 0;
+        for (const DialogElement& element : source.layout->elements) {
+          if (element.kind != DialogElement::Kind::kEdit) continue;
+          if (element.id == id) {
+            text.text = source.fields[index];
+            return 1;
+          }
+          ++index;
+        }
+        return 0;
+      },
+      Bool);
+}
+
+const KfDialogTable kTable = {Create, Destroy, LoadLayout, OpenModal, RequestClose, GetFieldText};
+
+}  // namespace
+
+const KfDialogTable* DialogTable() { return &kTable; }
+
+}  // namespace hostkit::detail

@@ -1,0 +1,89 @@
+// file: the user folder, existence tests, whole-file copies and the file
+// selector (which asks the User).
+#include <system_error>
+
+#include "hostkit/path_rules.h"
+#include "hostkit/tables/file_copy.h"
+#include "hostkit/tables/service.h"
+#include "hostkit/tables/tables.h"
+
+namespace hostkit::detail {
+namespace {
+
+constexpr ValueKind kPath = ValueKind::kPath;
+
+// Bit 1 of CopyFile's flags: an existing target may be replaced.
+constexpr int32_t kCopyReplaces = 1;
+
+KfBool KF_CDECL GetFolder(int32_t selector, KfPath* out) {
+  return Serve<KfBool>(
+      "file.GetFolder", CallKind::kService,
+      [&] {
+        return std::vector<std::string>{Number(selector),
+                                        Describe(*CurrentHost(), kPath, out)};
+      },
+      [&](HostState& host) -> KfBool {
+        KfPath& folder = Live(host, kPath, out);
+        if (selector != KF_FOLDER_USER) {
+          folder.text.clear();
+          return 0;
+        }
+        folder.text = paths::FromFileSystem(host.userFolder);
+        return 1;
+      },
+      Bool);
+}
+
+KfBool KF_CDECL FileExists(const KfPath* path, int32_t isFolder) {
+  return Serve<KfBool>(
+      "file.FileExists", CallKind::kService,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), Number(isFolder)}; },
+      [&](HostState& host) -> KfBool {
+        const auto file = paths::ToFileSystem(Live(host, kPath, path).text);
+        std::error_code error;
+        return isFolder != 0 ? std::filesystem::is_directory(file, error)
+                             : std::filesystem::is_regular_file(file, error);
+      },
+      Bool);
+}
+
+KfBool KF_CDECL CopyFile(const KfPath* source, const KfPath* target, int32_t flags) {
+  return Serve<KfBool>(
+      "file.CopyFile", CallKind::kService,
+      [&] {
+        HostState& host = *CurrentHost();
+        return std::vector<std::string>{Describe(host, source), Describe(host, target), Number(flags)};
+      },
+      [&](HostState& host) -> KfBool {
+        return CopyWholeFile(paths::ToFileSystem(Live(host, kPath, source).text),
+                             paths::ToFileSystem(Live(host, kPath, target).text),
+                             (flags & kCopyReplaces) != 0);
+      },
+      Bool);
+}
+
+KfBool KF_CDECL SelectFile(KfPath* path, int32_t mode, int32_t flags, const KfString* title) {
+  return Serve<KfBool>(
+      "file.SelectFile", CallKind::kService,
+      [&] {
+        HostState& host = *CurrentHost();
+        return std::vector<std::string>{Describe(host, path), Number(mode), Number(flags),
+                                        Describe(host, title)};
+      },
+      [&](HostState& host) -> KfBool {
+        const std::string heading = Live(host, ValueKind::kString, title).text;
+        KfPath& chosen = Live(host, kPath, path);
+        std::optional<std::string> file = host.user.SelectFile(heading);
+        chosen.text = file.value_or(std::string());
+        return file.has_value();
+      },
+      Bool);
+}
+
+const KfFileTable kTable = {GetFolder, FileExists, CopyFile, SelectFile};
+
+}  // namespace
+
+const KfFileTable* FileTable() { return &kTable; }
+
+}  // namespace hostkit::detail

@@ -1,0 +1,198 @@
+// path: file names and full paths as UTF-8 texts, under the rules of
+// path_rules.h.
+#include "hostkit/path_rules.h"
+#include "hostkit/tables/service.h"
+#include "hostkit/tables/tables.h"
+
+namespace hostkit::detail {
+namespace {
+
+constexpr ValueKind kPath = ValueKind::kPath;
+constexpr ValueKind kString = ValueKind::kString;
+
+std::string PathName(const KfPath* path) {
+  return Describe(*CurrentHost(), kPath, path);
+}
+
+std::string NewPathAnswer(KfPath* path) { return path == nullptr ? "NULL" : PathName(path); }
+
+std::string None(...) { return std::string(); }
+
+KfPath* KF_CDECL Create() {
+  return Serve<KfPath*>(
+      "path.Create", CallKind::kValue, [] { return std::vector<std::string>{}; },
+      [](HostState& host) { return NewText<KfPath>(host, kPath, std::string()); }, NewPathAnswer);
+}
+
+KfPath* KF_CDECL CreateFromText(const char* text) {
+  return Serve<KfPath*>(
+      "path.CreateFromText", CallKind::kValue,
+      [&] { return std::vector<std::string>{text == nullptr ? "NULL" : Quote(text)}; },
+      [&](HostState& host) {
+        if (text == nullptr) throw Violation("null text");
+        return NewText<KfPath>(host, kPath, std::string(text));
+      },
+      NewPathAnswer);
+}
+
+KfPath* KF_CDECL CreateFromString(const KfString* text) {
+  return Serve<KfPath*>(
+      "path.CreateFromString", CallKind::kValue,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), text)}; },
+      [&](HostState& host) {
+        const std::string copy = Live(host, kString, text).text;
+        return NewText<KfPath>(host, kPath, copy);
+      },
+      NewPathAnswer);
+}
+
+KfPath* KF_CDECL Copy(const KfPath* path) {
+  return Serve<KfPath*>(
+      "path.Copy", CallKind::kValue,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
+      [&](HostState& host) {
+        const std::string copy = Live(host, kPath, path).text;
+        return NewText<KfPath>(host, kPath, copy);
+      },
+      NewPathAnswer);
+}
+
+void KF_CDECL Destroy(KfPath* path) {
+  Serve<void>(
+      "path.Destroy", CallKind::kValue, [&] { return std::vector<std::string>{PathName(path)}; },
+      [&](HostState& host) { DeleteValue(host, kPath, path); }, None);
+}
+
+void KF_CDECL Assign(KfPath* target, const KfPath* source) {
+  Serve<void>(
+      "path.Assign", CallKind::kValue,
+      [&] { return std::vector<std::string>{PathName(target), Describe(*CurrentHost(), source)}; },
+      [&](HostState& host) {
+        const std::string copy = Live(host, kPath, source).text;
+        Live(host, kPath, target).text = copy;
+      },
+      None);
+}
+
+void KF_CDECL Join(KfPath* path, const KfPath* name) {
+  Serve<void>(
+      "path.Join", CallKind::kValue,
+      [&] {
+        HostState& host = *CurrentHost();
+        return std::vector<std::string>{Describe(host, path), Describe(host, name)};
+      },
+      [&](HostState& host) {
+        const std::string added = Live(host, kPath, name).text;
+        KfPath& target = Live(host, kPath, path);
+        target.text = paths::Join(target.text, added);
+      },
+      None);
+}
+
+void KF_CDECL SetSuffix(KfPath* path, const KfString* suffix) {
+  Serve<void>(
+      "path.SetSuffix", CallKind::kValue,
+      [&] {
+        HostState& host = *CurrentHost();
+        return std::vector<std::string>{Describe(host, path), Describe(host, suffix)};
+      },
+      [&](HostState& host) {
+        const std::string text = Live(host, kString, suffix).text;
+        KfPath& target = Live(host, kPath, path);
+        target.text = paths::SetSuffix(target.text, text);
+      },
+      None);
+}
+
+void KF_CDECL ClearSuffix(KfPath* path) {
+  Serve<void>(
+      "path.ClearSuffix", CallKind::kValue,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
+      [&](HostState& host) {
+        KfPath& target = Live(host, kPath, path);
+        target.text = paths::ClearSuffix(target.text);
+      },
+      None);
+}
+
+KfBool KF_CDECL HasSuffix(const KfPath* path, const KfString* suffix) {
+  return Serve<KfBool>(
+      "path.HasSuffix", CallKind::kValue,
+      [&] {
+        HostState& host = *CurrentHost();
+        return std::vector<std::string>{Describe(host, path), Describe(host, suffix)};
+      },
+      [&](HostState& host) -> KfBool {
+        return paths::HasSuffix(Live(host, kPath, path).text, Live(host, kString, suffix).text);
+      },
+      Bool);
+}
+
+void KF_CDECL FilePart(const KfPath* path, KfPath* out) {
+  std::string part;
+  Serve<void>(
+      "path.FilePart", CallKind::kValue,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), PathName(out)}; },
+      [&](HostState& host) {
+        part = paths::FilePart(Live(host, kPath, path).text);
+        Live(host, kPath, out).text = part;
+      },
+      [&] { return "= " + Quote(part); });
+}
+
+void KF_CDECL FolderPart(const KfPath* path, KfPath* out) {
+  std::string part;
+  Serve<void>(
+      "path.FolderPart", CallKind::kValue,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), PathName(out)}; },
+      [&](HostState& host) {
+        part = paths::FolderPart(Live(host, kPath, path).text);
+        Live(host, kPath, out).text = part;
+      },
+      [&] { return "= " + Quote(part); });
+}
+
+KfBool KF_CDECL Equal(const KfPath* a, const KfPath* b) {
+  return Serve<KfBool>(
+      "path.Equal", CallKind::kValue,
+      [&] {
+        HostState& host = *CurrentHost();
+        return std::vector<std::string>{Describe(host, a), Describe(host, b)};
+      },
+      [&](HostState& host) -> KfBool {
+        return paths::Equal(Live(host, kPath, a).text, Live(host, kPath, b).text);
+      },
+      Bool);
+}
+
+KfBool KF_CDECL IsEmpty(const KfPath* path) {
+  return Serve<KfBool>(
+      "path.IsEmpty", CallKind::kValue,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
+      [&](HostState& host) -> KfBool { return Live(host, kPath, path).text.empty(); }, Bool);
+}
+
+void KF_CDECL GetText(const KfPath* path, KfString* out) {
+  std::string text;
+  Serve<void>(
+      "path.GetText", CallKind::kValue,
+      [&] {
+        HostState& host = *CurrentHost();
+        return std::vector<std::string>{Describe(host, path), Describe(host, kString, out)};
+      },
+      [&](HostState& host) {
+        text = Live(host, kPath, path).text;
+        Live(host, kString, out).text = text;
+      },
+      [&] { return "= " + Quote(text); });
+}
+
+const KfPathTable kTable = {Create,      CreateFromText, CreateFromString, Copy,       Destroy,
+                            Assign,      Join,           SetSuffix,        ClearSuffix, HasSuffix,
+                            FilePart,    FolderPart,     Equal,            IsEmpty,    GetText};
+
+}  // namespace
+
+const KfPathTable* PathTable() { return &kTable; }
+
+}  // namespace hostkit::detail

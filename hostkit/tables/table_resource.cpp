@@ -1,0 +1,62 @@
+// resource: a plug-in's string and dialog resources (plugin_resources.h).
+#include "hostkit/path_rules.h"
+#include "hostkit/tables/service.h"
+#include "hostkit/tables/tables.h"
+
+namespace hostkit::detail {
+namespace {
+
+constexpr ValueKind kResources = ValueKind::kResources;
+
+std::string ResourcesName(const KfResources* resources) {
+  return Describe(*CurrentHost(), kResources, resources);
+}
+
+KfResources* KF_CDECL Load(const KfPath* folder) {
+  return Serve<KfResources*>(
+      "resource.Load", CallKind::kService,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), folder)}; },
+      [&](HostState& host) -> KfResources* {
+        const std::string text = Live(host, ValueKind::kPath, folder).text;
+        std::optional<PluginResources> content = LoadPluginResources(paths::ToFileSystem(text));
+        if (!content) return nullptr;
+        return NewValue<KfResources>(
+            host, kResources, [&](KfResources& loaded) { loaded.content = std::move(*content); });
+      },
+      [](KfResources* resources) {
+        return resources == nullptr ? std::string("NULL") : ResourcesName(resources);
+      });
+}
+
+void KF_CDECL Free(KfResources* resources) {
+  Serve<void>(
+      "resource.Free", CallKind::kService,
+      [&] { return std::vector<std::string>{ResourcesName(resources)}; },
+      [&](HostState& host) { DeleteValue(host, kResources, resources); },
+      [] { return std::string(); });
+}
+
+KfBool KF_CDECL GetString(const KfResources* resources, int32_t id, KfString* out) {
+  return Serve<KfBool>(
+      "resource.GetString", CallKind::kService,
+      [&] {
+        return std::vector<std::string>{ResourcesName(resources), Number(id),
+                                        Describe(*CurrentHost(), ValueKind::kString, out)};
+      },
+      [&](HostState& host) -> KfBool {
+        const auto& strings = Live(host, kResources, resources).content.strings;
+        KfString& text = Live(host, ValueKind::kString, out);
+        auto found = strings.find(id);
+        text.text = found != strings.end() ? found->second : std::string();
+        return found != strings.end();
+      },
+      Bool);
+}
+
+const KfResourceTable kTable = {Load, Free, GetString};
+
+}  // namespace
+
+const KfResourceTable* ResourceTable() { return &kTable; }
+
+}  // namespace hostkit::detail

@@ -1,0 +1,47 @@
+// shortcut: the host's shortcut table, loaded from and saved to set files.
+#include "hostkit/path_rules.h"
+#include "hostkit/tables/service.h"
+#include "hostkit/tables/tables.h"
+
+namespace hostkit::detail {
+namespace {
+
+KfBool KF_CDECL LoadSet(const KfPath* file, int32_t add) {
+  return Serve<KfBool>(
+      "shortcut.LoadSet", CallKind::kService,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), file), Number(add)}; },
+      [&](HostState& host) -> KfBool {
+        const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
+        return host.shortcuts.LoadFile(set, add != 0);
+      },
+      Bool);
+}
+
+KfBool KF_CDECL SaveSet(const KfPath* file) {
+  return Serve<KfBool>(
+      "shortcut.SaveSet", CallKind::kService,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), file)}; },
+      [&](HostState& host) -> KfBool {
+        const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
+        return host.shortcuts.SaveFile(set);
+      },
+      Bool);
+}
+
+KfBool KF_CDECL PostUpdate(int32_t flags) {
+  return Serve<KfBool>(
+      "shortcut.PostUpdate", CallKind::kService, [&] { return std::vector<std::string>{Number(flags)}; },
+      [&](HostState& host) -> KfBool {
+        ++host.postUpdates;
+        return 1;
+      },
+      Bool);
+}
+
+const KfShortcutTable kTable = {LoadSet, SaveSet, PostUpdate};
+
+}  // namespace
+
+const KfShortcutTable* ShortcutSetTable() { return &kTable; }
+
+}  // namespace hostkit::detail
