@@ -1,0 +1,147 @@
+#include "standin/plugin_runner.h"
+
+#include <optional>
+#include <system_error>
+
+#include "hostkit/plugin_resources.h"
+#include "standin/seed_user_folder.h"
+#include "standin/text_quote.h"
+
+namespace standin {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args) text += (text.empty() ? "" : ", ") + arg;
+  return text;
+}
+
+}  // namespace
+
+PluginRunner::PluginRunner(hostkit::Host& host, hostkit::Session& session, std::ostream& out)
+    : host_(host), session_(session), out_(out) {}
+
+int32_t PluginRunner::CommandId() const {
+  const auto commands = host_.Commands().Commands();
+  for (const auto& command : commands) {
+    if (command.id == kShortcutsCommandId) return command.id;
+  }
+  return commands.empty() ? 0 : commands.front().id;
+}
+
+bool PluginRunner::Start() {
+  recordsAtStart_ = host_.Calls().Records().size();
+  out_ << "keyfold-host: loading " << session_.LibraryFile().string() << "\n";
+  const hostkit::Session::Launched launched = session_.Launch();
+  running_ = launched.loaded;
+
+  if (launched.loaded && launched.init == 1 && launched.message != 1) {
+    out_ << "keyfold-host: warning: the plug-in's resources did not load";
+    const fs::path res = host_.PluginFolder() / "res";
+    std::error_code error;
+    if (!fs::is_regular_file(res / "strings.str", error)) {
+      out_ << " (" << (res / "strings.str").string() << " is missing)";
+    } else if (!hostkit::LoadPluginResources(host_.PluginFolder())) {
+      out_ << " (a file in " << res.string() << " is malformed)";
+    }
+    out_ << "\n";
+  }
+  if (!launched.Started()) {
+    out_ << "keyfold-host: the plug-in did not start:\n";
+    for (const std::string& reason : WhyNotStarted(launched)) out_ << "  " << reason << "\n";
+    return false;
+  }
+  const int32_t command = CommandId();
+  if (command == 0) {
+    out_ << "keyfold-host: the plug-in started but registered no command:\n";
+    for (const std::string& reason : WhyNoCommand()) out_ << "  " << reason << "\n";
+    return false;
+  }
+  const hostkit::RegisteredCommand* registered = host_.Commands().Find(command);
+  out_ << "keyfold-host: plug-in started; command " << command << " " << Quoted(registered->name)
+       << " registered\n";
+  out_ << "keyfold-host: start-up set "
+       << (launched.reload == 1 ? "loaded into the host's table"
+                                : "not loaded (the plug-in answered message 1001 with " +
+                                      std::to_string(launched.reload) + ")")
+       << "\n";
+  return true;
+}
+
+std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Launched& launched) const {
+  std::error_code error;
+  if (!launched.loaded) {
+    if (!fs::exists(session_.LibraryFile(), error)) {
+      return {"there is no plug-in library at " + session_.LibraryFile().string()};
+    }
+    return {"the library cannot be loaded: " + session_.Library().Error()};
+  }
+  if (launched.init == -3) {
+    return {"the plug-in refused the host's interface (version " +
+            std::to_string(host_.Interface()->version) + "; it needs " +
+            std::to_string(KF_INTERFACE_VERSION) + " or later)"};
+  }
+  if (launched.init != 1) {
+    return {"the plug-in answered action 1 with " + std::to_string(launched.init)};
+  }
+
+  const fs::path standard = host_.UserFolder() / fs::path(kStandardSetFile);
+  if (!fs::is_regular_file(standard, error)) {
+    return {"the user folder has no standard set (" + standard.string() +
+            "); the plug-in needs it and never creates it"};
+  }
+  // The last answer of each service that can stop a start, since this start.
+  const auto& records = host_.Calls().Records();
+  std::optional<hostkit::CallRecord> copy, registration, allocation;
+  for (std::size_t i = recordsAtStart_; i < records.size(); ++i) {
+    if (records[i].name == "file.CopyFile") copy = records[i];
+    if (records[i].name == "command.Register") registration = records[i];
+    if (records[i].name == "memory.Alloc" && records[i].answer == "NULL") allocation = records[i];
+  }
+  if (copy && copy->answer == "FALSE") {
+    return {"the start-up set could not be created: the copy " + Joined(copy->args) + " failed"};
+  }
+  // The icon is loaded for the registration, by the plug-in or by the host.
+  const fs::path icon = host_.PluginFolder() / "res" / "icon.tif";
+  std::string why;
+  if (!DecodeTiffIcon(icon, &why)) {
+    return {"the command's icon " + icon.string() + " cannot be used: " + why};
+  }
+  if (allocation) return {"the host's allocator had no memory left for the plug-in"};
+  if (registration && registration->answer == "FALSE") {
+    return {"the host refused to register the command (" + Joined(registration->args) + ")"};
+  }
+  return {"the plug-in answered action 2 with " + std::to_string(launched.start)};
+}
+
+std::vector<std::string> PluginRunner::WhyNoCommand() const {
+  if (!hostkit::LoadPluginResources(host_.PluginFolder())) {
+    return {"its resources did not load from " + (host_.PluginFolder() / "res").string() +
+            ", so the command has no name"};
+  }
+  return {"the command's name (string resource 10000) is empty"};
+}
+
+bool PluginRunner::Stop() {
+  if (session_.Loaded()) {
+    session_.Shutdown();
+    out_ << "keyfold-host: plug-in ended and unloaded\n";
+  }
+  running_ = false;
+  bool clean = true;
+  for (const std::string& imbalance : host_.Accounts().Imbalances()) {
+    out_ << "keyfold-host: leak: " << imbalance << "\n";
+    clean = false;
+  }
+  const auto& problems = host_.Problems();
+  for (; problemsReported_ < problems.size(); ++problemsReported_) {
+    out_ << "keyfold-host: problem: " << problems[problemsReported_] << "\n";
+    clean = false;
+  }
+  if (clean) out_ << "keyfold-host: every block of memory and host value was given back\n";
+  return clean;
+}
+
+}  // namespace standin

@@ -1,0 +1,52 @@
+// Starting and ending the plug-in as the host does, with plain words for
+// what happened: why a plug-in did not start, and what it did not give back
+// when it was unloaded.
+//
+// Use on the host's user-interface thread, with the Host alive and current.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "hostkit/host.h"
+#include "hostkit/session.h"
+#include "standin/tiff_icon.h"
+
+namespace standin {
+
+// The plug-in's command, as the host knows it.
+inline constexpr int32_t kShortcutsCommandId = 1023347;
+
+class PluginRunner {
+ public:
+  PluginRunner(hostkit::Host& host, hostkit::Session& session, std::ostream& out);
+
+  // Loads and starts the plug-in (action 1, message 1, action 2, message
+  // 1001) and says how it went. True when a command was registered.
+  bool Start();
+  // Destroys the commands, ends and unloads the plug-in, and reports every
+  // block of memory and host value it kept. True when nothing was kept and
+  // the plug-in broke no rule of the interface.
+  bool Stop();
+
+  // Action 6: sends plug-in message `id`; answers c4d_main's answer.
+  int32_t SendMessage(int32_t id) { return session_.Message(id); }
+
+  bool Running() const { return running_; }
+  // The command the sub-menu belongs to, or 0 when none is registered.
+  int32_t CommandId() const;
+
+ private:
+  std::vector<std::string> WhyNotStarted(const hostkit::Session::Launched& launched) const;
+  std::vector<std::string> WhyNoCommand() const;
+
+  hostkit::Host& host_;
+  hostkit::Session& session_;
+  std::ostream& out_;
+  bool running_ = false;
+  std::size_t problemsReported_ = 0;
+  std::size_t recordsAtStart_ = 0;
+};
+
+}  // namespace standin

@@ -1,0 +1,67 @@
+// The commands of keyfold-host, the same in a script and at the prompt:
+// showing and picking the sub-menu, queueing the user's answers, viewing and
+// changing the host's shortcut table, plug-in messages and restarts.
+//
+// Use on the host's user-interface thread, with the Host alive and current.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "hostkit/command_registry.h"
+#include "hostkit/host.h"
+#include "hostkit/session.h"
+#include "standin/console_user.h"
+#include "standin/plugin_runner.h"
+
+namespace standin {
+
+class Shell {
+ public:
+  enum class Mode { kScript, kInteractive };
+  enum class Outcome {
+    kGoOn,
+    kError,  // the command failed; a script stops here
+    kQuit,
+  };
+
+  Shell(hostkit::Host& host, PluginRunner& runner, ConsoleUser& user, std::ostream& out, Mode mode);
+
+  // Runs one line: a command, a blank line or a comment.
+  Outcome Run(const std::string& line);
+
+  // A restart found the plug-in had kept memory or a host value.
+  bool RestartLeaked() const { return restartLeaked_; }
+  // A restart could not start the plug-in again.
+  bool RestartNotStarted() const { return restartNotStarted_; }
+
+  static const char* HelpText();
+
+ private:
+  Outcome Menu();
+  Outcome Pick(int32_t entryId);
+  Outcome Message(const std::string& argument);
+  Outcome Table();
+  Outcome Bind(const std::string& arguments);
+  Outcome Unbind(const std::string& argument);
+  Outcome Commands();
+  Outcome Restart();
+  // Runs one user action in the plug-in and reports what it did to the
+  // host's table and whether it left a question unanswered.
+  Outcome AsUserAction(const std::function<void()>& action);
+  Outcome Error(const std::string& text);
+  bool NeedCommand();
+
+  hostkit::Host& host_;
+  PluginRunner& runner_;
+  ConsoleUser& user_;
+  std::ostream& out_;
+  Mode mode_;
+  std::vector<hostkit::MenuEntry> lastMenu_;
+  bool restartLeaked_ = false;
+  bool restartNotStarted_ = false;
+};
+
+}  // namespace standin

@@ -1,0 +1,289 @@
+// The host's shortcut table and its set files, below the plug-in interface.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "hostkit/set_file.h"
+#include "hostkit/set_file_io.h"
+#include "hostkit/shortcut_table.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace hostkit {
+namespace {
+namespace fs = std::filesystem;
+
+class TempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    folder_ = fs::temp_directory_path() / ("keyfold-table-" + std::to_string(random()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static void Write(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  static std::string Read(const fs::path& file) { return ReadWholeFile(file, 1 << 24).value(); }
+  // Everything in the folder but the named files.
+  std::vector<std::string> Others(std::initializer_list<std::string> expected) const {
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(expected.begin(), expected.end(), name) == expected.end()) others.push_back(name);
+    }
+    return others;
+  }
+
+  fs::path folder_;
+};
+
+TEST(Chord, NormalisesOrRefuses) {
+  const struct {
+    const char* text;
+    const char* canonical;  // nullptr: refused
+  } cases[] = {
+      {"Ctrl+Z", "Ctrl+Z"},
+      {"ctrl+z", "Ctrl+Z"},
+      {"shift+CTRL+s", "Ctrl+Shift+S"},
+      {"Meta+Alt+Shift+Ctrl+F12", "Ctrl+Alt+Shift+Meta+F12"},
+      {"f5", "F5"},
+      {"pagedown", "PageDown"},
+      {",", ","},
+      {"Ctrl+9", "Ctrl+9"},
+      {"", nullptr},
+      {"Ctrl+", nullptr},
+      {"+", nullptr},
+      {"Ctrl+Ctrl+Z", nullptr},
+      {"Hyper+Z", nullptr},
+      {"Shift", nullptr},
+      {"Ctrl+ Z", nullptr},
+      {"F0", nullptr},
+      {"F25", nullptr},
+      {"F05", nullptr},
+      {"Enterprise", nullptr},
+      {"Ctrl+Z\t", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto got = NormalizeChord(c.text);
+    if (c.canonical) {
+      EXPECT_EQ(got, std::optional<std::string>(c.canonical)) << c.text;
+    } else {
+      EXPECT_FALSE(got.has_value()) << c.text;
+    }
+  }
+}
+
+TEST(Table, BindReplacesInPlaceAppendsNewAndRefusesInvalid) {
+  ShortcutTable table;
+  ASSERT_TRUE(table.Bind("ctrl+z", "Undo"));
+  ASSERT_TRUE(table.Bind("E", "Move"));
+  ASSERT_TRUE(table.Bind("Ctrl+Z", "Redo"));
+  EXPECT_EQ(table.Bindings(), (std::vector<Shortcut>{{"Ctrl+Z", "Redo"}, {"E", "Move"}}));
+  EXPECT_EQ(table.CommandFor("CTRL+z"), "Redo");
+
+  EXPECT_FALSE(table.Bind("Ctrl+", "Undo"));
+  EXPECT_FALSE(table.Bind("R", ""));
+  EXPECT_FALSE(table.Bind("R", "Rot\tate"));
+  EXPECT_FALSE(table.Bind("R", " Rotate"));
+  EXPECT_FALSE(table.Bind("R", "\xC3\x28"));
+  EXPECT_EQ(table.Bindings().size(), 2u);
+
+  EXPECT_TRUE(table.Unbind("e"));
+  EXPECT_FALSE(table.Unbind("E"));
+  EXPECT_EQ(table.Bindings(), (std::vector<Shortcut>{{"Ctrl+Z", "Redo"}}));
+}
+
+TEST(Table, FactoryIsAValidSetWhoseCommandsAreKnown) {
+  const ShortcutTable factory = ShortcutTable::Factory();
+  EXPECT_GE(factory.Bindings().size(), 30u);
+  const auto parsed = ParseSetFile(FormatSetFile(factory.Bindings()));
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(*parsed, factory.Bindings());
+  const auto& known = ShortcutTable::KnownCommands();
+  for (const Shortcut& binding : factory.Bindings()) {
+    EXPECT_NE(std::find(known.begin(), known.end(), binding.command), known.end()) << binding.command;
+  }
+  EXPECT_EQ(factory.CommandFor("Ctrl+R"), "Render View");
+}
+
+TEST(SetFileText, AcceptsValidVariants) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<Shortcut> expected;
+  } cases[] = {
+      {"empty set", "KEYFOLD-SHORTCUTS 1\nEND 0\n", {}},
+      {"plain", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nE\tMove\nEND 2\n",
+       {{"Ctrl+Z", "Undo"}, {"E", "Move"}}},
+      {"windows line ends", "KEYFOLD-SHORTCUTS 1\r\nCtrl+Z\tUndo\r\nEND 1\r\n", {{"Ctrl+Z", "Undo"}}},
+      {"chord spelled loosely", "KEYFOLD-SHORTCUTS 1\nshift+ctrl+s\tSave Scene As\nEND 1\n",
+       {{"Ctrl+Shift+S", "Save Scene As"}}},
+      {"command in UTF-8", "KEYFOLD-SHORTCUTS 1\nF2\tVue de dessus \xC3\xA9\nEND 1\n",
+       {{"F2", "Vue de dessus \xC3\xA9"}}},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseSetFile(c.text);
+    ASSERT_TRUE(parsed.has_value()) << c.name;
+    EXPECT_EQ(*parsed, c.expected) << c.name;
+  }
+}
+
+TEST(SetFileText, RefusesBadFiles) {
+  const std::string good = "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nE\tMove\nEND 2\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"empty", ""},
+      {"foreign text", "hello world\n"},
+      {"foreign binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+      {"other version", "KEYFOLD-SHORTCUTS 2\nCtrl+Z\tUndo\nEND 1\n"},
+      {"header only", "KEYFOLD-SHORTCUTS 1\n"},
+      {"header without newline", "KEYFOLD-SHORTCUTS 1"},
+      {"header with a blank after it", "KEYFOLD-SHORTCUTS 1 \nEND 0\n"},
+      {"no END line", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\n"},
+      {"END count too high", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nEND 2\n"},
+      {"END count too low", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nE\tMove\nEND 1\n"},
+      {"END count with a sign", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nEND +1\n"},
+      {"END count with a leading zero", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nEND 01\n"},
+      {"END count huge", "KEYFOLD-SHORTCUTS 1\nEND 99999999999999999999999\n"},
+      {"line after END", good + "Ctrl+Y\tRedo\n"},
+      {"blank line after END", good + "\n"},
+      {"binding without tab", "KEYFOLD-SHORTCUTS 1\nCtrl+Z Undo\nEND 1\n"},
+      {"binding with two tabs", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\tRedo\nEND 1\n"},
+      {"blank line among bindings", "KEYFOLD-SHORTCUTS 1\n\nEND 0\n"},
+      {"invalid chord", "KEYFOLD-SHORTCUTS 1\nCtrl+Hyper+Z\tUndo\nEND 1\n"},
+      {"empty command", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\t\nEND 1\n"},
+      {"control character in command", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUn\x01" "do\nEND 1\n"},
+      {"duplicate chord", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nctrl+z\tRedo\nEND 2\n"},
+      {"not UTF-8", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo \xFF\nEND 1\n"},
+      {"overlong UTF-8", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo \xC0\xAF\nEND 1\n"},
+      {"NUL byte", std::string("KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUn\0do\nEND 1\n", 36)},
+      {"byte-order mark", "\xEF\xBB\xBFKEYFOLD-SHORTCUTS 1\nEND 0\n"},
+      {"too large", "KEYFOLD-SHORTCUTS 1\n" + std::string(kMaxSetFileBytes, '#')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(ParseSetFile(c.text).has_value()) << c.name;
+  }
+}
+
+TEST(SetFileText, EveryTruncationIsRefused) {
+  const std::string text = FormatSetFile(ShortcutTable::Factory().Bindings());
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    EXPECT_FALSE(ParseSetFile(std::string_view(text).substr(0, length)).has_value())
+        << "cut at " << length;
+  }
+  EXPECT_TRUE(ParseSetFile(text).has_value());
+}
+
+using SetFile = TempFolder;
+
+TEST_F(SetFile, RoundTripReplaceAndMerge) {
+  ShortcutTable saved;
+  saved.Bind("Ctrl+Z", "Undo");
+  saved.Bind("Shift+F2", "Material Manager");
+  const fs::path file = folder_ / "mine.shortcut";
+  ASSERT_TRUE(saved.SaveFile(file));
+  EXPECT_EQ(Read(file), "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nShift+F2\tMaterial Manager\nEND 2\n");
+
+  ShortcutTable replaced = ShortcutTable::Factory();
+  ASSERT_TRUE(replaced.LoadFile(file, false));
+  EXPECT_EQ(replaced, saved);
+
+  ShortcutTable merged;
+  merged.Bind("Ctrl+Z", "Redo");
+  merged.Bind("E", "Move");
+  ASSERT_TRUE(merged.LoadFile(file, true));
+  EXPECT_EQ(merged.Bindings(), (std::vector<Shortcut>{
+                                   {"Ctrl+Z", "Undo"}, {"E", "Move"}, {"Shift+F2", "Material Manager"}}));
+  EXPECT_TRUE(Others({"mine.shortcut"}).empty());
+}
+
+TEST_F(SetFile, RefusedLoadLeavesTheTableAsItWas) {
+  const ShortcutTable factory = ShortcutTable::Factory();
+  const struct {
+    const char* name;
+    std::function<fs::path(const fs::path&)> make;
+  } cases[] = {
+      {"missing", [](const fs::path& f) { return f / "missing.shortcut"; }},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f / "dir.shortcut"); return f / "dir.shortcut"; }},
+      {"truncated", [](const fs::path& f) {
+         Write(f / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nE\tMove\nEND");
+         return f / "cut.shortcut";
+       }},
+      {"foreign", [](const fs::path& f) {
+         Write(f / "scene.shortcut", "<?xml version=\"1.0\"?>\n<scene/>\n");
+         return f / "scene.shortcut";
+       }},
+      {"larger than any set", [](const fs::path& f) {
+         Write(f / "huge.shortcut", std::string(kMaxSetFileBytes + 1, 'x'));
+         return f / "huge.shortcut";
+       }},
+  };
+  for (const auto& c : cases) {
+    for (bool add : {false, true}) {
+      ShortcutTable table = factory;
+      EXPECT_FALSE(table.LoadFile(c.make(folder_), add)) << c.name;
+      EXPECT_EQ(table, factory) << c.name;
+    }
+  }
+}
+
+TEST_F(SetFile, SaveReplacesAnEarlierFileWhole) {
+  const fs::path file = folder_ / "mine.shortcut";
+  ASSERT_TRUE(ShortcutTable::Factory().SaveFile(file));
+  ShortcutTable small;
+  small.Bind("E", "Move");
+  ASSERT_TRUE(small.SaveFile(file));
+  EXPECT_EQ(Read(file), "KEYFOLD-SHORTCUTS 1\nE\tMove\nEND 1\n");
+  EXPECT_TRUE(Others({"mine.shortcut"}).empty());
+}
+
+TEST_F(SetFile, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
+  // A save into a folder that does not exist, and one whose rename cannot
+  // replace the target (a non-empty folder of that name).
+  EXPECT_FALSE(ShortcutTable::Factory().SaveFile(folder_ / "no-such-folder" / "x.shortcut"));
+  fs::create_directories(folder_ / "taken.shortcut" / "inside");
+  EXPECT_FALSE(ShortcutTable::Factory().SaveFile(folder_ / "taken.shortcut"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "taken.shortcut" / "inside"));
+  EXPECT_TRUE(Others({"taken.shortcut"}).empty());
+}
+
+#ifndef _WIN32
+TEST_F(SetFile, WriteThatFailsHalfwayKeepsTheOldFile) {
+  // The file-size limit makes the write fail part of the way through, as a
+  // full disk would.
+  const fs::path file = folder_ / "mine.shortcut";
+  const std::string old = "KEYFOLD-SHORTCUTS 1\nE\tMove\nEND 1\n";
+  Write(file, old);
+  const std::string large = FormatSetFile(ShortcutTable::Factory().Bindings());
+  ASSERT_GT(large.size(), 200u);
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool saved_ok = ReplaceFileAtomically(file, large);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(saved_ok);
+  EXPECT_EQ(Read(file), old);
+  EXPECT_TRUE(Others({"mine.shortcut"}).empty());
+}
+#endif
+
+}  // namespace
+}  // namespace hostkit

@@ -1,0 +1,421 @@
+// keyfold-host end to end: each test runs the program on a script over a
+// temporary user folder, with the real plug-in, and checks the transcript,
+// the trace and the files left behind.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hostkit/plugin_resources.h"
+#include "hostkit/set_file.h"
+#include "hostkit/set_file_io.h"
+#include "hostkit/shortcut_table.h"
+
+namespace {
+namespace fs = std::filesystem;
+using hostkit::Shortcut;
+using hostkit::ShortcutTable;
+
+const std::string kGivenBack = "keyfold-host: every block of memory and host value was given back";
+
+std::string ReadFile(const fs::path& file) {
+  return hostkit::ReadWholeFile(file, 1 << 24).value_or("<unreadable>");
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct Result {
+  int status = -1;
+  std::vector<std::string> transcript;
+  std::vector<std::string> trace;
+
+  bool Says(const std::string& line) const {
+    return std::find(transcript.begin(), transcript.end(), line) != transcript.end();
+  }
+  bool Mentions(const std::string& part) const {
+    return std::any_of(transcript.begin(), transcript.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  }
+  int Count(const std::string& line) const {
+    return int(std::count(transcript.begin(), transcript.end(), line));
+  }
+  // Trace lines holding every one of `parts`.
+  std::vector<std::string> Traced(const std::vector<std::string>& parts) const {
+    std::vector<std::string> found;
+    for (const std::string& line : trace) {
+      if (std::all_of(parts.begin(), parts.end(),
+                      [&](const std::string& part) { return line.find(part) != std::string::npos; })) {
+        found.push_back(line);
+      }
+    }
+    return found;
+  }
+  // The entries printed by the n-th `menu` command (0 the first, -1 the last).
+  std::vector<std::string> Menu(int n = -1) const {
+    std::vector<std::vector<std::string>> menus;
+    for (const std::string& line : transcript) {
+      if (line == "> menu") {
+        menus.emplace_back();
+      } else if (!menus.empty() && line.size() > 2 && (line[0] == 'x' || line[0] == '.') &&
+                 line[1] == '\t') {
+        menus.back().push_back(line);
+      }
+    }
+    if (menus.empty()) return {};
+    return menus.at(n < 0 ? menus.size() + std::size_t(n) : std::size_t(n));
+  }
+  // The lines printed by the last `table` command.
+  std::vector<std::string> Table() const {
+    const auto start = std::find(transcript.rbegin(), transcript.rend(), "> table");
+    std::vector<std::string> lines;
+    for (auto line = start.base(); line != transcript.end() && line->rfind("(", 0) != 0; ++line) {
+      lines.push_back(*line);
+    }
+    return lines;
+  }
+};
+
+std::string Dump(const Result& result) {
+  std::string text = "exit status " + std::to_string(result.status) + "\n--- transcript\n";
+  for (const std::string& line : result.transcript) text += line + "\n";
+  return text;
+}
+
+std::vector<std::string> TableLines(const std::vector<Shortcut>& bindings) {
+  std::vector<std::string> lines;
+  for (const Shortcut& binding : bindings) lines.push_back(binding.chord + "\t" + binding.command);
+  return lines;
+}
+
+class Standin : public ::testing::Test {
+ public:  // the cases of a table reach the fixture through a reference
+  void SetUp() override {
+    std::random_device random;
+    root_ = fs::temp_directory_path() / ("keyfold-standin-" + std::to_string(random()));
+    fs::create_directories(root_);
+    user_ = root_ / "user";
+    plugin_ = KEYFOLD_PLUGIN_DIR;
+    const auto resources = hostkit::LoadPluginResources(plugin_);
+    ASSERT_TRUE(resources.has_value()) << "no resources in " << plugin_;
+    strings_ = resources->strings;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  Result Run(const std::string& script, const std::vector<std::string>& extra = {}) {
+    WriteFile(root_ / "script.txt", script);
+    std::string command = ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " + ShellQuoted(plugin_.string()) +
+                          " --user-folder " + ShellQuoted(user_.string()) + " --script " +
+                          ShellQuoted((root_ / "script.txt").string()) + " --trace " +
+                          ShellQuoted((root_ / "trace.txt").string());
+    for (const std::string& argument : extra) command += " " + ShellQuoted(argument);
+    command += " </dev/null >" + ShellQuoted((root_ / "out.txt").string()) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.transcript = SplitLines(ReadFile(root_ / "out.txt"));
+    if (fs::exists(root_ / "trace.txt")) result.trace = SplitLines(ReadFile(root_ / "trace.txt"));
+    fs::remove(root_ / "trace.txt");
+    return result;
+  }
+
+  // The plug-in folder copied, so that a test can spoil it.
+  fs::path CopyOfPlugin() {
+    const fs::path copy = root_ / "plugin";
+    fs::copy(plugin_, copy, fs::copy_options::recursive);
+    return copy;
+  }
+
+  fs::path Sets() const { return user_ / "shortcuts"; }
+  std::string Path(const fs::path& file) const { return "\"" + file.string() + "\""; }
+  std::vector<Shortcut> SetIn(const fs::path& file) const {
+    return hostkit::ParseSetFile(ReadFile(file)).value_or(std::vector<Shortcut>{});
+  }
+  std::vector<std::string> SetFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Sets())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Str(int id) const { return strings_.at(id); }
+  std::string Entry(char mark, int id, const std::string& label) const {
+    return std::string(1, mark) + "\t" + std::to_string(id) + "\t" + label;
+  }
+  std::vector<std::string> FreshMenu() const {
+    return {Entry('x', 1003, Str(10001)), Entry('.', 1004, Str(10002)), Entry('.', 0, ""),
+            Entry('.', 1001, Str(10003)), Entry('.', 1000, Str(10004)), Entry('.', 1002, Str(10005))};
+  }
+
+  fs::path root_, user_, plugin_;
+  std::map<int32_t, std::string> strings_;
+};
+
+TEST_F(Standin, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) {
+  const Result first = Run("menu\n");
+  ASSERT_EQ(first.status, 0) << Dump(first);
+  EXPECT_TRUE(first.Says("keyfold-host: new user folder " + user_.string() +
+                         "; created shortcuts/standard.shortcut prefs/shortcuttable.res"));
+  const auto factory = ShortcutTable::Factory().Bindings();
+  EXPECT_EQ(SetIn(Sets() / "standard.shortcut"), factory);
+  EXPECT_EQ(SetIn(user_ / "prefs" / "shortcuttable.res"), factory);
+  EXPECT_EQ(ReadFile(Sets() / "startup.shortcut"), ReadFile(user_ / "prefs" / "shortcuttable.res"));
+  EXPECT_EQ(first.Traced({"file.CopyFile(" + Path(user_ / "prefs" / "shortcuttable.res"),
+                          Path(Sets() / "startup.shortcut") + ", 3) -> TRUE"})
+                .size(),
+            1u)
+      << Dump(first);
+  EXPECT_EQ(first.Menu(), FreshMenu());
+  EXPECT_TRUE(first.Says(kGivenBack));
+
+  // The next start finds everything in place: no seeding, no copy.
+  WriteFile(user_ / "prefs" / "shortcuttable.res", "changed by the user\n");
+  const Result second = Run("menu\n");
+  ASSERT_EQ(second.status, 0) << Dump(second);
+  EXPECT_FALSE(second.Mentions("new user folder"));
+  EXPECT_TRUE(second.Traced({"file.CopyFile"}).empty());
+  EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), "changed by the user\n");
+  EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), factory);
+}
+
+TEST_F(Standin, SavedSetIsListedMarkedAndLoadsBack) {
+  const Result result = Run(
+      "bind Ctrl+R Move\n"
+      "type my set\n"
+      "ok\n"
+      "pick 1000\n"
+      "menu\n"
+      "bind Ctrl+R Render View\n"
+      "pick 2000\n"
+      "table\n");
+  ASSERT_EQ(result.status, 0) << Dump(result);
+  const fs::path saved = Sets() / "my set.shortcut";
+  ShortcutTable expected = ShortcutTable::Factory();
+  expected.Bind("Ctrl+R", "Move");
+  EXPECT_EQ(SetIn(saved), expected.Bindings());
+  EXPECT_EQ(result.Traced({"shortcut.SaveSet(" + Path(saved) + ") -> TRUE"}).size(), 1u) << Dump(result);
+
+  const std::vector<std::string> menu = result.Menu();
+  ASSERT_EQ(menu.size(), 7u) << Dump(result);
+  EXPECT_EQ(menu[0], Entry('.', 1003, Str(10001)));
+  EXPECT_EQ(menu[1], Entry('x', 2000, "my set"));
+  EXPECT_EQ(menu[2], Entry('.', 1004, Str(10002)));
+
+  EXPECT_EQ(result.Traced({"shortcut.LoadSet(" + Path(saved) + ", 0) -> TRUE"}).size(), 1u);
+  EXPECT_TRUE(result.Says("picked 2000 \"my set\": done"));
+  EXPECT_TRUE(result.Says("the host's shortcut table changed (" +
+                          std::to_string(expected.Bindings().size()) + " bindings)"));
+  EXPECT_EQ(result.Table(), TableLines(expected.Bindings()));
+  EXPECT_TRUE(result.Says(kGivenBack));
+}
+
+TEST_F(Standin, OverwriteIsAskedAndNoKeepsTheSet) {
+  const fs::path mine = Sets() / "mine.shortcut";
+  const std::string question = "question: " + Str(10006);
+  const Result declined = Run(
+      "type mine\nok\npick 1000\n"
+      "bind E Rotate\n"
+      "type mine\nok\nno\ncancel\npick 1000\n"
+      "menu\n");
+  ASSERT_EQ(declined.status, 0) << Dump(declined);
+  EXPECT_EQ(declined.Count(question + " -> no"), 1) << Dump(declined);
+  EXPECT_EQ(SetIn(mine), ShortcutTable::Factory().Bindings());
+  // The declined save moved no mark: the first save's name is still current.
+  EXPECT_EQ(declined.Menu()[1], Entry('x', 2000, "mine"));
+
+  const Result accepted = Run("bind E Rotate\ntype mine\nok\nyes\npick 1000\n");
+  ASSERT_EQ(accepted.status, 0) << Dump(accepted);
+  EXPECT_EQ(accepted.Count(question + " -> yes"), 1);
+  ShortcutTable rebound = ShortcutTable::Factory();
+  rebound.Bind("E", "Rotate");
+  EXPECT_EQ(SetIn(mine), rebound.Bindings());
+}
+
+TEST_F(Standin, FileSelectorLoadsAnyFileAndKeepsTheMark) {
+  const fs::path elsewhere = root_ / "elsewhere.shortcut";
+  WriteFile(elsewhere, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  const Result result = Run(
+      "choose " + elsewhere.string() + "\npick 1001\nmenu\ntable\n"
+      "choose-cancel\npick 1001\n");
+  ASSERT_EQ(result.status, 0) << Dump(result);
+  EXPECT_TRUE(result.Says("file selector: " + Str(10009) + " -> " + elsewhere.string()));
+  EXPECT_EQ(result.Traced({"shortcut.LoadSet(" + Path(elsewhere) + ", 0) -> TRUE"}).size(), 1u);
+  EXPECT_EQ(result.Table(), (std::vector<std::string>{"E\tScale"}));
+  EXPECT_EQ(result.Menu(), FreshMenu());
+  EXPECT_TRUE(result.Says("file selector: " + Str(10009) + " -> cancelled"));
+  EXPECT_TRUE(result.Says("picked 1001 (not in the last menu shown): done"));
+  EXPECT_TRUE(result.Says("picked 1001 \"" + Str(10003) + "\": done"));
+  EXPECT_FALSE(result.Mentions("message:"));
+}
+
+TEST_F(Standin, StoredStartupSetIsReloadedAtEveryStart) {
+  const std::string script =
+      "bind F5 Knife\nyes\npick 1002\n"
+      "bind F5 Bevel\nrestart\ntable\n";
+  const Result first = Run(script);
+  ASSERT_EQ(first.status, 0) << Dump(first);
+  EXPECT_TRUE(first.Says("question: " + Str(10008) + " -> yes"));
+  ShortcutTable stored = ShortcutTable::Factory();
+  stored.Bind("F5", "Knife");
+  EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), stored.Bindings());
+  // restart: the plug-in is unloaded with nothing kept and loads the set again.
+  EXPECT_EQ(first.Count(kGivenBack), 2) << Dump(first);
+  EXPECT_EQ(first.Table(), TableLines(stored.Bindings()));
+
+  const Result next = Run("no\npick 1002\ntable\n");
+  ASSERT_EQ(next.status, 0) << Dump(next);
+  const std::string startup = Path(Sets() / "startup.shortcut");
+  const auto load = next.Traced({"shortcut.LoadSet(" + startup + ", 0) -> TRUE"});
+  ASSERT_EQ(load.size(), 1u) << Dump(next);
+  const auto update = std::find_if(next.trace.begin(), next.trace.end(), [](const std::string& line) {
+    return line.find("shortcut.PostUpdate(0)") != std::string::npos;
+  });
+  ASSERT_NE(update, next.trace.end());
+  EXPECT_GT(update - next.trace.begin(), std::find(next.trace.begin(), next.trace.end(), load[0]) - next.trace.begin());
+  EXPECT_EQ(next.Table(), TableLines(stored.Bindings()));
+  EXPECT_TRUE(next.Traced({"shortcut.SaveSet"}).empty());
+  EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), stored.Bindings());
+}
+
+TEST_F(Standin, BrokenSetFilesAreRefusedAndTheTableKept) {
+  ASSERT_EQ(Run("").status, 0);
+  WriteFile(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
+  WriteFile(Sets() / "empty.shortcut", "");
+  WriteFile(Sets() / "foreign.shortcut", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  const fs::path photo = root_ / "photo.tif";
+  fs::copy_file(plugin_ / "res" / "icon.tif", photo);
+
+  const Result result = Run(
+      "menu\npick 2000\npick 2001\npick 2002\nchoose " + photo.string() + "\npick 1001\nmenu\ntable\n");
+  ASSERT_EQ(result.status, 0) << Dump(result);
+  const struct {
+    int id;
+    std::string name;
+  } refused[] = {{2000, "cut"}, {2001, "empty"}, {2002, "foreign"}, {1001, Str(10003)}};
+  for (const auto& set : refused) {
+    EXPECT_TRUE(result.Says("picked " + std::to_string(set.id) + " \"" + set.name +
+                            "\": failed (the plug-in answered FALSE)"))
+        << set.name << "\n" << Dump(result);
+  }
+  EXPECT_EQ(result.Count("message: " + Str(10007)), 4);
+  EXPECT_FALSE(result.Mentions("the host's shortcut table changed"));
+  EXPECT_EQ(result.Table(), TableLines(ShortcutTable::Factory().Bindings()));
+  EXPECT_EQ(result.Menu()[3], Entry('x', 2002, "foreign"));
+  EXPECT_TRUE(result.Says(kGivenBack));
+}
+
+TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
+  const struct {
+    const char* script;
+    const char* said;
+  } cases[] = {
+      {"pick 1000\nmenu\n", "error: the dialog \"Save Shortcut Set\" found no queued answer"},
+      {"pick 1002\nmenu\n", "found no queued answer"},
+      {"pick 1001\nmenu\n", "error: the file selector"},
+      {"yes\n", "error: 1 queued answer was never asked for"},
+      {"frobnicate\nmenu\n", "error: unknown command \"frobnicate\"; type help for the commands"},
+      {"pick one\nmenu\n", "error: pick needs an entry id, e.g. pick 1000"},
+      {"bind Ctrl+ Move\nmenu\n", "error: \"Ctrl+\" is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)"},
+      {"bind Ctrl+R Fly\nmenu\n", "error: the host has no command \"Fly\"; type commands to list them"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(user_);
+    const Result result = Run(c.script);
+    EXPECT_EQ(result.status, 1) << c.script << Dump(result);
+    EXPECT_TRUE(result.Mentions(c.said)) << c.script << Dump(result);
+    // The script stopped before its next command, and the plug-in, answered
+    // as a cancelling user, wrote nothing.
+    EXPECT_TRUE(result.Menu().empty()) << c.script;
+    EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"})) << c.script;
+    EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), ShortcutTable::Factory().Bindings());
+    EXPECT_TRUE(result.Says(kGivenBack)) << c.script;
+  }
+}
+
+TEST_F(Standin, RefusedStartIsExplained) {
+  const struct {
+    const char* name;
+    std::function<void(Standin&, std::vector<std::string>&)> spoil;
+    const char* reason;
+  } cases[] = {
+      {"no standard set",
+       [](Standin& t, std::vector<std::string>&) {
+         WriteFile(t.user_ / "prefs" / "shortcuttable.res", ReadFile(t.plugin_ / "res" / "strings.str"));
+       },
+       "has no standard set"},
+      {"old interface",
+       [](Standin&, std::vector<std::string>& extra) { extra = {"--interface-version", "10999"}; },
+       "the plug-in refused the host's interface (version 10999; it needs 11000 or later)"},
+      {"no icon",
+       [](Standin& t, std::vector<std::string>& extra) {
+         const fs::path copy = t.CopyOfPlugin();
+         fs::remove(copy / "res" / "icon.tif");
+         t.plugin_ = copy;
+       },
+       "icon.tif cannot be used: no such file"},
+      {"corrupt icon",
+       [](Standin& t, std::vector<std::string>& extra) {
+         const fs::path copy = t.CopyOfPlugin();
+         const std::string icon = ReadFile(copy / "res" / "icon.tif");
+         WriteFile(copy / "res" / "icon.tif", icon.substr(0, icon.size() / 2));
+         t.plugin_ = copy;
+       },
+       "icon.tif cannot be used"},
+      {"no strings",
+       [](Standin& t, std::vector<std::string>& extra) {
+         const fs::path copy = t.CopyOfPlugin();
+         fs::remove(copy / "res" / "strings.str");
+         t.plugin_ = copy;
+       },
+       "registered no command"},
+      {"no library",
+       [](Standin& t, std::vector<std::string>& extra) {
+         fs::create_directories(t.root_ / "empty");
+         t.plugin_ = t.root_ / "empty";
+       },
+       "there is no plug-in library at"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    plugin_ = KEYFOLD_PLUGIN_DIR;
+    std::vector<std::string> extra;
+    c.spoil(*this, extra);
+    const std::string prefsBefore =
+        fs::exists(user_ / "prefs") ? ReadFile(user_ / "prefs" / "shortcuttable.res") : "";
+    const Result result = Run("menu\n", extra);
+    EXPECT_EQ(result.status, 3) << c.name << Dump(result);
+    EXPECT_TRUE(result.Mentions(c.reason)) << c.name << Dump(result);
+    EXPECT_TRUE(result.Menu().empty()) << c.name;
+    if (!prefsBefore.empty()) {
+      EXPECT_FALSE(fs::exists(Sets())) << c.name << ": a used user folder is never seeded";
+      EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), prefsBefore);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "standin/tiff_icon.h"
+
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace standin {
+namespace {
+
+// libtiff reports through process-wide handlers; the host decodes on its one
+// user-interface thread, so one last message is enough.
+thread_local std::string lastTiffError;
+
+void KeepError(const char* module, const char* format, va_list args) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  lastTiffError = module ? std::string(module) + ": " + text : text;
+}
+
+void IgnoreWarning(const char*, const char*, va_list) {}
+
+// Larger than any icon; keeps a huge image named icon.tif from being decoded.
+constexpr std::uint32_t kMaxSide = 4096;
+
+}  // namespace
+
+bool DecodeTiffIcon(const std::filesystem::path& file, std::string* why) {
+  auto fail = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return fail("no such file");
+
+  const TIFFErrorHandler previousError = TIFFSetErrorHandler(KeepError);
+  const TIFFErrorHandler previousWarning = TIFFSetWarningHandler(IgnoreWarning);
+  struct Restore {
+    TIFFErrorHandler error, warning;
+    ~Restore() {
+      TIFFSetErrorHandler(error);
+      TIFFSetWarningHandler(warning);
+    }
+  } restore{previousError, previousWarning};
+  lastTiffError.clear();
+
+#ifdef _WIN32
+  std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpenW(file.c_str(), "r"), TIFFClose);
+#else
+  std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(file.c_str(), "r"), TIFFClose);
+#endif
+  if (!tiff) return fail(lastTiffError.empty() ? "not a TIFF file" : lastTiffError);
+
+  std::uint32_t width = 0, height = 0;
+  if (!TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+      !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0) {
+    return fail("the image has no size");
+  }
+  if (width > kMaxSide || height > kMaxSide) return fail("the image is too large for an icon");
+
+  std::vector<std::uint32_t> pixels(std::size_t(width) * height);
+  if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, pixels.data(), ORIENTATION_TOPLEFT, 1)) {
+    return fail(lastTiffError.empty() ? "the image data cannot be decoded" : lastTiffError);
+  }
+  return true;
+}
+
+}  // namespace standin
