@@ -49,10 +49,11 @@ std::vector<CallRecord> CallLog::ServiceCalls() const {
   return calls;
 }
 
-std::vector<std::string> CallLog::Lines(const std::vector<std::string>& names) const {
+std::vector<std::string> CallLog::Lines(const std::vector<std::string>& names,
+                                        std::size_t from) const {
   std::vector<std::string> lines;
-  for (const CallRecord& record : records_) {
-    if (Matches(record.name, names)) lines.push_back(Unindented(record));
+  for (std::size_t i = from; i < records_.size(); ++i) {
+    if (Matches(records_[i].name, names)) lines.push_back(Unindented(records_[i]));
   }
   return lines;
 }

@@ -53,9 +53,11 @@ class CallLog {
   const std::vector<CallRecord>& Records() const { return records_; }
   // The service calls alone, in order.
   std::vector<CallRecord> ServiceCalls() const;
-  // The lines of the records whose name is one of `names` (or starts with
-  // one of them when it ends in '.', e.g. "file."), without indentation.
-  std::vector<std::string> Lines(const std::vector<std::string>& names) const;
+  // The lines of the records from index `from` on whose name is one of
+  // `names` (or starts with one of them when it ends in '.', e.g. "file."),
+  // without indentation.
+  std::vector<std::string> Lines(const std::vector<std::string>& names,
+                                 std::size_t from = 0) const;
   // How often `name` was called, whether recorded or not.
   int64_t Count(std::string_view name) const;
   // The calls of every function so far, by name.

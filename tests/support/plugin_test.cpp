@@ -1,0 +1,105 @@
+#include "tests/support/plugin_test.h"
+
+#include <algorithm>
+
+#include "hostkit/path_rules.h"
+
+namespace keyfold_test {
+
+namespace paths = hostkit::paths;
+
+PluginTest::PluginTest() : folder(std::make_unique<UserFolder>()) {}
+
+PluginTest::~PluginTest() {
+  session.reset();
+  host.reset();
+}
+
+void PluginTest::TearDown() {
+  if (session && session->Loaded() && !finished) Finish();
+}
+
+void PluginTest::UseFolder(const UserFolderContents& contents) {
+  ASSERT_FALSE(host) << "the user folder is chosen before the host is made";
+  folder = std::make_unique<UserFolder>(contents);
+}
+
+void PluginTest::MakeHost(hostkit::HostOptions options, std::optional<std::filesystem::path> libraryFile) {
+  std::filesystem::path library = libraryFile.value_or(BuiltPluginFile());
+  host = std::make_unique<hostkit::Host>(folder->Root(), library.parent_path(), user, std::move(options));
+  session = std::make_unique<hostkit::Session>(*host, library);
+}
+
+hostkit::Session::Launched PluginTest::Launch() {
+  if (!host) MakeHost();
+  hostkit::Session::Launched launched = session->Launch();
+  EXPECT_TRUE(launched.loaded) << session->Library().Error();
+  return launched;
+}
+
+void PluginTest::LaunchStarted() {
+  hostkit::Session::Launched launched = Launch();
+  ASSERT_TRUE(launched.Started()) << "init " << launched.init << ", start " << launched.start;
+  ASSERT_NE(host->Commands().Find(kShortcutsCommand), nullptr) << "the command is not registered";
+}
+
+void PluginTest::Finish() {
+  finished = true;
+  session->Shutdown();
+  ExpectClean();
+}
+
+void PluginTest::ExpectClean() {
+  for (const std::string& line : host->Accounts().Imbalances()) ADD_FAILURE() << line;
+  for (const std::string& line : host->Problems()) ADD_FAILURE() << "interface rule broken: " << line;
+}
+
+hostkit::SubMenu PluginTest::Menu() { return host->Commands().BuildSubMenu(kShortcutsCommand); }
+
+KfBool PluginTest::Pick(int32_t entryId) {
+  return host->Commands().RunSubCommand(kShortcutsCommand, entryId);
+}
+
+std::vector<int32_t> PluginTest::Ids(const hostkit::SubMenu& menu) {
+  std::vector<int32_t> ids;
+  for (const auto& entry : menu.entries) ids.push_back(entry.id);
+  return ids;
+}
+
+std::vector<int32_t> PluginTest::CheckedIds(const hostkit::SubMenu& menu) {
+  std::vector<int32_t> ids;
+  for (const auto& entry : menu.entries) {
+    if (entry.Checked()) ids.push_back(entry.id);
+  }
+  return ids;
+}
+
+hostkit::MenuEntry PluginTest::Entry(const hostkit::SubMenu& menu, int32_t id) {
+  auto found = std::find_if(menu.entries.begin(), menu.entries.end(),
+                            [&](const auto& entry) { return entry.id == id; });
+  if (found == menu.entries.end()) {
+    ADD_FAILURE() << "no menu entry " << id;
+    return {};
+  }
+  return *found;
+}
+
+std::string PluginTest::UserFolderText() const { return paths::FromFileSystem(folder->Root()); }
+
+std::string PluginTest::Quoted(const std::vector<std::string_view>& parts) const {
+  std::string text = UserFolderText();
+  for (std::string_view part : parts) text = paths::Join(text, part);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::vector<std::string> PluginTest::LinesSince(std::size_t from,
+                                                const std::vector<std::string>& names) const {
+  return host->Calls().Lines(names, from);
+}
+
+}  // namespace keyfold_test

@@ -1,0 +1,39 @@
+#include "tests/support/user_folder.h"
+
+#include <stdexcept>
+
+namespace keyfold_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Save(const hostkit::ShortcutTable& table, const fs::path& file) {
+  fs::create_directories(file.parent_path());
+  if (!table.SaveFile(file)) throw std::runtime_error("cannot write the set " + file.string());
+}
+
+}  // namespace
+
+UserFolder::UserFolder(const UserFolderContents& contents) : root_("keyfold-user") {
+  fs::create_directories(Sets());
+  fs::create_directories(Root() / "prefs");
+  if (contents.standardSet) WriteSet("standard");
+  if (contents.startupSet) WriteSet("startup");
+  if (contents.hostTable) Save(DistinctTable("host table"), HostTableFile());
+  for (const std::string& name : contents.savedSets) WriteSet(name);
+}
+
+fs::path UserFolder::SetFile(std::string_view name) const {
+  return Sets() / (std::string(name) + ".shortcut");
+}
+
+hostkit::ShortcutTable UserFolder::DistinctTable(std::string_view tag) {
+  hostkit::ShortcutTable table = hostkit::ShortcutTable::Factory();
+  table.Bind("Ctrl+Alt+Shift+K", "Marker " + std::string(tag));
+  return table;
+}
+
+void UserFolder::WriteSet(std::string_view name) const { Save(DistinctTable(name), SetFile(name)); }
+
+}  // namespace keyfold_test
