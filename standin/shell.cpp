@@ -79,7 +79,7 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const std::string trimmed = Trim(line);
   if (trimmed.empty() || trimmed[0] == '#') return Outcome::kGoOn;
-  if (mode_ == Mode::kScript) out_ << "> " << Printable(trimmed) << "\n";
+  if (mode_ == Mode::kScript) out_ << "> " << Printable(line.substr(line.find_first_not_of(" \t"))) << "\n";
 
   const std::size_t start = line.find_first_not_of(" \t");
   const std::size_t wordEnd = line.find_first_of(" \t", start);
@@ -130,12 +130,12 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
   }
   if (word == "quit" || word == "exit") return Outcome::kQuit;
   if (mode_ == Mode::kInteractive && !hasArgument) {
-    if (const auto position = ParseId(word)) {
-      if (*position < 1 || std::size_t(*position) > lastMenu_.size() ||
-          lastMenu_[std::size_t(*position) - 1].IsSeparator()) {
-        return Error("no menu entry numbered " + word + "; type menu to see them");
+    if (const auto number = ParseId(word)) {
+      int counted = 0;
+      for (const hostkit::MenuEntry& entry : lastMenu_) {
+        if (!entry.IsSeparator() && ++counted == *number) return Pick(entry.id);
       }
-      return Pick(lastMenu_[std::size_t(*position) - 1].id);
+      return Error("no menu entry numbered " + word + "; type menu to see them");
     }
   }
   return Error("unknown command " + Quoted(word) + "; type help for the commands");
@@ -162,12 +162,11 @@ Shell::Outcome Shell::Menu() {
   out_ << (command ? command->name : std::string("Shortcuts")) << " >\n";
   int number = 0;
   for (const hostkit::MenuEntry& entry : menu.entries) {
-    ++number;
     if (entry.IsSeparator()) {
       out_ << "       ----------------\n";
       continue;
     }
-    std::string position = std::to_string(number);
+    const std::string position = std::to_string(++number);
     out_ << std::string(4 - std::min<std::size_t>(4, position.size()), ' ') << position << "  "
          << (entry.Checked() ? "\xE2\x9C\x93 " : "  ") << Printable(entry.Text()) << "   ["
          << entry.id << "]\n";
@@ -205,7 +204,13 @@ Shell::Outcome Shell::Message(const std::string& argument) {
 Shell::Outcome Shell::Table() {
   const auto& bindings = host_.Shortcuts().Bindings();
   for (const hostkit::Shortcut& binding : bindings) {
-    out_ << binding.chord << '\t' << Printable(binding.command) << "\n";
+    if (mode_ == Mode::kScript) {
+      out_ << binding.chord << '\t' << Printable(binding.command) << "\n";
+    } else {
+      const std::size_t width = std::max<std::size_t>(binding.chord.size() + 2, 18);
+      out_ << "  " << binding.chord << std::string(width - binding.chord.size(), ' ')
+           << Printable(binding.command) << "\n";
+    }
   }
   out_ << "(" << bindings.size() << (bindings.size() == 1 ? " binding" : " bindings") << ")\n";
   return Outcome::kGoOn;
@@ -261,8 +266,9 @@ Shell::Outcome Shell::AsUserAction(const std::function<void()>& action) {
   user_.BeginAction();
   action();
   if (!(host_.Shortcuts() == before)) {
-    out_ << "the host's shortcut table changed (" << host_.Shortcuts().Bindings().size()
-         << " bindings)\n";
+    const std::size_t count = host_.Shortcuts().Bindings().size();
+    out_ << "the host's shortcut table changed (" << count << (count == 1 ? " binding" : " bindings")
+         << ")\n";
   }
   if (user_.Unanswered() != unansweredBefore) {
     return Error("queue the user's answers (type, ok, cancel, yes, no, choose) before the pick");

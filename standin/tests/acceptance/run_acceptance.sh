@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The acceptance run of keyfold-host: prepares a user folder, runs
+# acceptance.script on it with --trace, and compares
+#   - the transcript with expected-transcript.txt,
+#   - the host calls that read or change files or show messages with
+#     expected-trace.txt,
+#   - the files left in the user folder with expected-files.txt.
+# Paths are written as <root> (the run's temporary folder) and <plugin>.
+#
+# usage: run_acceptance.sh KEYFOLD_HOST PLUGIN_DIR [--update]
+# --update rewrites the expected files from this run, for review in git diff.
+set -euo pipefail
+
+host=$(realpath "$1")
+plugin=$(realpath "$2")
+update=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-acceptance.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+user=$root/user
+sets=$user/shortcuts
+
+# A first start seeds the user folder; then it is changed as the script's
+# header says.
+"$host" --plugin "$plugin" --user-folder "$user" --script - </dev/null >"$root/seed.txt" 2>&1 ||
+  { cat "$root/seed.txt"; echo "acceptance: the seeding start failed"; exit 1; }
+rm "$sets/startup.shortcut"
+sed -i 's/^F9\tRecord Active Objects$/F9\tKnife/' "$user/prefs/shortcuttable.res"
+head -c 100 "$sets/standard.shortcut" >"$root/cut" && mv "$root/cut" "$sets/standard.shortcut"
+printf 'KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n' >"$sets/alpha.shortcut"
+printf 'KEYFOLD-SHORTCUTS 1\nE\tScale\n' >"$sets/broken.shortcut"
+mkdir -p "$sets/locked.shortcut" && echo "a folder, not a set" >"$sets/locked.shortcut/inside.txt"
+cp "$sets/alpha.shortcut" "$sets/.hidden.shortcut"
+cp "$sets/alpha.shortcut" "$sets/alpha.shortcut.bak"
+echo "notes" >"$sets/notes.txt"
+mkdir "$root/outside"
+printf 'KEYFOLD-SHORTCUTS 1\nR\tBevel\nT\tKnife\nEND 2\n' >"$root/outside/elsewhere.shortcut"
+cp "$plugin/res/icon.tif" "$root/outside/photo.tif"
+
+status=0
+(cd "$root" && "$host" --plugin "$plugin" --user-folder "$user" \
+  --script "$here/acceptance.script" --trace "$root/trace.txt") >"$root/out.txt" 2>&1 || status=$?
+
+placeholders() { sed -e "s#$root#<root>#g" -e "s#$plugin#<plugin>#g"; }
+
+placeholders <"$root/out.txt" >"$root/transcript.txt"
+# Leading blanks tell how deep a call was nested; the order is what counts.
+grep -E '^ *(file\.(CopyFile|SelectFile)|shortcut\.|message\.Show|dialog\.OpenModal)' "$root/trace.txt" |
+  sed -e 's/^ *//' | placeholders >"$root/calls.txt"
+(cd "$user" && find . -mindepth 1 | LC_ALL=C sort | while read -r path; do
+  if [ -d "$path" ]; then
+    echo "$path/"
+  elif [ "$(stat -c %s "$path")" -le 120 ]; then
+    # Small files in full, tabs and line ends shown.
+    echo "$path: $(sed -e 's/\t/\\t/g' "$path" | tr '\n' '|')"
+  else
+    echo "$path: $(stat -c %s "$path") bytes, cksum $(cksum <"$path" | cut -d' ' -f1)"
+  fi
+done) >"$root/files.txt"
+
+if [ "$update" = "--update" ]; then
+  cp "$root/transcript.txt" "$here/expected-transcript.txt"
+  cp "$root/calls.txt" "$here/expected-trace.txt"
+  cp "$root/files.txt" "$here/expected-files.txt"
+  echo "acceptance: expected files rewritten (exit status $status); review them with git diff"
+  exit 0
+fi
+
+failed=0
+[ "$status" -eq 0 ] || { echo "acceptance: keyfold-host exited with $status"; failed=1; }
+diff -u "$here/expected-transcript.txt" "$root/transcript.txt" || failed=1
+diff -u "$here/expected-trace.txt" "$root/calls.txt" || failed=1
+diff -u "$here/expected-files.txt" "$root/files.txt" || failed=1
+# Whatever the expectations say: nothing saved outside the sets folder.
+if grep -E '^shortcut\.SaveSet\(' "$root/calls.txt" | grep -v '^shortcut\.SaveSet("<root>/user/shortcuts/[^/"]*")'; then
+  echo "acceptance: a save outside the sets folder"
+  failed=1
+fi
+[ "$failed" -eq 0 ] && echo "acceptance: passed"
+exit "$failed"
