@@ -418,4 +418,14 @@ TEST_F(Standin, RefusedStartIsExplained) {
   }
 }
 
+TEST_F(Standin, WhatThePluginKeepsIsReportedAndFailsTheRun) {
+  plugin_ = KEYFOLD_LEAKY_PLUGIN_DIR;
+  const Result result = Run("menu\n");
+  EXPECT_EQ(result.status, 4) << Dump(result);
+  EXPECT_TRUE(result.Mentions("keyfold-host: leak: memory: 1 block")) << Dump(result);
+  EXPECT_TRUE(result.Mentions("(24 bytes)")) << Dump(result);
+  EXPECT_TRUE(result.Mentions("keyfold-host: leak: path: 1 value")) << Dump(result);
+  EXPECT_FALSE(result.Says(kGivenBack));
+}
+
 }  // namespace
