@@ -26,7 +26,13 @@ function(keyfold_add_plugin_library target)
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
     -Wall -Wextra -Wpedantic)
   if(WIN32)
+    # The host loads the DLL on its own, with no runtime DLL beside it, so
+    # the C++ runtime is linked in. The export list names c4d_main
+    # undecorated; with stdcall fix-ups off, a 32-bit entry that is not cdecl
+    # (its symbol would be _c4d_main@16) fails to link instead of being
+    # exported under the plain name with the wrong calling convention.
     target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++ -static
+      -Wl,--disable-stdcall-fixup
       "${PROJECT_SOURCE_DIR}/cmake/plugin_exports.def")
   else()
     target_link_options(${target} PRIVATE

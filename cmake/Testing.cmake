@@ -1,5 +1,6 @@
 # GoogleTest is built from the source Debian ships in libgtest-dev, inside each
-# build tree, so every target (native, 32-bit, Windows) builds the same tests.
+# build tree, so every target (native, 32-bit, Windows) builds the same tests
+# with its own compiler.
 set(KEYFOLD_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest source tree")
 if(NOT TARGET gtest)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -9,14 +10,47 @@ if(NOT TARGET gtest)
 endif()
 include(GoogleTest)
 
+# Whether this tree's test programs can run on the build machine: natively,
+# or through the emulator that the toolchain file names (qemu for 32-bit
+# Linux, Wine for 64-bit Windows). A tree for which there is neither
+# (32-bit Windows) still builds its test programs, so that they are known to
+# compile for that target, and lists each in CTest as disabled: CTest then
+# shows them as not run instead of failing on a program it cannot start.
+if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+  set(KEYFOLD_TESTS_RUNNABLE ON)
+else()
+  set(KEYFOLD_TESTS_RUNNABLE OFF)
+  message(STATUS "Keyfold: no way to run ${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR} "
+                 "programs here; the test programs are built, not run")
+endif()
+
+# How a test program names a file of the build tree at run time. Under Wine
+# the Linux file system is drive Z:, and a Linux absolute path without the
+# drive is only found while the program's current drive happens to be Z:.
+# Use it as "${KEYFOLD_TEST_PATH_PREFIX}$<TARGET_FILE:Keyfold>".
+if(WIN32 AND CMAKE_HOST_UNIX)
+  set(KEYFOLD_TEST_PATH_PREFIX "Z:")
+else()
+  set(KEYFOLD_TEST_PATH_PREFIX "")
+endif()
+
 # keyfold_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>])
 # Builds a GoogleTest program and registers its tests with CTest. Tests are
-# listed when CTest runs, not at configure or build time, so a target whose
-# programs need an emulator still configures and builds without one.
+# listed when CTest runs (through the emulator, if any), not at configure or
+# build time, so a tree whose programs need an emulator configures and builds
+# without one; if the emulator is missing when CTest runs, the listing fails
+# with the emulator's message and CTest reports the error.
 function(keyfold_add_test name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(KEYFOLD_TESTS_RUNNABLE)
+    # Listing under an emulator may first have to set the emulator up (Wine
+    # makes its prefix on first use, which takes a while on a busy machine).
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES DISABLED TRUE)
+  endif()
 endfunction()

@@ -1,0 +1,120 @@
+# Checks a Windows plug-in DLL as the host will load it:
+#   cmake -D OBJDUMP=<objdump> -D LIBRARY=<dll> -D MACHINE=<x86-64|i386>
+#         -P check_pe.cmake
+# It fails unless
+#  - the COFF machine type is the expected one,
+#  - the export table holds one function, named c4d_main exactly (C linkage,
+#    not a C++ or stdcall decorated name; not exported by ordinal alone),
+#  - every DLL it imports is one of Windows' own (no runtime DLL of the
+#    compiler, which the host would not find beside the plug-in).
+# Every problem found is printed on a line of its own starting
+# "PE check failed: <dll>: ".
+cmake_minimum_required(VERSION 3.25)
+
+foreach(var OBJDUMP LIBRARY MACHINE)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_pe.cmake: ${var} is not set")
+  endif()
+endforeach()
+if(NOT EXISTS "${LIBRARY}")
+  message(FATAL_ERROR "PE check failed: ${LIBRARY} does not exist")
+endif()
+
+set(problems "")
+
+# Machine type, read from the file itself: the offset of the PE signature is
+# at 0x3c, and the 16-bit machine field follows the 4-byte signature.
+file(READ "${LIBRARY}" dos_header LIMIT 64 HEX)
+string(SUBSTRING "${dos_header}" 0 4 mz)
+if(NOT mz STREQUAL "4d5a")
+  message(FATAL_ERROR "PE check failed: ${LIBRARY} is not a PE file (no MZ header)")
+endif()
+string(SUBSTRING "${dos_header}" 120 8 offset_hex) # bytes 0x3c..0x3f, little-endian
+string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" offset_hex "${offset_hex}")
+math(EXPR pe_offset "0x${offset_hex}")
+file(READ "${LIBRARY}" pe_header OFFSET ${pe_offset} LIMIT 6 HEX)
+string(SUBSTRING "${pe_header}" 0 8 signature)
+string(SUBSTRING "${pe_header}" 8 4 machine_hex)
+string(REGEX REPLACE "(..)(..)" "\\2\\1" machine_hex "${machine_hex}")
+if(NOT signature STREQUAL "50450000")
+  message(FATAL_ERROR "PE check failed: ${LIBRARY} has no PE signature")
+endif()
+set(machine_x86-64 "8664")
+set(machine_i386 "014c")
+if(NOT DEFINED machine_${MACHINE})
+  message(FATAL_ERROR "check_pe.cmake: unknown MACHINE '${MACHINE}' (x86-64 or i386)")
+endif()
+if(NOT machine_hex STREQUAL machine_${MACHINE})
+  list(APPEND problems "machine type is 0x${machine_hex}, not ${MACHINE} (0x${machine_${MACHINE}})")
+endif()
+
+execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}"
+  OUTPUT_VARIABLE dump ERROR_VARIABLE dump_error RESULT_VARIABLE dump_result)
+if(NOT dump_result EQUAL 0)
+  message(FATAL_ERROR "PE check failed: ${OBJDUMP} -p could not read ${LIBRARY}: ${dump_error}")
+endif()
+string(REPLACE ";" "\\;" dump "${dump}")
+string(REPLACE "\n" ";" lines "${dump}")
+
+# Exports: the count of the export address table (every exported function,
+# named or not) and the names of the name pointer table.
+# objdump prints the count under "Number in:" and the table's address,
+# in the same form, under "Table Addresses".
+set(export_count 0)
+set(export_names "")
+set(in_counts OFF)
+set(in_names OFF)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Number in:")
+    set(in_counts ON)
+  elseif(line MATCHES "^Table Addresses")
+    set(in_counts OFF)
+  elseif(in_counts AND line MATCHES "^[ \t]*Export Address Table[ \t]+([0-9a-fA-F]+)[ \t]*$")
+    math(EXPR export_count "0x${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+    set(in_names ON)
+  elseif(in_names AND line MATCHES "^[ \t]*\\[ *[0-9]+\\] (.+)$")
+    list(APPEND export_names "${CMAKE_MATCH_1}")
+  elseif(in_names)
+    set(in_names OFF)
+  endif()
+endforeach()
+if(NOT export_names STREQUAL "c4d_main")
+  list(JOIN export_names ", " shown)
+  if(shown STREQUAL "")
+    set(shown "none")
+  endif()
+  list(APPEND problems "exports the names ${shown} instead of c4d_main alone")
+endif()
+if(NOT export_count EQUAL 1)
+  list(APPEND problems "exports ${export_count} functions, not 1")
+endif()
+
+# Imports: only DLLs that every Windows installation has.
+set(system_dlls
+  kernel32.dll ntdll.dll msvcrt.dll ucrtbase.dll user32.dll gdi32.dll
+  advapi32.dll shell32.dll shlwapi.dll ole32.dll oleaut32.dll comdlg32.dll
+  version.dll ws2_32.dll)
+set(foreign_dlls "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[ \t]*DLL Name: (.+)$")
+    string(STRIP "${CMAKE_MATCH_1}" dll)
+    string(TOLOWER "${dll}" dll_lower)
+    if(NOT dll_lower IN_LIST system_dlls AND NOT dll_lower MATCHES "^api-ms-win-.*\\.dll$")
+      list(APPEND foreign_dlls "${dll}")
+    endif()
+  endif()
+endforeach()
+if(foreign_dlls)
+  list(JOIN foreign_dlls ", " shown)
+  list(APPEND problems "imports DLLs that are not part of Windows: ${shown}")
+endif()
+
+# One line per problem, as printed: a FATAL_ERROR message would be wrapped.
+if(problems)
+  foreach(problem IN LISTS problems)
+    message(NOTICE "PE check failed: ${LIBRARY}: ${problem}")
+  endforeach()
+  message(FATAL_ERROR "PE check failed")
+endif()
+message(STATUS "PE check passed: ${LIBRARY}: ${MACHINE}, exports c4d_main only, imports Windows DLLs only")
