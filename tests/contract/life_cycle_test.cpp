@@ -18,23 +18,6 @@ class LifeCycleTest : public PluginTest {
     ASSERT_EQ(session->Init(), 1);
     ASSERT_EQ(session->Message(KF_MSG_INIT_RESOURCES), 1);
   }
-
-  // `lines` with STANDARD, STARTUP and TABLE replaced by the quoted paths.
-  std::vector<std::string> Expand(std::vector<std::string> lines) const {
-    const std::pair<std::string, std::string> names[] = {
-        {"STANDARD", Quoted({"shortcuts", "standard.shortcut"})},
-        {"STARTUP", Quoted({"shortcuts", "startup.shortcut"})},
-        {"TABLE", Quoted({"prefs", "shortcuttable.res"})}};
-    for (std::string& line : lines) {
-      for (const auto& [name, path] : names) {
-        for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at)) {
-          line.replace(at, name.size(), path);
-          at += path.size();
-        }
-      }
-    }
-    return lines;
-  }
 };
 
 struct StartCase {
@@ -76,25 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"startup_present",
                   {.startupSet = true},
                   1,
-                  {"file.FileExists(STANDARD, 0) -> TRUE", "file.FileExists(STARTUP, 0) -> TRUE"},
+                  {"file.FileExists({standard}, 0) -> TRUE", "file.FileExists({startup}, 0) -> TRUE"},
                   nullptr},
         StartCase{"startup_from_host_table",
                   {},
                   1,
-                  {"file.FileExists(STANDARD, 0) -> TRUE", "file.FileExists(STARTUP, 0) -> FALSE",
-                   "file.FileExists(TABLE, 0) -> TRUE", "file.CopyFile(TABLE, STARTUP, 3) -> TRUE"},
+                  {"file.FileExists({standard}, 0) -> TRUE", "file.FileExists({startup}, 0) -> FALSE",
+                   "file.FileExists({table}, 0) -> TRUE", "file.CopyFile({table}, {startup}, 3) -> TRUE"},
                   "table"},
         StartCase{"startup_from_standard_set",
                   {.hostTable = false},
                   1,
-                  {"file.FileExists(STANDARD, 0) -> TRUE", "file.FileExists(STARTUP, 0) -> FALSE",
-                   "file.FileExists(TABLE, 0) -> FALSE",
-                   "file.CopyFile(STANDARD, STARTUP, 3) -> TRUE"},
+                  {"file.FileExists({standard}, 0) -> TRUE", "file.FileExists({startup}, 0) -> FALSE",
+                   "file.FileExists({table}, 0) -> FALSE",
+                   "file.CopyFile({standard}, {startup}, 3) -> TRUE"},
                   "standard"},
         StartCase{"no_standard_set", {.standardSet = false, .startupSet = true}, 0,
-                  {"file.FileExists(STANDARD, 0) -> FALSE"}, nullptr},
+                  {"file.FileExists({standard}, 0) -> FALSE"}, nullptr},
         StartCase{"no_standard_set_nor_startup_set", {.standardSet = false}, 0,
-                  {"file.FileExists(STANDARD, 0) -> FALSE"}, nullptr}),
+                  {"file.FileExists({standard}, 0) -> FALSE"}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LifeCycleTest, FailedCopyFromTheHostTableIsNotRetriedFromTheStandardSet) {
@@ -103,7 +86,7 @@ TEST_F(LifeCycleTest, FailedCopyFromTheHostTableIsNotRetriedFromTheStandardSet) 
   std::size_t mark = Mark();
   EXPECT_EQ(session->Start(), 0);
   EXPECT_EQ(LinesSince(mark, {"file.CopyFile"}),
-            Expand({"file.CopyFile(TABLE, STARTUP, 3) -> FALSE [refused]"}));
+            Expand({"file.CopyFile({table}, {startup}, 3) -> FALSE [refused]"}));
   EXPECT_TRUE(host->Commands().Commands().empty());
   EXPECT_FALSE(std::filesystem::exists(folder->SetFile("startup")));
   Finish();
@@ -233,10 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
     StartupSets, ReloadTest,
     ::testing::Values(
         ReloadCase{"loadable", ReloadCase::Startup::kLoadable, 1,
-                   {"shortcut.LoadSet(STARTUP, 0) -> TRUE", "shortcut.PostUpdate(0) -> TRUE"}},
+                   {"shortcut.LoadSet({startup}, 0) -> TRUE", "shortcut.PostUpdate(0) -> TRUE"}},
         ReloadCase{"missing", ReloadCase::Startup::kMissing, 1, {}},
         ReloadCase{"corrupt", ReloadCase::Startup::kCorrupt, -1,
-                   {"shortcut.LoadSet(STARTUP, 0) -> FALSE"}}),
+                   {"shortcut.LoadSet({startup}, 0) -> FALSE"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LifeCycleTest, OtherMessagesAreNotHandledAndTheirDataIsNeverRead) {

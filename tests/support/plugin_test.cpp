@@ -86,15 +86,56 @@ hostkit::MenuEntry PluginTest::Entry(const hostkit::SubMenu& menu, int32_t id) {
 
 std::string PluginTest::UserFolderText() const { return paths::FromFileSystem(folder->Root()); }
 
-std::string PluginTest::Quoted(const std::vector<std::string_view>& parts) const {
-  std::string text = UserFolderText();
-  for (std::string_view part : parts) text = paths::Join(text, part);
+namespace {
+
+// A text as the call records quote it.
+std::string AsRecorded(std::string_view text) {
   std::string quoted = "\"";
   for (char c : text) {
+    if (c == '\n') {
+      quoted += "\\n";
+      continue;
+    }
     if (c == '"' || c == '\\') quoted += '\\';
     quoted += c;
   }
   return quoted + "\"";
+}
+
+}  // namespace
+
+std::string PluginTest::Quoted(const std::vector<std::string_view>& parts) const {
+  std::string text = UserFolderText();
+  for (std::string_view part : parts) text = paths::Join(text, part);
+  return AsRecorded(text);
+}
+
+std::vector<std::string> PluginTest::Expand(std::vector<std::string> lines) const {
+  for (std::string& line : lines) {
+    for (std::size_t open = line.find('{'); open != std::string::npos; open = line.find('{', open)) {
+      std::size_t close = line.find('}', open);
+      if (close == std::string::npos) break;
+      const std::string name = line.substr(open + 1, close - open - 1);
+      std::string value;
+      if (name == "standard" || name == "startup") {
+        value = Quoted({"shortcuts", name + ".shortcut"});
+      } else if (name.rfind("set:", 0) == 0) {
+        value = Quoted({"shortcuts", name.substr(4) + ".shortcut"});
+      } else if (name == "sets") {
+        value = Quoted({"shortcuts"});
+      } else if (name == "table") {
+        value = Quoted({"prefs", "shortcuttable.res"});
+      } else if (name.rfind("string:", 0) == 0) {
+        value = AsRecorded(PluginString(std::stoi(name.substr(7))));
+      } else {
+        ++open;
+        continue;
+      }
+      line.replace(open, close - open + 1, value);
+      open += value.size();
+    }
+  }
+  return lines;
 }
 
 std::vector<std::string> PluginTest::LinesSince(std::size_t from,

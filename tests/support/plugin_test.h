@@ -60,6 +60,11 @@ class PluginTest : public ::testing::Test {
   // quoted as in the call records: Quoted({"shortcuts", "startup.shortcut"}).
   std::string Quoted(const std::vector<std::string_view>& parts) const;
   std::string UserFolderText() const;
+  // `lines` with these placeholders replaced, as they appear in the call
+  // records: {standard}, {startup} and {set:NAME} (set files), {sets} (the
+  // sets folder), {table} (the host's saved table), {string:ID} (a string
+  // resource of the plug-in, quoted).
+  std::vector<std::string> Expand(std::vector<std::string> lines) const;
   // The lines of the records from `from` on whose name is in `names`.
   std::vector<std::string> LinesSince(std::size_t from, const std::vector<std::string>& names) const;
   std::size_t Mark() const { return host->Calls().Records().size(); }

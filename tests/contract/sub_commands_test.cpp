@@ -1,0 +1,195 @@
+// The sub-menu's entries at work: what the host is asked, in which order and
+// with which arguments, what the user is shown, the answer, and where the
+// check mark is afterwards.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <ostream>
+
+#include "hostkit/path_rules.h"
+#include "tests/support/plugin_test.h"
+
+namespace keyfold_test {
+namespace {
+
+using IdList = std::vector<int32_t>;
+
+// What a case changes before its entry is picked.
+struct Stage {
+  const UserFolder& folder;
+  hostkit::Host& host;
+  ScriptedUser& user;
+};
+
+struct SubCommandCase {
+  const char* name;
+  std::vector<std::string> savedSets;  // listed by name: "play" is 2000, "work" 2001
+  std::function<void(Stage&)> arrange;
+  IdList picksBefore;
+  int32_t id;
+  bool answer;
+  std::vector<std::string> calls;  // file, shortcut set, message and dialog calls
+  IdList checkedAfter;
+  const char* tableFrom;  // the set the host's table holds afterwards; null: unchanged
+};
+
+std::ostream& operator<<(std::ostream& out, const SubCommandCase& c) { return out << c.name; }
+
+class SubCommandTest : public PluginTest, public ::testing::WithParamInterface<SubCommandCase> {};
+
+TEST_P(SubCommandTest, AsksTheHostInOrderAndMovesTheMark) {
+  const SubCommandCase& c = GetParam();
+  UseFolder({.savedSets = c.savedSets});
+  hostkit::HostOptions options;
+  options.folderOrder = hostkit::FolderOrder::kByName;
+  MakeHost(options);
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  for (int32_t id : c.picksBefore) ASSERT_TRUE(Pick(id)) << "pick " << id;
+  Stage stage{*folder, *host, user};
+  if (c.arrange) c.arrange(stage);
+  const hostkit::ShortcutTable before = host->Shortcuts();
+  user.messages.clear();
+
+  std::size_t mark = Mark();
+  EXPECT_EQ(Pick(c.id) != 0, c.answer);
+  EXPECT_EQ(LinesSince(mark, {"file.", "shortcut.", "message.", "dialog."}), Expand(c.calls));
+  EXPECT_EQ(CheckedIds(Menu()), c.checkedAfter);
+  if (c.tableFrom != nullptr) {
+    EXPECT_EQ(host->Shortcuts(), UserFolder::DistinctTable(c.tableFrom));
+  } else {
+    EXPECT_EQ(host->Shortcuts(), before);
+  }
+  EXPECT_TRUE(user.Spent());
+  Finish();
+}
+
+const std::vector<std::string> kTwoSets = {"play", "work"};
+const std::string kError = "message.Show({string:10007}, 48) -> 1";
+
+void Remove(Stage& s, const char* set) { std::filesystem::remove(s.folder.SetFile(set)); }
+void Corrupt(Stage& s, const char* set) { WriteBytes(s.folder.SetFile(set), "KEYFOLD-SHORTCUTS 1\n"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, SubCommandTest,
+    ::testing::Values(
+        // The start-up entry only moves the mark; it loads nothing.
+        SubCommandCase{"startup_entry", kTwoSets, nullptr, {2001}, kStartupEntry, true,
+                       {"file.FileExists({startup}, 0) -> TRUE"}, {kStartupEntry}, nullptr},
+        SubCommandCase{"startup_entry_without_file", kTwoSets, [](Stage& s) { Remove(s, "startup"); },
+                       {2001}, kStartupEntry, false,
+                       {"file.FileExists({startup}, 0) -> FALSE", kError}, {2001}, nullptr},
+        SubCommandCase{"standard_entry", kTwoSets, nullptr, {}, kStandardEntry, true,
+                       {"file.FileExists({standard}, 0) -> TRUE",
+                        "shortcut.LoadSet({standard}, 0) -> TRUE"},
+                       {kStandardEntry}, "standard"},
+        SubCommandCase{"standard_entry_unloadable", kTwoSets, [](Stage& s) { Corrupt(s, "standard"); },
+                       {}, kStandardEntry, false,
+                       {"file.FileExists({standard}, 0) -> TRUE",
+                        "shortcut.LoadSet({standard}, 0) -> FALSE", kError},
+                       {kStandardEntry}, nullptr},
+        SubCommandCase{"standard_entry_without_file", kTwoSets, [](Stage& s) { Remove(s, "standard"); },
+                       {}, kStandardEntry, false,
+                       {"file.FileExists({standard}, 0) -> FALSE", kError}, {kStartupEntry}, nullptr},
+        SubCommandCase{"saved_set", kTwoSets, nullptr, {}, 2001, true,
+                       {"shortcut.LoadSet({set:work}, 0) -> TRUE"}, {2001}, "work"},
+        SubCommandCase{"saved_set_unloadable", kTwoSets, [](Stage& s) { Corrupt(s, "work"); }, {}, 2001,
+                       false, {"shortcut.LoadSet({set:work}, 0) -> FALSE", kError}, {2001}, nullptr},
+        SubCommandCase{"saved_set_with_empty_list", {}, nullptr, {}, 2000, false, {kError},
+                       {kStartupEntry}, nullptr},
+        // Past the end of a non-empty list: reported, and nothing outside
+        // the list is read.
+        SubCommandCase{"past_the_list", kTwoSets, nullptr, {}, 2002, false, {kError}, {kStartupEntry},
+                       nullptr},
+        SubCommandCase{"far_past_the_list", kTwoSets, nullptr, {}, INT_MAX, false, {kError},
+                       {kStartupEntry}, nullptr},
+        // Loading from a chosen file leaves the mark, even on a saved set.
+        SubCommandCase{"load_from_file", kTwoSets,
+                       [](Stage& s) { s.user.Choose(hostkit::paths::FromFileSystem(s.folder.SetFile("play"))); },
+                       {}, kLoadFromFile, true,
+                       {"file.SelectFile(\"\", 0, 0, {string:10009}) -> TRUE",
+                        "shortcut.LoadSet({set:play}, 0) -> TRUE"},
+                       {kStartupEntry}, "play"},
+        SubCommandCase{"load_from_file_cancelled", kTwoSets, [](Stage& s) { s.user.ChooseNothing(); },
+                       {2001}, kLoadFromFile, true,
+                       {"file.SelectFile(\"\", 0, 0, {string:10009}) -> FALSE"}, {2001}, nullptr},
+        SubCommandCase{"load_from_file_unloadable", kTwoSets,
+                       [](Stage& s) {
+                         Corrupt(s, "play");
+                         s.user.Choose(hostkit::paths::FromFileSystem(s.folder.SetFile("play")));
+                       },
+                       {}, kLoadFromFile, false,
+                       {"file.SelectFile(\"\", 0, 0, {string:10009}) -> TRUE",
+                        "shortcut.LoadSet({set:play}, 0) -> FALSE", kError},
+                       {kStartupEntry}, nullptr},
+        SubCommandCase{"store_startup_confirmed", kTwoSets, [](Stage& s) { s.user.Answer(true); }, {2001},
+                       kStoreStartup, true,
+                       {"file.FileExists({startup}, 0) -> TRUE", "message.Show({string:10008}, 36) -> 6",
+                        "shortcut.SaveSet({startup}) -> TRUE"},
+                       {kStartupEntry}, "work"},
+        SubCommandCase{"store_startup_declined", kTwoSets, [](Stage& s) { s.user.Answer(false); }, {2001},
+                       kStoreStartup, true,
+                       {"file.FileExists({startup}, 0) -> TRUE", "message.Show({string:10008}, 36) -> 7"},
+                       {2001}, "work"},
+        SubCommandCase{"store_startup_without_file", kTwoSets, [](Stage& s) { Remove(s, "startup"); },
+                       {}, kStoreStartup, true,
+                       {"file.FileExists({startup}, 0) -> FALSE", "shortcut.SaveSet({startup}) -> TRUE"},
+                       {kStartupEntry}, nullptr},
+        SubCommandCase{"store_startup_save_fails", kTwoSets,
+                       [](Stage& s) {
+                         s.user.Answer(true);
+                         s.host.Faults().RefuseFrom("shortcut.SaveSet", 1);
+                       },
+                       {2001}, kStoreStartup, false,
+                       {"file.FileExists({startup}, 0) -> TRUE", "message.Show({string:10008}, 36) -> 6",
+                        "shortcut.SaveSet({startup}) -> FALSE [refused]", kError},
+                       {kStartupEntry}, "work"},
+        SubCommandCase{"save_as_without_sets_folder", kTwoSets,
+                       [](Stage& s) { std::filesystem::remove_all(s.folder.Sets()); }, {}, kSaveAs, false,
+                       {"file.FileExists({sets}, 1) -> FALSE", kError}, {}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SubCommandTest, StoredStartupSetHoldsTheCurrentTable) {
+  UseFolder({.savedSets = {"work"}});
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  ASSERT_TRUE(Pick(2000));
+  user.Answer(true);
+  ASSERT_TRUE(Pick(kStoreStartup));
+  hostkit::ShortcutTable stored;
+  ASSERT_TRUE(stored.LoadFile(folder->SetFile("startup"), false));
+  EXPECT_EQ(stored, UserFolder::DistinctTable("work"));
+  Finish();
+}
+
+TEST_F(SubCommandTest, IdsThatNameNoEntryDoNothing) {
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  for (int32_t id : {0, 999, 1005, 1999, -1, INT_MIN}) {
+    int64_t mark = host->Calls().ServiceCallCount();
+    EXPECT_TRUE(Pick(id)) << "id " << id;
+    EXPECT_EQ(ServiceCallsSince(mark), 0) << "id " << id;
+  }
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(CheckedIds(Menu()), IdList{kStartupEntry});
+  Finish();
+}
+
+TEST_F(SubCommandTest, SetAddedAfterTheMenuWasBuiltHasNoIdUntilTheNextBuild) {
+  UseFolder({.savedSets = {"a-first"}});
+  hostkit::HostOptions options;
+  options.folderOrder = hostkit::FolderOrder::kByName;
+  MakeHost(options);
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  folder->WriteSet("0-before");  // sorts before the listed set
+  std::size_t mark = Mark();
+  EXPECT_TRUE(Pick(2000));
+  EXPECT_FALSE(Pick(2001));
+  EXPECT_EQ(LinesSince(mark, {"shortcut.LoadSet"}), Expand({"shortcut.LoadSet({set:a-first}, 0) -> TRUE"}));
+  Finish();
+}
+
+}  // namespace
+}  // namespace keyfold_test

@@ -1,0 +1,181 @@
+// The command's sub-menu: which entries, in which order, with which labels,
+// and where the check mark is.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "hostkit/path_rules.h"
+#include "tests/support/plugin_test.h"
+
+namespace keyfold_test {
+namespace {
+
+using hostkit::SubMenu;
+using IdList = std::vector<int32_t>;
+
+class SubMenuTest : public PluginTest {
+ protected:
+  // The labels of the saved-set entries (ids from 2000), as shown.
+  static std::vector<std::string> SavedLabels(const SubMenu& menu) {
+    std::vector<std::string> labels;
+    for (const auto& entry : menu.entries) {
+      if (entry.id >= kFirstSavedEntry) labels.push_back(entry.Text());
+    }
+    return labels;
+  }
+
+  // The set names the host's folder iterator delivered since `mark`, in
+  // order, leaving out the reserved sets and files of other suffixes.
+  std::vector<std::string> DeliveredSetNames(std::size_t mark) const {
+    std::vector<std::string> names;
+    const std::string suffix = ".shortcut";
+    for (const std::string& line : LinesSince(mark, {"browser.GetFileName"})) {
+      std::size_t open = line.find("= \"");
+      std::string name = line.substr(open + 3, line.size() - open - 4);
+      if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        continue;
+      }
+      name.resize(name.size() - suffix.size());
+      if (name != "startup" && name != "standard") names.push_back(name);
+    }
+    return names;
+  }
+};
+
+TEST_F(SubMenuTest, FreshStartShowsTheReservedSetsTheSeparatorAndTheActions) {
+  LaunchStarted();
+  SubMenu menu = Menu();
+  ASSERT_TRUE(menu.built);
+  const std::vector<hostkit::MenuEntry> expected = {
+      {kStartupEntry, PluginString(kStartupLabel) + "&c&"},
+      {kStandardEntry, PluginString(kStandardLabel)},
+      {kSeparator, ""},
+      {kLoadFromFile, PluginString(kLoadFromFileLabel)},
+      {kSaveAs, PluginString(kSaveAsLabel)},
+      {kStoreStartup, PluginString(kStoreStartupLabel)},
+  };
+  EXPECT_EQ(menu.entries, expected);
+  EXPECT_EQ(Menu().entries, expected) << "a second build differs";
+  Finish();
+}
+
+TEST_F(SubMenuTest, SavedSetsFollowInTheOrderTheFolderDeliversThem) {
+  UseFolder({.savedSets = {"zeta", "alpha", "middle set", "beta"}});
+  LaunchStarted();
+  std::size_t mark = Mark();
+  SubMenu menu = Menu();
+  ASSERT_TRUE(menu.built);
+  EXPECT_EQ(Ids(menu), (IdList{kStartupEntry, 2000, 2001, 2002, 2003, kStandardEntry, kSeparator,
+                            kLoadFromFile, kSaveAs, kStoreStartup}));
+  EXPECT_EQ(SavedLabels(menu), DeliveredSetNames(mark));
+  EXPECT_EQ(CheckedIds(menu), IdList{kStartupEntry});
+  Finish();
+}
+
+TEST_F(SubMenuTest, OnlyVisibleFilesWithTheSetSuffixAreListed) {
+  UseFolder({.savedSets = {"kept"}});
+  const auto sets = folder->Sets();
+  WriteBytes(sets / "notes.txt", "x");
+  WriteBytes(sets / "backup.shortcut.bak", "x");
+  WriteBytes(sets / "shortcut", "x");
+  WriteBytes(sets / ".hidden.shortcut", "x");
+  WriteBytes(sets / "UPPER.SHORTCUT", "x");
+  std::filesystem::create_directory(sets / "folder.shortcut");
+  hostkit::HostOptions options;
+  options.folderOrder = hostkit::FolderOrder::kByName;
+  MakeHost(options);
+  LaunchStarted();
+  // Whether the suffix test minds letter case is the host's rule.
+  const std::vector<std::string> expected =
+      hostkit::kPlatformPathStyle == hostkit::PathStyle::kPosix
+          ? std::vector<std::string>{"kept"}
+          : std::vector<std::string>{"UPPER", "kept"};
+  EXPECT_EQ(SavedLabels(Menu()), expected);
+  Finish();
+}
+
+struct MissingCase {
+  const char* name;
+  const char* removed;  // the reserved set removed after the start
+  IdList ids;
+  IdList checked;
+};
+
+std::ostream& operator<<(std::ostream& out, const MissingCase& c) { return out << c.name; }
+
+class MissingReservedSetTest : public SubMenuTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingReservedSetTest, ItsEntryIsLeftOutAndTheRestStays) {
+  UseFolder({.savedSets = {"work"}});
+  LaunchStarted();
+  std::filesystem::remove(folder->SetFile(GetParam().removed));
+  SubMenu menu = Menu();
+  ASSERT_TRUE(menu.built);
+  EXPECT_EQ(Ids(menu), GetParam().ids);
+  EXPECT_EQ(CheckedIds(menu), GetParam().checked);
+  Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReservedSets, MissingReservedSetTest,
+    ::testing::Values(MissingCase{"startup", "startup",
+                                  {2000, kStandardEntry, kSeparator, kLoadFromFile, kSaveAs, kStoreStartup},
+                                  {}},
+                      MissingCase{"standard", "standard",
+                                  {kStartupEntry, 2000, kSeparator, kLoadFromFile, kSaveAs, kStoreStartup},
+                                  {kStartupEntry}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SubMenuTest, SavedSetIsLabelledByItsNameAndCarriesTheMarkWhenCurrent) {
+  UseFolder({.savedSets = {"my set"}});
+  LaunchStarted();
+  ASSERT_EQ(Ids(Menu())[1], 2000);
+  ASSERT_TRUE(Pick(2000));
+  SubMenu menu = Menu();
+  EXPECT_EQ(Entry(menu, 2000).label, "my set&c&");
+  EXPECT_EQ(CheckedIds(menu), IdList{2000});
+  // The current set's file goes away: nothing is marked any more.
+  std::filesystem::remove(folder->SetFile("my set"));
+  EXPECT_EQ(CheckedIds(Menu()), IdList{});
+  Finish();
+}
+
+struct RescanFailure {
+  const char* name;
+  const char* refused;  // the host function that fails from its first call on
+  bool built;
+};
+
+std::ostream& operator<<(std::ostream& out, const RescanFailure& c) { return out << c.name; }
+
+class RescanFailureTest : public SubMenuTest, public ::testing::WithParamInterface<RescanFailure> {};
+
+TEST_P(RescanFailureTest, FailedListingStoresNothingAndEmptiesTheList) {
+  UseFolder({.savedSets = {"work"}});
+  LaunchStarted();
+  ASSERT_EQ(SavedLabels(Menu()), std::vector<std::string>{"work"});
+  host->Faults().RefuseFrom(GetParam().refused, 1);
+  SubMenu menu = Menu();
+  EXPECT_EQ(menu.built, GetParam().built);
+  if (!menu.built) EXPECT_TRUE(menu.entries.empty());
+  if (menu.built) EXPECT_EQ(SavedLabels(menu), std::vector<std::string>{});
+  host->Faults().Clear();
+
+  // The list was emptied: the saved set's old id addresses nothing.
+  std::size_t mark = Mark();
+  EXPECT_FALSE(Pick(2000));
+  EXPECT_EQ(user.messages, std::vector<std::string>{PluginString(kErrorText)});
+  EXPECT_EQ(LinesSince(mark, {"shortcut.LoadSet"}), std::vector<std::string>{});
+  EXPECT_EQ(SavedLabels(Menu()), std::vector<std::string>{"work"}) << "the next build recovers";
+  Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RescanFailureTest,
+    ::testing::Values(RescanFailure{"no_folder_iterator", "browser.Create", false},
+                      RescanFailure{"list_cannot_grow", "memory.Alloc", false},
+                      RescanFailure{"folder_unreadable", "browser.Init", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace keyfold_test
