@@ -72,7 +72,7 @@ void ConsoleUser::NoAnswer(const std::string& what) {
 }
 
 void ConsoleUser::ShowMessage(const std::string& text) {
-  out_ << "message: " << text << "\n";
+  out_ << "message: " << Printable(text) << "\n";
 }
 
 bool ConsoleUser::AskYesNo(const std::string& question) {
@@ -82,7 +82,7 @@ bool ConsoleUser::AskYesNo(const std::string& question) {
     answers_.pop_front();
   } else if (person_) {
     while (true) {
-      const auto line = AskPerson("question: " + question + " [yes/no] ");
+      const auto line = AskPerson("question: " + Printable(question) + " [yes/no] ");
       if (!line) break;  // the terminal closed: as "no"
       const std::string answer = Trimmed(*line);
       if (answer == "yes" || answer == "y") {
@@ -93,9 +93,9 @@ bool ConsoleUser::AskYesNo(const std::string& question) {
       out_ << "Please answer yes or no.\n";
     }
   } else {
-    NoAnswer("the question \"" + question + "\"");
+    NoAnswer("the question " + Quoted(question));
   }
-  out_ << "question: " << question << " -> " << (yes ? "yes" : "no") << "\n";
+  out_ << "question: " << Printable(question) << " -> " << (yes ? "yes" : "no") << "\n";
   return yes;
 }
 
@@ -105,12 +105,13 @@ std::optional<std::string> ConsoleUser::SelectFile(const std::string& title) {
     chosen = files_.front();
     files_.pop_front();
   } else if (person_) {
-    const auto line = AskPerson("file selector: " + title + "\n  path (empty to cancel)> ");
+    const auto line = AskPerson("file selector: " + Printable(title) + "\n  path (empty to cancel)> ");
     if (line && !Trimmed(*line).empty()) chosen = Trimmed(*line);
   } else {
-    NoAnswer("the file selector \"" + title + "\"");
+    NoAnswer("the file selector " + Quoted(title));
   }
-  out_ << "file selector: " << title << " -> " << (chosen ? *chosen : "cancelled") << "\n";
+  out_ << "file selector: " << Printable(title) << " -> " << (chosen ? Printable(*chosen) : "cancelled")
+       << "\n";
   return chosen;
 }
 
@@ -156,7 +157,7 @@ DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
   if (!dialogAnnounced_) {
     dialogAnnounced_ = true;
     closeRequests_ = 0;
-    out_ << "dialog: " << layout.title << "\n";
+    out_ << "dialog: " << Printable(layout.title) << "\n";
     if (person_) ShowDialog(layout, fields);
   }
   if (!dialogSteps_.empty()) {
@@ -186,7 +187,7 @@ DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
   // user who wants out would; the host gives up on a dialog that still
   // refuses.
   if (closeRequests_++ == 0) {
-    NoAnswer("the dialog \"" + layout.title + "\"");
+    NoAnswer("the dialog " + Quoted(layout.title));
     out_ << "dialog: press " << ButtonName(layout, kCancelButton) << "\n";
     return DialogAction{DialogAction::Kind::kPress, kCancelButton, {}};
   }

@@ -88,16 +88,21 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
   const std::string verbatim = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
   const std::string argument = Trim(WithoutComment(verbatim));
 
+  // At the prompt, say what was queued; a script's echo says it already.
+  auto confirm = [&](const std::string& what) {
+    if (mode_ == Mode::kInteractive) out_ << "queued: " << what << "\n";
+    return Outcome::kGoOn;
+  };
   if (word == "type") {
     user_.QueueTyping(verbatim);
-    return Outcome::kGoOn;
+    return confirm("type " + Quoted(verbatim) + " for the next dialog");
   }
   if (word == "choose") {
     if (verbatim.empty()) return Error("choose needs a path");
     std::error_code error;
     const std::filesystem::path chosen = std::filesystem::absolute(verbatim, error);
     user_.QueueFile(error ? verbatim : chosen.string());
-    return Outcome::kGoOn;
+    return confirm((error ? verbatim : chosen.string()) + " for the next file selector");
   }
   const bool hasArgument = !argument.empty();
   auto noArgument = [&](Outcome (Shell::*run)()) {
@@ -106,7 +111,7 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
   auto queued = [&](auto queue) {
     if (hasArgument) return Error(word + " takes no argument");
     queue();
-    return Outcome::kGoOn;
+    return confirm(word);
   };
   if (word == "menu") return noArgument(&Shell::Menu);
   if (word == "table") return noArgument(&Shell::Table);
