@@ -43,6 +43,23 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t maxBy
 
 namespace {
 
+// File systems allow 255 units in a name; the temporary name takes 22 more
+// than the part of the target's name it keeps, so that part is cut to fit,
+// at a character boundary. The random tag alone keeps the name unique.
+constexpr std::size_t kKeptNameUnits = 200;
+
+fs::path::string_type KeptPartOfName(fs::path::string_type name) {
+  if (name.size() <= kKeptNameUnits) return name;
+  std::size_t end = kKeptNameUnits;
+#ifdef _WIN32
+  if (name[end - 1] >= 0xD800 && name[end - 1] <= 0xDBFF) --end;  // half a surrogate pair
+#else
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;  // inside UTF-8
+#endif
+  name.resize(end);
+  return name;
+}
+
 // A name no set file has: hidden, and without the set suffix, so that a
 // temporary file left by a crash is never listed as a set.
 fs::path TemporaryNameBeside(const fs::path& file) {
@@ -55,7 +72,7 @@ fs::path TemporaryNameBeside(const fs::path& file) {
   std::string suffix;
   for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(tag >> shift) & 0xF];
   fs::path name(".");
-  name += file.filename().native();
+  name += KeptPartOfName(file.filename().native());
   name += ".tmp-" + suffix;
   return file.parent_path() / name;
 }

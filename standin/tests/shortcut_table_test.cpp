@@ -249,6 +249,18 @@ TEST_F(SetFile, SaveReplacesAnEarlierFileWhole) {
   EXPECT_TRUE(Others({"mine.shortcut"}).empty());
 }
 
+TEST_F(SetFile, SaveTakesNamesUpToTheFileSystemsLimit) {
+  // The temporary file's name must fit too, whatever the target's length.
+  std::string accented;
+  for (int i = 0; i < 20; ++i) accented += "\xC3\xA9";
+  for (const std::string& name : {std::string(246, 'a') + ".shortcut",  // 255 bytes
+                                  std::string(199, 'a') + accented + ".shortcut"}) {
+    ASSERT_TRUE(ShortcutTable::Factory().SaveFile(folder_ / name)) << name.size();
+    EXPECT_TRUE(Others({name}).empty());
+    fs::remove(folder_ / name);
+  }
+}
+
 TEST_F(SetFile, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   // A save into a folder that does not exist, and one whose rename cannot
   // replace the target (a non-empty folder of that name).
