@@ -1,0 +1,183 @@
+// The save-as dialog: the names it refuses and accepts, the overwrite
+// question, a failed save, and what it leaves behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "tests/support/plugin_test.h"
+
+namespace keyfold_test {
+namespace {
+
+using IdList = std::vector<int32_t>;
+
+const std::vector<std::string> kDialogCalls = {"file.", "shortcut.", "message.", "dialog.LoadLayout",
+                                               "dialog.OpenModal"};
+
+class SaveAsDialogTest : public PluginTest {
+ protected:
+  std::size_t SetFileCount() const {
+    auto files = std::filesystem::directory_iterator(folder->Sets());
+    return static_cast<std::size_t>(std::distance(files, std::filesystem::directory_iterator()));
+  }
+
+  // The id of the entry labelled `name`, checked or not; 0 when none.
+  static int32_t IdOf(const hostkit::SubMenu& menu, const std::string& name) {
+    for (const auto& entry : menu.entries) {
+      if (entry.Text() == name) return entry.id;
+    }
+    return 0;
+  }
+
+  // Whether `file` holds the host's current table.
+  ::testing::AssertionResult HoldsCurrentTable(const std::filesystem::path& file) {
+    hostkit::ShortcutTable saved;
+    if (!saved.LoadFile(file, false)) return ::testing::AssertionFailure() << file << " does not load";
+    if (!(saved == host->Shortcuts())) {
+      return ::testing::AssertionFailure() << file << " holds another table";
+    }
+    return ::testing::AssertionSuccess();
+  }
+};
+
+class RefusedNameTest : public SaveAsDialogTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedNameTest, OkKeepsTheDialogOpenAndCancelThenChangesNothing) {
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  const std::size_t files = SetFileCount();
+  user.Type(GetParam()).PressOk();  // and then, with nothing left to do, Cancel
+  std::size_t mark = Mark();
+  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_EQ(LinesSince(mark, kDialogCalls),
+            Expand({"file.FileExists({sets}, 1) -> TRUE",
+                    "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> TRUE",
+                    "dialog.LoadLayout(dialog#1, resources#1, 10011, 0) -> TRUE"}));
+  EXPECT_EQ(user.dialogTitles.size(), 3u) << "the dialog closed on the refused OK";
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_TRUE(user.questions.empty());
+  EXPECT_EQ(SetFileCount(), files);
+  EXPECT_EQ(CheckedIds(Menu()), IdList{kStartupEntry});
+  Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedNameTest,
+                         ::testing::Values("", "a/b", "a\\b", "C:x", ".", "..", "/", "sub/", "\\x"),
+                         [](const auto& info) { return "case_" + std::to_string(info.index); });
+
+struct AcceptedName {
+  const char* name;
+  bool exists;       // so the overwrite question comes (answered yes)
+  int32_t checkedId; // 0: the new saved-set entry
+};
+
+std::ostream& operator<<(std::ostream& out, const AcceptedName& c) {
+  return out << '"' << c.name << '"';
+}
+
+class AcceptedNameTest : public SaveAsDialogTest, public ::testing::WithParamInterface<AcceptedName> {};
+
+TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
+  const AcceptedName& c = GetParam();
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  user.Type(c.name).PressOk();
+  if (c.exists) user.Answer(true);
+  std::size_t mark = Mark();
+  EXPECT_TRUE(Pick(kSaveAs));
+
+  const std::string set = std::string("{set:") + c.name + "}";
+  std::vector<std::string> calls = {"file.FileExists({sets}, 1) -> TRUE",
+                                    "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> TRUE",
+                                    "dialog.LoadLayout(dialog#1, resources#1, 10011, 0) -> TRUE",
+                                    "file.FileExists(" + set + ", 0) -> " + (c.exists ? "TRUE" : "FALSE")};
+  if (c.exists) calls.push_back("message.Show({string:10006}, 36) -> 6");
+  calls.push_back("shortcut.SaveSet(" + set + ") -> TRUE");
+  EXPECT_EQ(LinesSince(mark, kDialogCalls), Expand(calls));
+  EXPECT_EQ(user.dialogTitles.size(), 2u) << "the dialog stayed open after the save";
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_TRUE(HoldsCurrentTable(folder->SetFile(c.name)));
+
+  hostkit::SubMenu menu = Menu();
+  int32_t expected = c.checkedId != 0 ? c.checkedId : IdOf(menu, c.name);
+  EXPECT_GE(expected, c.checkedId != 0 ? c.checkedId : kFirstSavedEntry) << "no entry for the new set";
+  EXPECT_EQ(CheckedIds(menu), IdList{expected});
+  EXPECT_TRUE(user.Spent());
+  Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AcceptedNameTest,
+                         ::testing::Values(AcceptedName{"my set", false, 0},
+                                           AcceptedName{" leading", false, 0},
+                                           AcceptedName{"trailing ", false, 0},
+                                           AcceptedName{"startup", true, kStartupEntry},
+                                           AcceptedName{"standard", true, kStandardEntry}),
+                         [](const auto& info) { return "case_" + std::to_string(info.index); });
+
+TEST_F(SaveAsDialogTest, DeclinedOverwriteKeepsTheTextAndAsksAgainOnTheNextOk) {
+  UseFolder({.savedSets = {"work"}});
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  const std::string before = ReadBytes(folder->SetFile("work"));
+  user.Type("work").PressOk().Answer(false).PressOk().Answer(true);
+  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_EQ(user.questions,
+            (std::vector<std::string>{PluginString(kAskOverwrite), PluginString(kAskOverwrite)}));
+  ASSERT_GE(user.fieldsSeen.size(), 3u);
+  EXPECT_EQ(user.fieldsSeen[2], std::vector<std::string>{"work"}) << "the typed text was lost";
+  EXPECT_EQ(host->Calls().Count("shortcut.SaveSet"), 1);
+  EXPECT_NE(ReadBytes(folder->SetFile("work")), before);
+  EXPECT_TRUE(HoldsCurrentTable(folder->SetFile("work")));
+  hostkit::SubMenu menu = Menu();
+  EXPECT_EQ(CheckedIds(menu), IdList{IdOf(menu, "work")});
+  Finish();
+}
+
+TEST_F(SaveAsDialogTest, DeclinedOverwriteThenCancelLeavesTheSetAsItWas) {
+  UseFolder({.savedSets = {"work"}});
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  const std::string before = ReadBytes(folder->SetFile("work"));
+  user.Type("work").PressOk().Answer(false).PressCancel();
+  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_EQ(host->Calls().Count("shortcut.SaveSet"), 0);
+  EXPECT_EQ(ReadBytes(folder->SetFile("work")), before);
+  EXPECT_EQ(CheckedIds(Menu()), IdList{kStartupEntry});
+  Finish();
+}
+
+TEST_F(SaveAsDialogTest, FailedSaveIsReportedOnceByTheDialogAndLeavesNothingMarked) {
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  host->Faults().RefuseFrom("shortcut.SaveSet", 1);
+  user.Type("fresh").PressOk();
+  EXPECT_TRUE(Pick(kSaveAs)) << "the dialog reported the failure itself";
+  EXPECT_EQ(user.messages, std::vector<std::string>{PluginString(kErrorText)});
+  EXPECT_EQ(user.dialogTitles.size(), 2u) << "the dialog stayed open after the failed save";
+  EXPECT_FALSE(std::filesystem::exists(folder->SetFile("fresh")));
+  host->Faults().Clear();
+  EXPECT_EQ(CheckedIds(Menu()), IdList{});
+  Finish();
+}
+
+TEST_F(SaveAsDialogTest, DialogWithoutItsLayoutDoesNotOpenAndChangesNothing) {
+  PluginCopy copy;
+  copy.RemoveResource("dialogs.dlg");
+  MakeHost({}, copy.LibraryFile());
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  std::size_t mark = Mark();
+  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_EQ(LinesSince(mark, kDialogCalls),
+            Expand({"file.FileExists({sets}, 1) -> TRUE",
+                    "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> FALSE",
+                    "dialog.LoadLayout(dialog#1, resources#1, 10011, 0) -> FALSE"}));
+  EXPECT_TRUE(user.dialogTitles.empty());
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(CheckedIds(Menu()), IdList{kStartupEntry});
+  Finish();
+}
+
+}  // namespace
+}  // namespace keyfold_test
