@@ -1,0 +1,193 @@
+// The host's side of commands and modal dialogs, driven by a small fake
+// plug-in made of C callbacks.
+#include <gtest/gtest.h>
+
+#include "hostkit/host.h"
+#include "hostkit/path_rules.h"
+#include "tests/support/scripted_user.h"
+#include "tests/support/temp_folder.h"
+
+namespace keyfold_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The table the fake plug-in calls, as a plug-in keeps it from action 1.
+const KfHostInterface* table = nullptr;
+
+// ---- a fake command ------------------------------------------------------------
+struct FakeCommand {
+  std::vector<std::pair<int32_t, const char*>> menu;
+  int destroyed = 0;
+};
+
+void Store(KfContainer* menu, int32_t id, const char* label) {
+  KfString* text = table->string->CreateFromText(label);
+  table->container->SetString(menu, id, text);
+  table->string->Destroy(text);
+}
+
+KfBool KF_CDECL BuildSubMenu(void* object, void*, KfContainer* menu) {
+  for (const auto& [id, label] : static_cast<FakeCommand*>(object)->menu) Store(menu, id, label);
+  return 1;
+}
+KfBool KF_CDECL RunSubCommand(void*, void*, int32_t id) { return id == 7; }
+void KF_CDECL DestroyCommand(void* object) { ++static_cast<FakeCommand*>(object)->destroyed; }
+
+const KfCommandHooks kHooks = {RunSubCommand, BuildSubMenu, DestroyCommand};
+
+// ---- a fake dialog -----------------------------------------------------------------
+struct FakeDialog {
+  KfDialog* handle = nullptr;
+  const KfResources* resources = nullptr;
+  int32_t layout = 7;
+  bool keepsOpen = false;  // its answer whenever the host asks to close
+  std::vector<int32_t> commands;
+  std::string field;       // the edit field's text at the last command
+};
+
+FakeDialog& Self(void* self) { return *static_cast<FakeDialog*>(self); }
+
+KfBool KF_CDECL CreateLayout(void* self) {
+  return table->dialog->LoadLayout(Self(self).handle, Self(self).resources, Self(self).layout, 0);
+}
+KfBool KF_CDECL InitValues(void*) { return 1; }
+KfBool KF_CDECL Command(void* self, int32_t id) {
+  FakeDialog& dialog = Self(self);
+  dialog.commands.push_back(id);
+  KfString* text = table->string->Create();
+  table->dialog->GetFieldText(dialog.handle, 70, text);
+  dialog.field = table->string->Chars(text);
+  table->string->Destroy(text);
+  if (id == 1 || id == 2) table->dialog->RequestClose(dialog.handle);
+  return 1;
+}
+KfBool KF_CDECL AskClose(void* self) { return Self(self).keepsOpen; }
+
+const KfDialogCallbacks kCallbacks = {CreateLayout, InitValues, Command, AskClose};
+
+class CommandsAndDialogsTest : public ::testing::Test {
+ protected:
+  static hostkit::HostOptions Bounds() {
+    hostkit::HostOptions options;
+    options.maxRefusedCloses = 5;
+    options.maxDialogSteps = 20;
+    return options;
+  }
+
+  CommandsAndDialogsTest() : host(folder.Path(), folder.Path(), user, Bounds()) {
+    table = host.Interface();
+    fs::create_directory(folder.Path() / "res");
+    WriteBytes(folder.Path() / "res" / "strings.str", "1 \"one\"\n");
+    WriteBytes(folder.Path() / "res" / "dialogs.dlg",
+               "DIALOG 7 \"Name\"\nEDIT 70\nBUTTON 1 \"OK\"\nBUTTON 2 \"Cancel\"\nEND\n");
+    KfPath* pluginFolder = table->path->CreateFromText(hostkit::paths::FromFileSystem(folder.Path()).c_str());
+    resources = table->resource->Load(pluginFolder);
+    table->path->Destroy(pluginFolder);
+  }
+
+  ~CommandsAndDialogsTest() override { table->resource->Free(resources); }
+
+  // Runs `dialog` modally and destroys it; answers OpenModal's answer.
+  KfBool Run(FakeDialog& dialog) {
+    dialog.resources = resources;
+    dialog.handle = table->dialog->Create(&kCallbacks, &dialog);
+    KfBool answer = table->dialog->OpenModal(dialog.handle, -1, -1, 0, 0);
+    table->dialog->Destroy(dialog.handle);
+    return answer;
+  }
+
+  bool Register(int32_t id, FakeCommand* object, bool icon) {
+    KfString* name = table->string->CreateFromText("Fake");
+    KfBitmap* bitmap = nullptr;
+    if (icon) {
+      WriteBytes(folder.Path() / "icon.tif", std::string("II*\0\x08\0\0\0\x01\0", 10) + std::string(16, '\0'));
+      bitmap = table->bitmap->Create();
+      KfPath* file = table->path->CreateFromText(hostkit::paths::FromFileSystem(folder.Path() / "icon.tif").c_str());
+      table->bitmap->LoadFile(bitmap, file);
+      table->path->Destroy(file);
+    }
+    bool registered = table->command->Register(id, name, 0, bitmap, name, object, &kHooks) != 0;
+    table->bitmap->Destroy(bitmap);
+    table->string->Destroy(name);
+    return registered;
+  }
+
+  TempFolder folder;
+  ScriptedUser user;
+  hostkit::Host host;
+  KfResources* resources = nullptr;
+};
+
+TEST_F(CommandsAndDialogsTest, RegistryBuildsTheMenuInTheOrderFirstStored) {
+  FakeCommand command{{{5, "five"}, {0, ""}, {6, "six&c&"}, {5, "FIVE"}}};
+  ASSERT_TRUE(Register(42, &command, true));
+  EXPECT_FALSE(Register(42, &command, false)) << "an id taken";
+  EXPECT_FALSE(Register(43, nullptr, false)) << "no object";
+  ASSERT_NE(host.Commands().Find(42), nullptr);
+  EXPECT_TRUE(host.Commands().Find(42)->hasIcon);
+
+  hostkit::SubMenu menu = host.Commands().BuildSubMenu(42);
+  EXPECT_TRUE(menu.built);
+  EXPECT_EQ(menu.entries, (std::vector<hostkit::MenuEntry>{{5, "FIVE"}, {0, ""}, {6, "six&c&"}}));
+  EXPECT_TRUE(menu.entries[1].IsSeparator());
+  EXPECT_TRUE(menu.entries[2].Checked());
+  EXPECT_EQ(menu.entries[2].Text(), "six");
+  EXPECT_TRUE(host.Commands().RunSubCommand(42, 7));
+  EXPECT_FALSE(host.Commands().RunSubCommand(42, 8));
+  EXPECT_THROW(host.Commands().BuildSubMenu(41), std::out_of_range);
+
+  host.Commands().DestroyAll();
+  host.Commands().DestroyAll();
+  EXPECT_EQ(command.destroyed, 1);
+  EXPECT_TRUE(host.Commands().Commands().empty());
+  const hostkit::ValueCounts& containers = host.Accounts().Values(hostkit::ValueKind::kContainer);
+  EXPECT_EQ(containers.created, 1) << "one fresh container per build";
+  EXPECT_EQ(containers.Live(), 0);
+  EXPECT_TRUE(host.Problems().empty());
+}
+
+TEST_F(CommandsAndDialogsTest, ModalRunTypesPressesAndCloses) {
+  FakeDialog dialog;
+  user.Type("name").PressOk();
+  EXPECT_TRUE(Run(dialog));
+  EXPECT_EQ(dialog.commands, std::vector<int32_t>{1});
+  EXPECT_EQ(dialog.field, "name");
+  EXPECT_EQ(user.dialogTitles, (std::vector<std::string>{"Name", "Name"}));
+  EXPECT_TRUE(host.Problems().empty());
+}
+
+TEST_F(CommandsAndDialogsTest, ButtonsNotInTheLayoutAreNotPressed) {
+  FakeDialog dialog;
+  user.Press(9).PressCancel();
+  EXPECT_TRUE(Run(dialog));
+  EXPECT_EQ(dialog.commands, std::vector<int32_t>{2});
+}
+
+TEST_F(CommandsAndDialogsTest, DialogThatNeverClosesIsClosedByTheHost) {
+  FakeDialog dialog;
+  dialog.keepsOpen = true;
+  EXPECT_TRUE(Run(dialog));  // the user, with nothing to say, keeps pressing Cancel
+  EXPECT_EQ(user.dialogTitles.size(), 5u);
+  ASSERT_EQ(host.Problems().size(), 1u);
+  EXPECT_NE(host.Problems()[0].find("refused 5"), std::string::npos) << host.Problems()[0];
+}
+
+TEST_F(CommandsAndDialogsTest, UserWhoNeverStopsIsStoppedByTheHost) {
+  FakeDialog dialog;
+  for (int i = 0; i < 30; ++i) user.Type("again");
+  EXPECT_TRUE(Run(dialog));
+  EXPECT_EQ(user.dialogTitles.size(), 20u);
+  EXPECT_EQ(host.Problems().size(), 1u);
+}
+
+TEST_F(CommandsAndDialogsTest, DialogWithoutALayoutIsNotShown) {
+  FakeDialog dialog;
+  dialog.layout = 8;  // not in the resources
+  EXPECT_FALSE(Run(dialog));
+  EXPECT_TRUE(user.dialogTitles.empty());
+  EXPECT_TRUE(host.Problems().empty());
+}
+
+}  // namespace
+}  // namespace keyfold_test

@@ -1,0 +1,296 @@
+// The host's services as the plug-in meets them, called through the C table
+// directly: files, folder listing, message boxes, the allocator, value
+// accounting, planned refusals and the record of calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+
+#include "hostkit/host.h"
+#include "hostkit/path_rules.h"
+#include "hostkit/session.h"
+#include "tests/support/scripted_user.h"
+#include "tests/support/temp_folder.h"
+
+namespace keyfold_test {
+namespace {
+
+namespace fs = std::filesystem;
+using hostkit::ValueKind;
+
+class HostServicesTest : public ::testing::Test {
+ protected:
+  explicit HostServicesTest(hostkit::HostOptions options = {})
+      : host(folder.Path(), folder.Path(), user, std::move(options)), t(*host.Interface()) {}
+
+  ~HostServicesTest() override {
+    for (KfPath* path : paths_) t.path->Destroy(path);
+  }
+
+  // A path value that the fixture destroys at the end.
+  KfPath* Path(const fs::path& file) {
+    paths_.push_back(t.path->CreateFromText(hostkit::paths::FromFileSystem(file).c_str()));
+    return paths_.back();
+  }
+
+  std::string Text(const KfPath* path) {
+    KfString* text = t.string->Create();
+    t.path->GetText(path, text);
+    std::string copy = t.string->Chars(text);
+    t.string->Destroy(text);
+    return copy;
+  }
+
+  // The names in `dir`, sorted.
+  static std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempFolder folder;
+  ScriptedUser user;
+  hostkit::Host host;
+  const KfHostInterface& t;
+
+ private:
+  std::vector<KfPath*> paths_;
+};
+
+struct CopyCase {
+  const char* name;
+  bool sourceIsFile;
+  bool targetExists;
+  int32_t flags;
+  bool copied;
+};
+
+std::ostream& operator<<(std::ostream& out, const CopyCase& c) { return out << c.name; }
+
+class CopyFileTest : public HostServicesTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopyFileTest, CopiesWholeOrLeavesTheTargetAlone) {
+  const CopyCase& c = GetParam();
+  const fs::path dir = folder.Path() / "sets";
+  fs::create_directory(dir);
+  if (c.sourceIsFile) {
+    WriteBytes(dir / "source", std::string(200000, 's'));
+  } else {
+    fs::create_directory(dir / "source");
+  }
+  if (c.targetExists) WriteBytes(dir / "target", "old");
+
+  EXPECT_EQ(t.file->CopyFile(Path(dir / "source"), Path(dir / "target"), c.flags) != 0, c.copied);
+  if (c.copied) {
+    EXPECT_EQ(ReadBytes(dir / "target"), std::string(200000, 's'));
+  } else if (c.targetExists) {
+    EXPECT_EQ(ReadBytes(dir / "target"), "old");
+  } else {
+    EXPECT_FALSE(fs::exists(dir / "target"));
+  }
+  const std::vector<std::string> expected =
+      c.copied || c.targetExists ? std::vector<std::string>{"source", "target"}
+                                 : std::vector<std::string>{"source"};
+  EXPECT_EQ(Names(dir), expected) << "a temporary file stayed behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CopyFileTest,
+    ::testing::Values(CopyCase{"new_target", true, false, 3, true},
+                      CopyCase{"new_target_without_flags", true, false, 0, true},
+                      CopyCase{"replaces_with_flag_1", true, true, 3, true},
+                      CopyCase{"keeps_existing_without_flag_1", true, true, 2, false},
+                      CopyCase{"source_is_a_folder", false, false, 3, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostServicesTest, CopyFromAMissingSourceOrIntoAMissingFolderFails) {
+  WriteBytes(folder.Path() / "source", "s");
+  EXPECT_FALSE(t.file->CopyFile(Path(folder.Path() / "none"), Path(folder.Path() / "target"), 3));
+  EXPECT_FALSE(t.file->CopyFile(Path(folder.Path() / "source"), Path(folder.Path() / "no" / "target"), 3));
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"source"});
+}
+
+TEST_F(HostServicesTest, FileExistsTellsFilesFromFolders) {
+  WriteBytes(folder.Path() / "file", "x");
+  fs::create_directory(folder.Path() / "dir");
+  EXPECT_TRUE(t.file->FileExists(Path(folder.Path() / "file"), 0));
+  EXPECT_FALSE(t.file->FileExists(Path(folder.Path() / "file"), 1));
+  EXPECT_TRUE(t.file->FileExists(Path(folder.Path() / "dir"), 1));
+  EXPECT_FALSE(t.file->FileExists(Path(folder.Path() / "dir"), 0));
+  EXPECT_FALSE(t.file->FileExists(Path(folder.Path() / "none"), 0));
+}
+
+TEST_F(HostServicesTest, GetFolderKnowsTheUserFolderOnly) {
+  KfPath* out = Path("");
+  EXPECT_TRUE(t.file->GetFolder(KF_FOLDER_USER, out));
+  EXPECT_EQ(Text(out), hostkit::paths::FromFileSystem(folder.Path()));
+  EXPECT_FALSE(t.file->GetFolder(7, out));
+  EXPECT_EQ(Text(out), "");
+}
+
+class SortedListingTest : public HostServicesTest {
+ protected:
+  static hostkit::HostOptions ByName() {
+    hostkit::HostOptions options;
+    options.folderOrder = hostkit::FolderOrder::kByName;
+    return options;
+  }
+  SortedListingTest() : HostServicesTest(ByName()) {}
+};
+
+TEST_F(SortedListingTest, BrowserReportsNamesFoldersAndHiddenEntries) {
+  const fs::path dir = folder.Path() / "sets";
+  fs::create_directory(dir);
+  WriteBytes(dir / "b.shortcut", "x");
+  WriteBytes(dir / ".hidden.shortcut", "x");
+  fs::create_directory(dir / "sub.shortcut");
+
+  KfBrowser* browser = t.browser->Create();
+  ASSERT_NE(browser, nullptr);
+  KfPath* name = Path("");
+  EXPECT_FALSE(t.browser->IsFolder(browser)) << "no entry before the first step";
+  ASSERT_TRUE(t.browser->Init(browser, Path(dir), 0));
+  std::vector<std::string> seen;
+  while (t.browser->Next(browser)) {
+    t.browser->GetFileName(browser, name);
+    std::string entry = Text(name);
+    if (t.browser->IsFolder(browser)) entry += " folder";
+    if (t.browser->IsHidden(browser)) entry += " hidden";
+    if (t.browser->IsPackage(browser)) entry += " package";
+    seen.push_back(entry);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{".hidden.shortcut hidden", "b.shortcut", "sub.shortcut folder"}));
+  EXPECT_FALSE(t.browser->Next(browser)) << "stepping past the end";
+  EXPECT_FALSE(t.browser->Init(browser, Path(folder.Path() / "none"), 0));
+  EXPECT_FALSE(t.browser->Next(browser));
+  t.browser->Destroy(browser);
+}
+
+TEST_F(HostServicesTest, MessageBoxesAskTheUser) {
+  user.Answer(true).Answer(false);
+  KfString* text = t.string->CreateFromText("Replace?");
+  EXPECT_EQ(t.message->Show(text, KF_DIALOG_QUESTION), KF_ANSWER_YES);
+  EXPECT_EQ(t.message->Show(text, KF_DIALOG_QUESTION), KF_ANSWER_NO);
+  EXPECT_EQ(t.message->Show(text, KF_DIALOG_MESSAGE), KF_ANSWER_OK);
+  t.string->Destroy(text);
+  EXPECT_EQ(user.questions, (std::vector<std::string>{"Replace?", "Replace?"}));
+  EXPECT_EQ(user.messages, std::vector<std::string>{"Replace?"});
+}
+
+TEST_F(HostServicesTest, FileSelectorFillsThePathOrEmptiesIt) {
+  user.Choose("/some/set.shortcut").ChooseNothing();
+  KfString* title = t.string->CreateFromText("Choose");
+  KfPath* chosen = Path("old");
+  EXPECT_TRUE(t.file->SelectFile(chosen, 0, 0, title));
+  EXPECT_EQ(Text(chosen), "/some/set.shortcut");
+  EXPECT_FALSE(t.file->SelectFile(chosen, 0, 0, title));
+  EXPECT_EQ(Text(chosen), "");
+  t.string->Destroy(title);
+  EXPECT_EQ(user.selectorTitles, (std::vector<std::string>{"Choose", "Choose"}));
+}
+
+TEST_F(HostServicesTest, AllocatorCountsBlocksAndFailsAsPlanned) {
+  host.Faults().RefuseCall("memory.Alloc", 2);
+  void* first = t.memory->Alloc(40);
+  void* second = t.memory->Alloc(8);
+  void* third = t.memory->Alloc(0);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  EXPECT_EQ(host.Accounts().Memory().blocksGiven, 2);
+  EXPECT_EQ(host.Accounts().Memory().bytesGiven, 40);
+
+  host.Faults().RefuseFrom("memory.Alloc", 2);
+  void* fourth = t.memory->Alloc(1);
+  EXPECT_NE(fourth, nullptr);
+  EXPECT_EQ(t.memory->Alloc(1), nullptr);
+  EXPECT_EQ(t.memory->Alloc(1), nullptr);
+
+  for (void* block : {first, third, fourth}) t.memory->Free(block);
+  t.memory->Free(nullptr);
+  EXPECT_TRUE(host.Accounts().Balanced()) << ::testing::PrintToString(host.Accounts().Imbalances());
+  EXPECT_EQ(host.Accounts().Memory().bytesReturned, 41);
+  EXPECT_TRUE(host.Problems().empty());
+
+  int local = 0;
+  t.memory->Free(&local);
+  EXPECT_EQ(host.Problems().size(), 1u) << "freeing what the allocator never gave";
+}
+
+TEST_F(HostServicesTest, ValuesAreCountedAndBrokenRulesReported) {
+  KfPath* path = t.path->CreateFromText("/a");
+  KfString* text = t.string->Create();
+  EXPECT_EQ(host.Accounts().Values(ValueKind::kPath).Live(), 1);
+  EXPECT_FALSE(host.Accounts().Balanced());
+  t.path->Destroy(path);
+  t.string->Destroy(text);
+  EXPECT_TRUE(host.Accounts().Balanced());
+  EXPECT_TRUE(host.Problems().empty());
+
+  t.path->Destroy(path);                               // twice
+  EXPECT_FALSE(t.path->IsEmpty(path));                 // dead
+  EXPECT_EQ(t.path->CreateFromString(nullptr), nullptr);  // null
+  EXPECT_EQ(host.Problems().size(), 3u);
+  EXPECT_TRUE(host.Accounts().Balanced());
+}
+
+TEST_F(HostServicesTest, RefusedValueOperationsAnswerEmptyAndChangeNothing) {
+  host.Faults().RefuseFrom("path.Create", 2);
+  KfPath* first = t.path->Create();
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(t.path->Create(), nullptr);
+  host.Faults().RefuseCall("path.Join", 1);
+  KfPath* name = t.path->CreateFromText("x");
+  t.path->Join(first, name);
+  EXPECT_EQ(Text(first), "");
+  t.path->Join(first, name);
+  EXPECT_EQ(Text(first), "x");
+  t.path->Destroy(first);
+  t.path->Destroy(name);
+  EXPECT_EQ(host.Accounts().Values(ValueKind::kPath).created, 2);
+  EXPECT_TRUE(host.Accounts().Balanced());
+}
+
+TEST(FaultPlan, RefusesUnknownNamesAndGivingBack) {
+  hostkit::FaultPlan plan;
+  EXPECT_THROW(plan.RefuseFrom("file.Exists", 1), std::invalid_argument);
+  EXPECT_THROW(plan.RefuseFrom("path.Destroy", 1), std::invalid_argument);
+  EXPECT_THROW(plan.RefuseCall("memory.Free", 1), std::invalid_argument);
+  EXPECT_THROW(plan.RefuseFrom("file.FileExists", 0), std::invalid_argument);
+  EXPECT_NO_THROW(plan.RefuseFrom("file.FileExists", 1));
+}
+
+TEST_F(HostServicesTest, ServiceCallsAreRecordedAndValueOperationsOnlyCounted) {
+  KfPath* file = Path(folder.Path() / "none");
+  host.Calls().Clear();
+  t.file->FileExists(file, 0);
+  t.path->IsEmpty(file);
+  ASSERT_EQ(host.Calls().Records().size(), 1u);
+  EXPECT_EQ(host.Calls().Records()[0].Line(),
+            "file.FileExists(\"" + hostkit::paths::FromFileSystem(folder.Path() / "none") + "\", 0) -> FALSE");
+  EXPECT_EQ(host.Calls().Count("path.IsEmpty"), 1);
+  EXPECT_EQ(host.Calls().ServiceCallCount(), 2);
+
+  host.Calls().SetRecordValueOperations(true);
+  t.path->IsEmpty(file);
+  ASSERT_EQ(host.Calls().Records().size(), 2u);
+  EXPECT_EQ(host.Calls().Records()[1].name, "path.IsEmpty");
+  EXPECT_EQ(host.Calls().Records()[1].answer, "FALSE");
+}
+
+TEST_F(HostServicesTest, SecondHostIsRefusedWhileOneIsCurrent) {
+  ScriptedUser other;
+  EXPECT_THROW(hostkit::Host(folder.Path(), folder.Path(), other), std::logic_error);
+}
+
+TEST_F(HostServicesTest, SessionReportsALibraryThatDoesNotLoad) {
+  WriteBytes(folder.Path() / "Keyfold.cdl64", "not a library");
+  hostkit::Session session(host, folder.Path() / "Keyfold.cdl64");
+  EXPECT_FALSE(session.Launch().loaded);
+  EXPECT_FALSE(session.Library().Error().empty());
+}
+
+}  // namespace
+}  // namespace keyfold_test

@@ -1,0 +1,100 @@
+// The host's path rules, both sets on every platform.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "hostkit/path_rules.h"
+
+namespace keyfold_test {
+namespace {
+
+namespace paths = hostkit::paths;
+using hostkit::PathStyle;
+
+struct PathCase {
+  PathStyle style;
+  const char* path;
+  const char* join;          // Join(path, "name")
+  const char* setSuffix;     // SetSuffix(path, "set")
+  const char* clearSuffix;
+  const char* filePart;
+  const char* folderPart;
+};
+
+std::ostream& operator<<(std::ostream& out, const PathCase& c) {
+  return out << (c.style == PathStyle::kPosix ? "posix " : "windows ") << '"' << c.path << '"';
+}
+
+class PathRulesTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathRulesTest, ComponentOperations) {
+  const PathCase& c = GetParam();
+  EXPECT_EQ(paths::Join(c.path, "name", c.style), c.join);
+  EXPECT_EQ(paths::SetSuffix(c.path, "set", c.style), c.setSuffix);
+  EXPECT_EQ(paths::ClearSuffix(c.path, c.style), c.clearSuffix);
+  EXPECT_EQ(paths::FilePart(c.path, c.style), c.filePart);
+  EXPECT_EQ(paths::FolderPart(c.path, c.style), c.folderPart);
+}
+
+constexpr PathStyle kPosix = PathStyle::kPosix;
+constexpr PathStyle kWindows = PathStyle::kWindows;
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathRulesTest,
+    ::testing::Values(
+        PathCase{kPosix, "/u/sets/a.shortcut", "/u/sets/a.shortcut/name", "/u/sets/a.set", "/u/sets/a",
+                 "a.shortcut", "/u/sets"},
+        PathCase{kPosix, "/u/sets/", "/u/sets/name", "/u/sets/.set", "/u/sets/", "", "/u/sets"},
+        PathCase{kPosix, "", "name", ".set", "", "", ""},
+        PathCase{kPosix, "/x", "/x/name", "/x.set", "/x", "x", "/"},
+        PathCase{kPosix, "a.b/c", "a.b/c/name", "a.b/c.set", "a.b/c", "c", "a.b"},
+        PathCase{kPosix, ".hidden", ".hidden/name", ".hidden.set", ".hidden", ".hidden", ""},
+        PathCase{kPosix, "..", "../name", "...set", "..", "..", ""},
+        PathCase{kPosix, "a\\b.c", "a\\b.c/name", "a\\b.set", "a\\b", "a\\b.c", ""},
+        PathCase{kWindows, "C:\\u\\a.shortcut", "C:\\u\\a.shortcut\\name", "C:\\u\\a.set", "C:\\u\\a",
+                 "a.shortcut", "C:\\u"},
+        PathCase{kWindows, "C:\\x", "C:\\x\\name", "C:\\x.set", "C:\\x", "x", "C:\\"},
+        PathCase{kWindows, "C:x", "C:x\\name", "C:x.set", "C:x", "x", "C:"},
+        PathCase{kWindows, "a/b\\c.d", "a/b\\c.d\\name", "a/b\\c.set", "a/b\\c", "c.d", "a/b"}));
+
+struct CompareCase {
+  PathStyle style;
+  const char* a;
+  const char* b;
+  bool equal;
+};
+
+class PathEqualityTest : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(PathEqualityTest, EqualityAndSuffixTestFollowTheStyle) {
+  const CompareCase& c = GetParam();
+  EXPECT_EQ(paths::Equal(c.a, c.b, c.style), c.equal) << c.a << " vs " << c.b;
+  // The suffix test minds letter case exactly as equality does.
+  EXPECT_EQ(paths::HasSuffix(std::string("x.") + c.a, c.b, c.style), c.equal) << c.a << " vs " << c.b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Comparisons, PathEqualityTest,
+                         ::testing::Values(CompareCase{kPosix, "Startup", "startup", false},
+                                           CompareCase{kPosix, "startup", "startup", true},
+                                           CompareCase{kWindows, "Startup", "startup", true},
+                                           CompareCase{kWindows, "SHORTCUT", "shortcut", true},
+                                           CompareCase{kWindows, "shortcut", "shortcuts", false}));
+
+TEST(PathRules, WindowsSeparatorsCompareEqual) {
+  EXPECT_TRUE(paths::Equal("C:\\u/sets", "c:/U\\SETS", kWindows));
+  EXPECT_FALSE(paths::Equal("a\\b", "a/b", kPosix));
+}
+
+TEST(PathRules, SuffixTestWithoutASuffix) {
+  EXPECT_FALSE(paths::HasSuffix("/u/startup", "shortcut", kPosix));
+  EXPECT_FALSE(paths::HasSuffix("/u/.shortcut", "shortcut", kPosix)) << "a dot-file has no suffix";
+  EXPECT_TRUE(paths::HasSuffix("/u/a.b.shortcut", "shortcut", kPosix));
+}
+
+TEST(PathRules, FileSystemRoundTripKeepsUtf8) {
+  const std::string text = "/tmp/S\xC3\xA4tze/\xE2\x9C\x93.shortcut";
+  EXPECT_EQ(paths::FromFileSystem(paths::ToFileSystem(text)), text);
+}
+
+}  // namespace
+}  // namespace keyfold_test
