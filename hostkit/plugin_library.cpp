@@ -24,8 +24,9 @@ bool PluginLibrary::IsMapped(const std::filesystem::path& file) {
 bool PluginLibrary::Load(const std::filesystem::path& given) {
   Unload();
   error_.clear();
+  // LoadLibraryW wants backslashes throughout.
   std::error_code ignored;
-  const std::filesystem::path file = std::filesystem::absolute(given, ignored);
+  const std::filesystem::path file = std::filesystem::absolute(given, ignored).make_preferred();
   HMODULE module = LoadLibraryW(file.c_str());
   if (module == nullptr) {
     error_ = "cannot load " + file.string() + " (error " + std::to_string(GetLastError()) + ")";

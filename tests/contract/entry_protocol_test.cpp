@@ -123,8 +123,8 @@ TEST_F(EntryProtocolTest, SecondStartReadsNeitherTheNewTableNorTheNewPath) {
   EXPECT_EQ(foreignTableCalls, 0);
   std::vector<std::string> loads = LinesSince(since, {"resource.Load"});
   ASSERT_EQ(loads.size(), 1u);
-  EXPECT_NE(loads[0].find(hostkit::paths::FromFileSystem(BuiltPluginFolder())), std::string::npos)
-      << loads[0];
+  const std::string folder = hostkit::paths::FromFileSystem(session->Library().File().parent_path());
+  EXPECT_EQ(loads[0].rfind("resource.Load(" + AsRecorded(folder) + ")", 0), 0u) << loads[0];
   Finish();  // ends both starts
 }
 

@@ -381,7 +381,13 @@ static KfHostInterface MakeTable(int32_t version) {
 
 static KfMainFunction LoadEntry(const char *file) {
 #ifdef _WIN32
-  HMODULE module = LoadLibraryA(file);
+  /* LoadLibraryA wants backslashes throughout. */
+  char windowsFile[1024];
+  snprintf(windowsFile, sizeof windowsFile, "%s", file);
+  for (char *c = windowsFile; *c != '\0'; ++c) {
+    if (*c == '/') *c = '\\';
+  }
+  HMODULE module = LoadLibraryA(windowsFile);
   return module != NULL ? (KfMainFunction)(void (*)(void))GetProcAddress(module, "c4d_main") : NULL;
 #else
   void *handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);

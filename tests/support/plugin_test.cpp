@@ -86,10 +86,7 @@ hostkit::MenuEntry PluginTest::Entry(const hostkit::SubMenu& menu, int32_t id) {
 
 std::string PluginTest::UserFolderText() const { return paths::FromFileSystem(folder->Root()); }
 
-namespace {
-
-// A text as the call records quote it.
-std::string AsRecorded(std::string_view text) {
+std::string PluginTest::AsRecorded(std::string_view text) {
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '\n') {
@@ -101,8 +98,6 @@ std::string AsRecorded(std::string_view text) {
   }
   return quoted + "\"";
 }
-
-}  // namespace
 
 std::string PluginTest::Quoted(const std::vector<std::string_view>& parts) const {
   std::string text = UserFolderText();

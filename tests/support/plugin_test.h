@@ -60,6 +60,8 @@ class PluginTest : public ::testing::Test {
   // quoted as in the call records: Quoted({"shortcuts", "startup.shortcut"}).
   std::string Quoted(const std::vector<std::string_view>& parts) const;
   std::string UserFolderText() const;
+  // A text as the call records quote it.
+  static std::string AsRecorded(std::string_view text);
   // `lines` with these placeholders replaced, as they appear in the call
   // records: {standard}, {startup} and {set:NAME} (set files), {sets} (the
   // sets folder), {table} (the host's saved table), {string:ID} (a string
