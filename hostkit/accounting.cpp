@@ -18,7 +18,7 @@ const char* ValueKindName(ValueKind kind) {
 }
 
 Accounting::~Accounting() {
-  for (auto& [block, info] : blocks_) std::free(block);
+  blocks_.ForEach([](void* block, const Block&) { std::free(block); });
 }
 
 bool Accounting::Balanced() const { return Imbalances().empty(); }
@@ -42,45 +42,39 @@ void* Accounting::Allocate(std::size_t size, int64_t* serial) {
   // malloc's blocks are aligned for any C type, as the interface promises.
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) return nullptr;
+  try {
+    blocks_.Insert(block, Block{size, memory_.blocksGiven + 1});
+  } catch (...) {
+    std::free(block);
+    throw;
+  }
   ++memory_.blocksGiven;
   memory_.bytesGiven += static_cast<int64_t>(size);
-  blocks_[block] = Block{size, memory_.blocksGiven};
   if (serial != nullptr) *serial = memory_.blocksGiven;
   return block;
 }
 
 bool Accounting::Release(void* block, int64_t* serial) {
-  auto found = blocks_.find(block);
-  if (found == blocks_.end()) return false;
+  const Block* found = blocks_.Find(block);
+  if (found == nullptr) return false;
   ++memory_.blocksReturned;
-  memory_.bytesReturned += static_cast<int64_t>(found->second.size);
-  if (serial != nullptr) *serial = found->second.serial;
-  blocks_.erase(found);
+  memory_.bytesReturned += static_cast<int64_t>(found->size);
+  if (serial != nullptr) *serial = found->serial;
+  blocks_.Erase(block);
   std::free(block);
   return true;
 }
 
 int64_t Accounting::BlockSerial(const void* block) const {
-  auto found = blocks_.find(const_cast<void*>(block));
-  return found == blocks_.end() ? 0 : found->second.serial;
+  const Block* found = blocks_.Find(const_cast<void*>(block));
+  return found == nullptr ? 0 : found->serial;
 }
 
-int64_t Accounting::Created(ValueKind kind, const void* value) {
-  live_[value] = kind;
-  return ++values_[static_cast<int>(kind)].created;
-}
-
-bool Accounting::Destroyed(ValueKind kind, const void* value) {
-  auto found = live_.find(value);
-  if (found == live_.end() || found->second != kind) return false;
-  live_.erase(found);
-  ++values_[static_cast<int>(kind)].destroyed;
-  return true;
-}
-
-bool Accounting::IsLive(ValueKind kind, const void* value) const {
-  auto found = live_.find(value);
-  return found != live_.end() && found->second == kind;
+std::vector<std::pair<const void*, ValueKind>> Accounting::LiveValues() const {
+  std::vector<std::pair<const void*, ValueKind>> values;
+  values.reserve(live_.Size());
+  live_.ForEach([&](const void* value, ValueKind kind) { values.emplace_back(value, kind); });
+  return values;
 }
 
 }  // namespace hostkit

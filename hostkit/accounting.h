@@ -10,9 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "hostkit/flat_map.h"
 
 namespace hostkit {
 
@@ -61,14 +62,23 @@ class Accounting {
   // The number of a live block; 0 when `block` is none.
   int64_t BlockSerial(const void* block) const;
   // Registers a new value and answers its number within its kind.
-  int64_t Created(ValueKind kind, const void* value);
-  // False when `value` is not a live value of that kind.
-  bool Destroyed(ValueKind kind, const void* value);
-  bool IsLive(ValueKind kind, const void* value) const;
-  // Every value not yet destroyed, for a host that ends with values out.
-  std::vector<std::pair<const void*, ValueKind>> LiveValues() const {
-    return {live_.begin(), live_.end()};
+  int64_t Created(ValueKind kind, const void* value) {
+    *live_.Insert(value, kind).first = kind;
+    return ++values_[static_cast<int>(kind)].created;
   }
+  // False when `value` is not a live value of that kind.
+  bool Destroyed(ValueKind kind, const void* value) {
+    if (!live_.EraseIf(value, [kind](ValueKind live) { return live == kind; })) return false;
+    ++values_[static_cast<int>(kind)].destroyed;
+    return true;
+  }
+  // Inline, as the three above: the host's table asks on nearly every call.
+  bool IsLive(ValueKind kind, const void* value) const {
+    const ValueKind* found = live_.Find(value);
+    return found != nullptr && *found == kind;
+  }
+  // Every value not yet destroyed, for a host that ends with values out.
+  std::vector<std::pair<const void*, ValueKind>> LiveValues() const;
 
  private:
   struct Block {
@@ -77,8 +87,9 @@ class Accounting {
   };
   MemoryCounts memory_;
   ValueCounts values_[kValueKindCount];
-  std::unordered_map<void*, Block> blocks_;
-  std::unordered_map<const void*, ValueKind> live_;
+  // Looked up on nearly every call of the host's table: flat, not node-based.
+  FlatMap<void*, Block> blocks_;
+  FlatMap<const void*, ValueKind> live_;
 };
 
 }  // namespace hostkit

@@ -1,10 +1,27 @@
 #include "hostkit/call_log.h"
 
+#include <mutex>
 #include <utility>
 
 namespace hostkit {
 
 namespace {
+
+// The names behind CallLog::CounterOf, shared by every log of the process.
+std::mutex& CounterMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<std::string>& CounterNameList() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+std::vector<std::string> CounterNames() {
+  std::lock_guard<std::mutex> lock(CounterMutex());
+  return CounterNameList();
+}
 
 bool Matches(const std::string& name, const std::vector<std::string>& names) {
   for (const std::string& wanted : names) {
@@ -59,8 +76,20 @@ std::vector<std::string> CallLog::Lines(const std::vector<std::string>& names,
 }
 
 int64_t CallLog::Count(std::string_view name) const {
-  auto found = counts_.find(name);
-  return found == counts_.end() ? 0 : found->second;
+  const std::vector<std::string> names = CounterNames();
+  for (std::size_t i = 0; i < counts_.size() && i < names.size(); ++i) {
+    if (names[i] == name) return counts_[i];
+  }
+  return 0;
+}
+
+const std::map<std::string, int64_t, std::less<>>& CallLog::Counts() const {
+  countsByName_.clear();
+  const std::vector<std::string> names = CounterNames();
+  for (std::size_t i = 0; i < counts_.size() && i < names.size(); ++i) {
+    if (counts_[i] != 0) countsByName_.emplace(names[i], counts_[i]);
+  }
+  return countsByName_;
 }
 
 void CallLog::WriteLines(std::ostream& out, std::size_t from) const {
@@ -70,18 +99,25 @@ void CallLog::WriteLines(std::ostream& out, std::size_t from) const {
 void CallLog::Clear() {
   records_.clear();
   counts_.clear();
+  countsByName_.clear();
   serviceCalls_ = 0;
 }
 
-void CallLog::CountCall(std::string_view name, CallRecord::Direction direction) {
-  auto found = counts_.find(name);
-  if (found == counts_.end()) {
-    counts_.emplace(std::string(name), 1);
-  } else {
-    ++found->second;
+std::size_t CallLog::CounterOf(std::string_view name) {
+  std::lock_guard<std::mutex> lock(CounterMutex());
+  std::vector<std::string>& names = CounterNameList();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return i;
   }
-  if (direction == CallRecord::Direction::kToHost) ++serviceCalls_;
+  names.emplace_back(name);
+  return names.size() - 1;
 }
+
+void CallLog::CountCall(std::string_view name, CallRecord::Direction direction) {
+  CountCall(CounterOf(name), direction);
+}
+
+void CallLog::AddCounters(std::size_t counter) { counts_.resize(counter + 1, 0); }
 
 std::size_t CallLog::Begin(CallRecord record) {
   record.depth = depth_++;

@@ -2,7 +2,8 @@
 // were made: every service call of the plug-in into the host, and every call
 // of the host into the plug-in (c4d_main, the command's hooks, the dialog
 // callbacks). The value operations on paths, texts and containers are counted
-// but recorded only when asked (SetRecordValueOperations).
+// but recorded only when asked (SetRecordValueOperations); with recording
+// off (SetRecording) every call is counted and none recorded.
 //
 // A record is made when the call starts and completed with its answer when
 // the call returns, so a call that runs others inside it (a modal dialog, a
@@ -61,12 +62,17 @@ class CallLog {
   // How often `name` was called, whether recorded or not.
   int64_t Count(std::string_view name) const;
   // The calls of every function so far, by name.
-  const std::map<std::string, int64_t, std::less<>>& Counts() const { return counts_; }
+  const std::map<std::string, int64_t, std::less<>>& Counts() const;
   // Total number of service calls (value operations included).
   int64_t ServiceCallCount() const { return serviceCalls_; }
 
   void SetRecordValueOperations(bool on) { recordValueOperations_ = on; }
   bool RecordsValueOperations() const { return recordValueOperations_; }
+  // Whether calls are recorded at all; on from the start. A host that runs
+  // without a trace turns it off: every call is still counted, but no record
+  // is kept, so a long session does not grow the log without bound.
+  void SetRecording(bool on) { recording_ = on; }
+  bool Recording() const { return recording_; }
 
   // Writes Line() of every record from index `from` on, one per line.
   void WriteLines(std::ostream& out, std::size_t from = 0) const;
@@ -75,6 +81,15 @@ class CallLog {
 
   // ---- host side -------------------------------------------------------
   void CountCall(std::string_view name, CallRecord::Direction direction);
+  // The counter of a call name, the same in every log of the process. The
+  // host's table looks it up once per function and then counts by it, as
+  // it is called too often to compare names each time.
+  static std::size_t CounterOf(std::string_view name);
+  void CountCall(std::size_t counter, CallRecord::Direction direction) {
+    if (counter >= counts_.size()) [[unlikely]] AddCounters(counter);
+    ++counts_[counter];
+    if (direction == CallRecord::Direction::kToHost) ++serviceCalls_;
+  }
   // Adds an unfinished record at the current depth and enters it; answers
   // its index for Finish.
   std::size_t Begin(CallRecord record);
@@ -82,10 +97,15 @@ class CallLog {
 
  private:
   std::vector<CallRecord> records_;
-  std::map<std::string, int64_t, std::less<>> counts_;
+  // Makes room for counter `counter` (the first call of a function).
+  void AddCounters(std::size_t counter);
+
+  std::vector<int64_t> counts_;  // by CounterOf
+  mutable std::map<std::string, int64_t, std::less<>> countsByName_;  // made by Counts()
   int64_t serviceCalls_ = 0;
   int depth_ = 0;
   bool recordValueOperations_ = false;
+  bool recording_ = true;
 };
 
 }  // namespace hostkit

@@ -51,7 +51,9 @@ SubMenu CommandRegistry::BuildSubMenu(int32_t commandId) {
         host_, "BuildSubMenu", {Number(commandId), detail::HandleName(ValueKind::kContainer, container->serial)},
         [&] { return entry.hooks->BuildSubMenu(entry.object, nullptr, container) != 0; },
         [](bool built) { return Bool(built); });
-    for (const auto& [id, label] : container->entries) menu.entries.push_back(MenuEntry{id, label});
+    // The container dies below: its labels move rather than copy.
+    menu.entries.reserve(container->entries.size());
+    for (auto& [id, label] : container->entries) menu.entries.push_back(MenuEntry{id, std::move(label)});
   } catch (...) {
     detail::DeleteValue(host_, ValueKind::kContainer, container);
     throw;

@@ -60,7 +60,7 @@ void FaultPlan::Add(std::string_view function, int64_t n, bool onlyOnce) {
   plans_[std::string(function)] = Plan{n, onlyOnce, 0};
 }
 
-bool FaultPlan::Refuse(std::string_view function) {
+bool FaultPlan::RefusePlanned(std::string_view function) {
   auto found = plans_.find(function);
   if (found == plans_.end()) return false;
   Plan& plan = found->second;

@@ -36,7 +36,7 @@ class FaultPlan {
 
   // ---- host side -------------------------------------------------------
   // Counts one call of `function`; true when that call is to be refused.
-  bool Refuse(std::string_view function);
+  bool Refuse(std::string_view function) { return !plans_.empty() && RefusePlanned(function); }
 
  private:
   struct Plan {
@@ -45,6 +45,8 @@ class FaultPlan {
     int64_t calls = 0;
   };
   void Add(std::string_view function, int64_t n, bool onlyOnce);
+  // Refuse() once there is a plan at all: every call of the table asks.
+  bool RefusePlanned(std::string_view function);
   std::map<std::string, Plan, std::less<>> plans_;
 };
 

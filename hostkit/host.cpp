@@ -10,13 +10,8 @@ namespace hostkit {
 
 namespace detail {
 
-namespace {
 // The table's C functions carry no context; they reach the host through this.
 HostState* currentHost = nullptr;
-}  // namespace
-
-HostState* CurrentHost() { return currentHost; }
-void SetCurrentHost(HostState* host) { currentHost = host; }
 
 HostState::HostState(std::filesystem::path userFolderIn, std::filesystem::path pluginFolderIn,
                      User& userIn, HostOptions optionsIn)

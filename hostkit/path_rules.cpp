@@ -1,6 +1,7 @@
 #include "hostkit/path_rules.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace hostkit::paths {
 
@@ -11,11 +12,23 @@ bool HasDrivePrefix(std::string_view path, PathStyle style) {
          std::isalpha(static_cast<unsigned char>(path[0]));
 }
 
+// The last `c` in `text`, or npos. The host asks this of every name it
+// lists, so glibc's vectorised search is used where there is one.
+std::size_t LastOf(std::string_view text, char c) {
+#ifdef __GLIBC__
+  const void* found = ::memrchr(text.data(), c, text.size());
+  return found == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+#else
+  return text.rfind(c);
+#endif
+}
+
 // Where the last component starts.
 std::size_t ComponentStart(std::string_view path, PathStyle style) {
-  for (std::size_t i = path.size(); i > 0; --i) {
-    if (IsSeparator(path[i - 1], style)) return i;
-  }
+  const std::size_t separator =
+      style == PathStyle::kWindows ? path.find_last_of("/\\") : LastOf(path, '/');
+  if (separator != std::string_view::npos) return separator + 1;
   return HasDrivePrefix(path, style) ? 2 : 0;
 }
 
@@ -24,7 +37,7 @@ std::size_t SuffixDot(std::string_view path, PathStyle style) {
   std::size_t start = ComponentStart(path, style);
   std::string_view component = path.substr(start);
   if (component == "." || component == "..") return std::string_view::npos;
-  std::size_t dot = component.rfind('.');
+  std::size_t dot = LastOf(component, '.');
   if (dot == std::string_view::npos || dot == 0) return std::string_view::npos;
   return start + dot;
 }
@@ -36,6 +49,7 @@ char Folded(char c, PathStyle style) {
 }
 
 bool SameText(std::string_view a, std::string_view b, PathStyle style) {
+  if (style == PathStyle::kPosix) return a == b;
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (Folded(a[i], style) != Folded(b[i], style)) return false;
@@ -50,12 +64,19 @@ bool IsSeparator(char c, PathStyle style) {
 }
 
 std::string Join(std::string_view path, std::string_view name, PathStyle style) {
-  if (name.empty()) return std::string(path);
-  if (path.empty()) return std::string(name);
   std::string joined(path);
-  if (!IsSeparator(joined.back(), style)) joined += style == PathStyle::kWindows ? '\\' : '/';
-  joined += name;
+  AppendComponent(joined, name, style);
   return joined;
+}
+
+void AppendComponent(std::string& path, std::string_view name, PathStyle style) {
+  if (name.empty()) return;
+  if (path.empty()) {
+    path.assign(name);
+    return;
+  }
+  if (!IsSeparator(path.back(), style)) path += style == PathStyle::kWindows ? '\\' : '/';
+  path += name;
 }
 
 std::string SetSuffix(std::string_view path, std::string_view suffix, PathStyle style) {
@@ -65,8 +86,12 @@ std::string SetSuffix(std::string_view path, std::string_view suffix, PathStyle 
 }
 
 std::string ClearSuffix(std::string_view path, PathStyle style) {
+  return std::string(WithoutSuffix(path, style));
+}
+
+std::string_view WithoutSuffix(std::string_view path, PathStyle style) {
   std::size_t dot = SuffixDot(path, style);
-  return std::string(dot == std::string_view::npos ? path : path.substr(0, dot));
+  return dot == std::string_view::npos ? path : path.substr(0, dot);
 }
 
 std::string Suffix(std::string_view path, PathStyle style) {
@@ -75,12 +100,17 @@ std::string Suffix(std::string_view path, PathStyle style) {
 }
 
 bool HasSuffix(std::string_view path, std::string_view suffix, PathStyle style) {
-  if (SuffixDot(path, style) == std::string_view::npos) return suffix.empty();
-  return SameText(Suffix(path, style), suffix, style);
+  std::size_t dot = SuffixDot(path, style);
+  if (dot == std::string_view::npos) return suffix.empty();
+  return SameText(path.substr(dot + 1), suffix, style);
 }
 
 std::string FilePart(std::string_view path, PathStyle style) {
-  return std::string(path.substr(ComponentStart(path, style)));
+  return std::string(FilePartOf(path, style));
+}
+
+std::string_view FilePartOf(std::string_view path, PathStyle style) {
+  return path.substr(ComponentStart(path, style));
 }
 
 std::string FolderPart(std::string_view path, PathStyle style) {

@@ -49,6 +49,14 @@ std::string FilePart(std::string_view path, PathStyle style = kPlatformPathStyle
 std::string FolderPart(std::string_view path, PathStyle style = kPlatformPathStyle);
 bool Equal(std::string_view a, std::string_view b, PathStyle style = kPlatformPathStyle);
 
+// The same rules without making new texts, for a host that changes path
+// values in place: views into `path`, and Join appending to it.
+std::string_view FilePartOf(std::string_view path, PathStyle style = kPlatformPathStyle);
+std::string_view WithoutSuffix(std::string_view path, PathStyle style = kPlatformPathStyle);
+// `name` must not be a view into `path`.
+void AppendComponent(std::string& path, std::string_view name,
+                     PathStyle style = kPlatformPathStyle);
+
 // Between path texts and the file system (UTF-8 on both sides).
 std::filesystem::path ToFileSystem(std::string_view text);
 std::string FromFileSystem(const std::filesystem::path& path);

@@ -1,6 +1,8 @@
 #include "hostkit/tables/folder_listing.h"
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "hostkit/path_rules.h"
@@ -10,6 +12,12 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #endif
 
 namespace hostkit::detail {
@@ -18,39 +26,87 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsHidden(const fs::path& file, const std::string& name) {
-  if (!name.empty() && name.front() == '.') return true;
+bool IsDotFile(std::string_view name) { return !name.empty() && name.front() == '.'; }
+
+void Add(std::string& names, std::vector<KfBrowser::Entry>& entries, std::string_view name,
+         bool folder, bool hidden) {
+  KfBrowser::Entry entry;
+  entry.nameStart = names.size();
+  entry.nameLength = name.size();
+  entry.folder = folder;
+  entry.hidden = hidden;
+  names.append(name);
+  entries.push_back(entry);
+}
+
 #ifdef _WIN32
+
+bool HasHiddenAttribute(const fs::path& file) {
   DWORD attributes = GetFileAttributesW(file.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-#else
-  (void)file;
-  return false;
-#endif
 }
+
+bool ReadFolder(const fs::path& folder, std::string& names, std::vector<KfBrowser::Entry>& entries) {
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  if (error) return false;
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) return false;
+    const std::string name = paths::FromFileSystem(it->path().filename());
+    std::error_code ignored;
+    Add(names, entries, name, it->is_directory(ignored),
+        IsDotFile(name) || HasHiddenAttribute(it->path()));
+  }
+  return !error;
+}
+
+#else
+
+struct FolderCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// readdir and its entry types: a stat only where the type is a link (a
+// link to a folder counts as a folder) or not known.
+bool ReadFolder(const fs::path& folder, std::string& names, std::vector<KfBrowser::Entry>& entries) {
+  std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
+  if (dir == nullptr) return false;
+  for (;;) {
+    errno = 0;
+    const dirent* found = ::readdir(dir.get());
+    if (found == nullptr) return errno == 0;
+    const std::string_view name = found->d_name;
+    if (name == "." || name == "..") continue;
+    bool isFolder = found->d_type == DT_DIR;
+    if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
+      struct stat status;
+      isFolder = ::fstatat(::dirfd(dir.get()), found->d_name, &status, 0) == 0 &&
+                 S_ISDIR(status.st_mode);
+    }
+    Add(names, entries, name, isFolder, IsDotFile(name));
+  }
+}
+
+#endif
 
 }  // namespace
 
-std::optional<std::vector<KfBrowser::Entry>> ListFolder(const fs::path& folder, FolderOrder order) {
-  std::error_code error;
-  fs::directory_iterator it(folder, error);
-  if (error) return std::nullopt;
-  std::vector<KfBrowser::Entry> entries;
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    if (error) return std::nullopt;
-    KfBrowser::Entry entry;
-    entry.name = paths::FromFileSystem(it->path().filename());
-    std::error_code ignored;
-    entry.folder = it->is_directory(ignored);
-    entry.hidden = IsHidden(it->path(), entry.name);
-    entries.push_back(std::move(entry));
+bool ListFolder(const fs::path& folder, FolderOrder order, std::string& names,
+                std::vector<KfBrowser::Entry>& entries) {
+  names.clear();
+  entries.clear();
+  if (!ReadFolder(folder, names, entries)) {
+    names.clear();
+    entries.clear();
+    return false;
   }
-  if (error) return std::nullopt;
   if (order == FolderOrder::kByName) {
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.name < b.name; });
+    const std::string_view all = names;
+    std::sort(entries.begin(), entries.end(), [all](const auto& a, const auto& b) {
+      return all.substr(a.nameStart, a.nameLength) < all.substr(b.nameStart, b.nameLength);
+    });
   }
-  return entries;
+  return true;
 }
 
 }  // namespace hostkit::detail

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
+#include <string>
 #include <vector>
 
 #include "hostkit/host.h"
@@ -10,9 +10,10 @@
 
 namespace hostkit::detail {
 
-// The entries of `folder` (never "." or ".."), in the given order; nothing
+// Fills `names` and `entries` (as KfBrowser keeps them) with the entries of
+// `folder`, never "." or "..", in the given order. False, with both empty,
 // when the folder cannot be read.
-std::optional<std::vector<KfBrowser::Entry>> ListFolder(const std::filesystem::path& folder,
-                                                        FolderOrder order);
+bool ListFolder(const std::filesystem::path& folder, FolderOrder order, std::string& names,
+                std::vector<KfBrowser::Entry>& entries);
 
 }  // namespace hostkit::detail

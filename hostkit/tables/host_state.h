@@ -2,7 +2,9 @@
 // one current host. Used on the host's user-interface thread only.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,75 @@
 #include "hostkit/faults.h"
 #include "hostkit/host.h"
 #include "hostkit/shortcut_table.h"
+#include "hostkit/tables/host_values.h"
 #include "hostkit/user.h"
 
 namespace hostkit::detail {
+
+// Empty a value given back for its next use; false when it is not worth
+// keeping (a buffer too large to hold on to).
+inline bool Recycle(KfPath& path) {
+  path.text.clear();
+  return path.text.capacity() <= 256;
+}
+inline bool Recycle(KfString& text) {
+  text.text.clear();
+  return text.text.capacity() <= 256;
+}
+// A folder listing and a sub-menu keep their buffers: the next one is most
+// likely the same folder or menu again.
+inline bool Recycle(KfBrowser& browser) {
+  browser.names.clear();
+  browser.entries.clear();
+  browser.next = 0;
+  browser.onEntry = false;
+  return true;
+}
+inline bool Recycle(KfContainer& container) {
+  container.entries.clear();
+  container.positions.Clear();
+  return true;
+}
+
+// Values the plug-in gave back, kept for reuse with their buffers. A sub-menu
+// build makes and ends several paths and texts per set and one listing and
+// one container per build; reusing them spares the system allocator as many
+// calls and the fresh pages of a large buffer.
+template <typename T>
+class SpareValues {
+ public:
+  explicit SpareValues(std::size_t maxKept) : maxKept_(maxKept) {}
+  SpareValues(const SpareValues&) = delete;
+  SpareValues& operator=(const SpareValues&) = delete;
+  ~SpareValues() {
+    for (T* value : kept_) delete value;
+  }
+
+  // An empty value with no serial, kept or new.
+  std::unique_ptr<T> Take() {
+    if (kept_.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> value(kept_.back());
+    kept_.pop_back();
+    return value;
+  }
+  // Keeps `value`, no longer registered, for reuse, or deletes it.
+  void GiveBack(T* value) {
+    value->serial = 0;
+    if (kept_.size() < maxKept_ && Recycle(*value)) {
+      try {
+        kept_.push_back(value);
+        return;
+      } catch (...) {
+        // No memory to keep it: let it go instead.
+      }
+    }
+    delete value;
+  }
+
+ private:
+  std::size_t maxKept_;
+  std::vector<T*> kept_;
+};
 
 struct HostState {
   HostState(std::filesystem::path userFolderIn, std::filesystem::path pluginFolderIn,
@@ -36,12 +104,19 @@ struct HostState {
   FaultPlan faults;
   CommandRegistry commands{*this};
   std::vector<std::string> problems;
+  // Enough paths and texts for a list of a hundred thousand sets.
+  SpareValues<KfPath> sparePaths{std::size_t{1} << 17};
+  SpareValues<KfString> spareStrings{std::size_t{1} << 17};
+  SpareValues<KfBrowser> spareBrowsers{2};
+  SpareValues<KfContainer> spareContainers{2};
   KfHostInterface table{};
 };
 
 // The current host, or null.
-HostState* CurrentHost();
-void SetCurrentHost(HostState* host);
+// Inline: every call of the table asks for it.
+extern HostState* currentHost;
+inline HostState* CurrentHost() { return currentHost; }
+inline void SetCurrentHost(HostState* host) { currentHost = host; }
 
 // The table with every function of this host; `version` as given.
 KfHostInterface MakeInterfaceTable(int32_t version);

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/host_interface.h"
+#include "hostkit/flat_map.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/user.h"
 
@@ -26,19 +28,29 @@ struct KfString {
 struct KfContainer {
   int64_t serial = 0;
   std::vector<std::pair<int32_t, std::string>> entries;  // in the order first stored
+  // Where each id is in `entries`, so that storing stays constant-time in a
+  // sub-menu of many thousand entries.
+  hostkit::FlatMap<int32_t, std::size_t> positions;
 };
 
 struct KfBrowser {
   struct Entry {
-    std::string name;
+    std::size_t nameStart = 0;  // in `names`
+    std::size_t nameLength = 0;
     bool folder = false;
     bool hidden = false;
   };
   int64_t serial = 0;
+  // The names of all entries, one after the other: a folder of many
+  // thousand entries costs a few growing buffers, not an allocation a name.
+  std::string names;
   std::vector<Entry> entries;
   std::size_t next = 0;       // the entry the next step goes to
   bool onEntry = false;       // a step has landed on entries[next - 1]
   const Entry* Current() const { return onEntry ? &entries[next - 1] : nullptr; }
+  std::string_view Name(const Entry& entry) const {
+    return std::string_view(names).substr(entry.nameStart, entry.nameLength);
+  }
 };
 
 struct KfBitmap {

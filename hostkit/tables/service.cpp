@@ -24,6 +24,11 @@ std::string HandleName(ValueKind kind, int64_t serial) {
   return std::string(ValueKindName(kind)) + "#" + std::to_string(serial);
 }
 
+void ThrowNotLive(ValueKind kind, const void* value) {
+  if (value == nullptr) throw Violation(std::string("null ") + ValueKindName(kind) + " handle");
+  throw Violation(std::string("handle is not a live ") + ValueKindName(kind));
+}
+
 std::string Describe(const HostState& host, const KfPath* path) {
   if (path == nullptr) return "NULL";
   if (!host.accounts.IsLive(ValueKind::kPath, path)) return "<dead path>";
@@ -36,10 +41,8 @@ std::string Describe(const HostState& host, const KfString* text) {
   return Quote(text->text);
 }
 
-RecordedCall::RecordedCall(HostState& host, const char* name, CallRecord::Direction direction,
-                           bool recorded, const std::vector<std::string>& args)
-    : host_(host) {
-  if (!recorded) return;
+void RecordedCall::Open(const char* name, CallRecord::Direction direction,
+                        const std::vector<std::string>& args) {
   CallRecord record;
   record.direction = direction;
   record.name = name;
@@ -47,10 +50,8 @@ RecordedCall::RecordedCall(HostState& host, const char* name, CallRecord::Direct
   index_ = host_.calls.Begin(std::move(record));
 }
 
-RecordedCall::~RecordedCall() {
-  // Only reached unfinished when the call was left by an exception.
-  if (index_) host_.calls.Finish(*index_, "(failed)");
-}
+// Only reached unfinished when the call was left by an exception.
+void RecordedCall::Abandon() { host_.calls.Finish(*index_, "(failed)"); }
 
 void RecordedCall::Refused() { refused_ = true; }
 

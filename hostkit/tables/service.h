@@ -25,7 +25,7 @@ class Violation : public std::runtime_error {
 };
 
 enum class CallKind {
-  kService,  // always recorded
+  kService,  // recorded whenever the log records
   kValue,    // a value operation on a path, text or container: recorded only when asked
 };
 
@@ -46,20 +46,44 @@ std::string Describe(const HostState& host, ValueKind kind, const T* value) {
 }
 
 // ---- handles -----------------------------------------------------------------
+// Throws the Violation for a null or dead handle; kept out of line so that
+// the checks of every call stay small.
+[[noreturn]] void ThrowNotLive(ValueKind kind, const void* value);
+
 // The value behind a handle argument; throws Violation for null or dead ones.
 template <typename T>
-T& Live(const HostState& host, ValueKind kind, T* value) {
-  if (value == nullptr) throw Violation(std::string("null ") + ValueKindName(kind) + " handle");
-  if (!host.accounts.IsLive(kind, value)) {
-    throw Violation(std::string("handle is not a live ") + ValueKindName(kind));
+inline T& Live(const HostState& host, ValueKind kind, T* value) {
+  if (value == nullptr || !host.accounts.IsLive(kind, value)) [[unlikely]] {
+    ThrowNotLive(kind, value);
   }
   return *value;
+}
+
+// The store a value of type T comes from and goes back to: the spares for
+// paths, texts, folder iterators and containers, the system's heap for the
+// rest.
+template <typename T>
+std::unique_ptr<T> TakeValue(HostState& host) {
+  if constexpr (std::is_same_v<T, KfPath>) return host.sparePaths.Take();
+  else if constexpr (std::is_same_v<T, KfString>) return host.spareStrings.Take();
+  else if constexpr (std::is_same_v<T, KfBrowser>) return host.spareBrowsers.Take();
+  else if constexpr (std::is_same_v<T, KfContainer>) return host.spareContainers.Take();
+  else return std::make_unique<T>();
+}
+
+template <typename T>
+void GiveBackValue(HostState& host, T* value) {
+  if constexpr (std::is_same_v<T, KfPath>) host.sparePaths.GiveBack(value);
+  else if constexpr (std::is_same_v<T, KfString>) host.spareStrings.GiveBack(value);
+  else if constexpr (std::is_same_v<T, KfBrowser>) host.spareBrowsers.GiveBack(value);
+  else if constexpr (std::is_same_v<T, KfContainer>) host.spareContainers.GiveBack(value);
+  else delete value;
 }
 
 // A new value, registered; `fill` sets it up before it counts as live.
 template <typename T, typename Fill>
 T* NewValue(HostState& host, ValueKind kind, Fill&& fill) {
-  auto value = std::make_unique<T>();
+  std::unique_ptr<T> value = TakeValue<T>(host);
   fill(*value);
   value->serial = host.accounts.Created(kind, value.get());
   return value.release();
@@ -70,10 +94,11 @@ T* NewValue(HostState& host, ValueKind kind) {
   return NewValue<T>(host, kind, [](T&) {});
 }
 
-// A new path or text holding `text`.
+// A new path or text holding `text`, which must not be a view into a value
+// that is not live.
 template <typename T>
-T* NewText(HostState& host, ValueKind kind, std::string text) {
-  return NewValue<T>(host, kind, [&](T& value) { value.text = std::move(text); });
+T* NewText(HostState& host, ValueKind kind, std::string_view text) {
+  return NewValue<T>(host, kind, [&](T& value) { value.text.assign(text); });
 }
 
 // Gives back a value; null is ignored.
@@ -83,27 +108,88 @@ void DeleteValue(HostState& host, ValueKind kind, T* value) {
   if (!host.accounts.Destroyed(kind, value)) {
     throw Violation(std::string("destroying what is not a live ") + ValueKindName(kind));
   }
-  delete value;
+  GiveBackValue(host, value);
 }
 
 // ---- the call ------------------------------------------------------------------
 class RecordedCall {
  public:
+  // Unrecorded calls, nearly all of them in normal use, stay inline.
   RecordedCall(HostState& host, const char* name, CallRecord::Direction direction,
-               bool recorded, const std::vector<std::string>& args);
-  ~RecordedCall();
+               bool recorded, const std::vector<std::string>& args)
+      : host_(host) {
+    if (recorded) Open(name, direction, args);
+  }
+  ~RecordedCall() {
+    if (index_) Abandon();
+  }
   RecordedCall(const RecordedCall&) = delete;
   RecordedCall& operator=(const RecordedCall&) = delete;
   void Refused();
   void Finish(std::string answer);
+  // Whether a record is open: the answer needs formatting only then.
+  bool Recorded() const { return index_.has_value(); }
 
  private:
+  void Open(const char* name, CallRecord::Direction direction, const std::vector<std::string>& args);
+  void Abandon();
+
   HostState& host_;
   std::optional<std::size_t> index_;
   bool refused_ = false;
 };
 
 void ReportProblem(HostState& host, std::string_view function, std::string_view what);
+
+// Runs `body` and turns what it throws into the empty answer, reporting it.
+// What the reporting itself throws (no memory) is the caller's to catch.
+template <typename R, typename BodyFn>
+R RunBody(HostState& host, const char* name, BodyFn& body) {
+  try {
+    return body(host);
+  } catch (const Violation& violation) {
+    ReportProblem(host, name, violation.what());
+  } catch (const std::exception& failure) {
+    ReportProblem(host, name, std::string("host failure: ") + failure.what());
+  }
+  if constexpr (!std::is_void_v<R>) return R{};
+}
+
+// A call that is recorded or refused: the rare case, kept out of line so
+// that the common one stays small.
+template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
+[[gnu::noinline]] R ServeRecorded(HostState& host, const char* name, bool recorded, bool refused,
+                                  ArgsFn& args, BodyFn& body, AnswerFn& answer) {
+  RecordedCall call(host, name, CallRecord::Direction::kToHost, recorded,
+                    recorded ? args() : std::vector<std::string>{});
+  // The answer as text, formatted only for a call that is recorded.
+  auto finishEmpty = [&] {
+    if (!call.Recorded()) return;
+    if constexpr (std::is_void_v<R>) call.Finish(""); else call.Finish(answer(R{}));
+  };
+  if (refused) {
+    call.Refused();
+    finishEmpty();
+    if constexpr (std::is_void_v<R>) return; else return R{};
+  }
+  try {
+    if constexpr (std::is_void_v<R>) {
+      body(host);
+      if (call.Recorded()) call.Finish(answer());
+      return;
+    } else {
+      R result = body(host);
+      if (call.Recorded()) call.Finish(answer(result));
+      return result;
+    }
+  } catch (const Violation& violation) {
+    ReportProblem(host, name, violation.what());
+  } catch (const std::exception& failure) {
+    ReportProblem(host, name, std::string("host failure: ") + failure.what());
+  }
+  finishEmpty();
+  if constexpr (!std::is_void_v<R>) return R{};
+}
 
 // `args()` gives the arguments as text, `body(host)` does the work and
 // answers, `answer(result)` gives the answer as text (`answer()` for a
@@ -115,39 +201,23 @@ R Serve(const char* name, CallKind kind, ArgsFn&& args, BodyFn&& body, AnswerFn&
     if constexpr (std::is_void_v<R>) return; else return R{};
   }
   try {
-    host->calls.CountCall(name, CallRecord::Direction::kToHost);
-    bool recorded = kind != CallKind::kValue || host->calls.RecordsValueOperations();
-    RecordedCall call(*host, name, CallRecord::Direction::kToHost, recorded,
-                      recorded ? args() : std::vector<std::string>{});
+    // Looked up once per function: every Serve call site passes its own
+    // literal, and the check keeps any other caller right.
+    static const char* countedName = nullptr;
+    static std::size_t counter = 0;
+    if (countedName != name) {
+      counter = CallLog::CounterOf(name);
+      countedName = name;
+    }
+    host->calls.CountCall(counter, CallRecord::Direction::kToHost);
+    const bool recorded = host->calls.Recording() &&
+                          (kind != CallKind::kValue || host->calls.RecordsValueOperations());
     // No plan is ever made for a Destroy or Free (FaultPlan refuses them).
-    if (host->faults.Refuse(name)) {
-      call.Refused();
-      if constexpr (std::is_void_v<R>) {
-        call.Finish("");
-        return;
-      } else {
-        call.Finish(answer(R{}));
-        return R{};
-      }
-    }
-    try {
-      if constexpr (std::is_void_v<R>) {
-        body(*host);
-        call.Finish(answer());
-      } else {
-        R result = body(*host);
-        call.Finish(answer(result));
-        return result;
-      }
-    } catch (const Violation& violation) {
-      ReportProblem(*host, name, violation.what());
-      if constexpr (std::is_void_v<R>) call.Finish(""); else call.Finish(answer(R{}));
-    } catch (const std::exception& failure) {
-      ReportProblem(*host, name, std::string("host failure: ") + failure.what());
-      if constexpr (std::is_void_v<R>) call.Finish(""); else call.Finish(answer(R{}));
-    }
+    const bool refused = host->faults.Refuse(name);
+    if (!recorded && !refused) [[likely]] return RunBody<R>(*host, name, body);
+    return ServeRecorded<R>(*host, name, recorded, refused, args, body, answer);
   } catch (...) {
-    // Even recording failed (no memory): answer empty all the same.
+    // Even recording or reporting failed (no memory): answer empty all the same.
   }
   if constexpr (!std::is_void_v<R>) return R{};
 }
@@ -158,7 +228,7 @@ template <typename Fn, typename AnswerFn>
 auto CallPlugin(HostState& host, const char* name, const std::vector<std::string>& args, Fn&& call,
                 AnswerFn&& answer) {
   host.calls.CountCall(name, CallRecord::Direction::kToPlugin);
-  RecordedCall recorded(host, name, CallRecord::Direction::kToPlugin, true, args);
+  RecordedCall recorded(host, name, CallRecord::Direction::kToPlugin, host.calls.Recording(), args);
   using R = decltype(call());
   if constexpr (std::is_void_v<R>) {
     call();

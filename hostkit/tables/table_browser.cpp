@@ -38,15 +38,19 @@ KfBool KF_CDECL Init(KfBrowser* browser, const KfPath* folder, int32_t flags) {
                                         Number(flags)};
       },
       [&](HostState& host) -> KfBool {
-        const std::string text = Live(host, ValueKind::kPath, folder).text;
+        const std::string& text = Live(host, ValueKind::kPath, folder).text;
         KfBrowser& iterator = Live(host, kBrowser, browser);
-        iterator.entries.clear();
         iterator.next = 0;
         iterator.onEntry = false;
-        auto entries = ListFolder(paths::ToFileSystem(text), host.options.folderOrder);
-        if (!entries) return 0;
-        iterator.entries = std::move(*entries);
-        return 1;
+        try {
+          return ListFolder(paths::ToFileSystem(text), host.options.folderOrder, iterator.names,
+                            iterator.entries);
+        } catch (...) {
+          // Out of memory half-way: list nothing rather than part.
+          iterator.names.clear();
+          iterator.entries.clear();
+          throw;
+        }
       },
       Bool);
 }
@@ -95,7 +99,7 @@ KfBool KF_CDECL IsPackage(const KfBrowser* browser) {
 }
 
 void KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
-  std::string answer;
+  const std::string* answer = nullptr;
   Serve<void>(
       "browser.GetFileName", CallKind::kService,
       [&] {
@@ -103,11 +107,13 @@ void KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
                                         Describe(*CurrentHost(), ValueKind::kPath, out)};
       },
       [&](HostState& host) {
-        const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
-        answer = entry != nullptr ? entry->name : std::string();
-        Live(host, ValueKind::kPath, out).text = answer;
+        const KfBrowser& iterator = Live(host, kBrowser, browser);
+        const KfBrowser::Entry* entry = iterator.Current();
+        std::string& target = Live(host, ValueKind::kPath, out).text;
+        target.assign(entry != nullptr ? iterator.Name(*entry) : std::string_view());
+        answer = &target;
       },
-      [&] { return "= " + Quote(answer); });
+      [&] { return "= " + Quote(answer != nullptr ? *answer : std::string()); });
 }
 
 const KfBrowserTable kTable = {Create, Destroy, Init, Next, IsFolder, IsHidden, IsPackage, GetFileName};

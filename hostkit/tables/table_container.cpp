@@ -1,7 +1,5 @@
 // container: texts keyed by id, kept in the order first stored (how the
 // host describes a sub-menu).
-#include <algorithm>
-
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
@@ -17,14 +15,18 @@ KfBool KF_CDECL SetString(KfContainer* container, int32_t id, const KfString* te
                                         Number(id), Describe(host, text)};
       },
       [&](HostState& host) -> KfBool {
-        const std::string value = Live(host, ValueKind::kString, text).text;
-        auto& entries = Live(host, ValueKind::kContainer, container).entries;
-        auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const auto& entry) { return entry.first == id; });
-        if (found != entries.end()) {
-          found->second = value;
-        } else {
-          entries.emplace_back(id, value);
+        const std::string& value = Live(host, ValueKind::kString, text).text;
+        KfContainer& target = Live(host, ValueKind::kContainer, container);
+        auto [position, added] = target.positions.Insert(id, target.entries.size());
+        if (!added) {
+          target.entries[*position].second = value;
+          return 1;
+        }
+        try {
+          target.entries.emplace_back(id, value);
+        } catch (...) {
+          target.positions.Erase(id);
+          throw;
         }
         return 1;
       },

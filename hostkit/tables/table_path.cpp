@@ -21,7 +21,7 @@ std::string None(...) { return std::string(); }
 KfPath* KF_CDECL Create() {
   return Serve<KfPath*>(
       "path.Create", CallKind::kValue, [] { return std::vector<std::string>{}; },
-      [](HostState& host) { return NewText<KfPath>(host, kPath, std::string()); }, NewPathAnswer);
+      [](HostState& host) { return NewText<KfPath>(host, kPath, {}); }, NewPathAnswer);
 }
 
 KfPath* KF_CDECL CreateFromText(const char* text) {
@@ -30,7 +30,7 @@ KfPath* KF_CDECL CreateFromText(const char* text) {
       [&] { return std::vector<std::string>{text == nullptr ? "NULL" : Quote(text)}; },
       [&](HostState& host) {
         if (text == nullptr) throw Violation("null text");
-        return NewText<KfPath>(host, kPath, std::string(text));
+        return NewText<KfPath>(host, kPath, text);
       },
       NewPathAnswer);
 }
@@ -40,8 +40,7 @@ KfPath* KF_CDECL CreateFromString(const KfString* text) {
       "path.CreateFromString", CallKind::kValue,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), text)}; },
       [&](HostState& host) {
-        const std::string copy = Live(host, kString, text).text;
-        return NewText<KfPath>(host, kPath, copy);
+        return NewText<KfPath>(host, kPath, Live(host, kString, text).text);
       },
       NewPathAnswer);
 }
@@ -51,8 +50,7 @@ KfPath* KF_CDECL Copy(const KfPath* path) {
       "path.Copy", CallKind::kValue,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
       [&](HostState& host) {
-        const std::string copy = Live(host, kPath, path).text;
-        return NewText<KfPath>(host, kPath, copy);
+        return NewText<KfPath>(host, kPath, Live(host, kPath, path).text);
       },
       NewPathAnswer);
 }
@@ -68,8 +66,8 @@ void KF_CDECL Assign(KfPath* target, const KfPath* source) {
       "path.Assign", CallKind::kValue,
       [&] { return std::vector<std::string>{PathName(target), Describe(*CurrentHost(), source)}; },
       [&](HostState& host) {
-        const std::string copy = Live(host, kPath, source).text;
-        Live(host, kPath, target).text = copy;
+        const std::string& text = Live(host, kPath, source).text;
+        Live(host, kPath, target).text = text;  // safe when both are one value
       },
       None);
 }
@@ -82,9 +80,14 @@ void KF_CDECL Join(KfPath* path, const KfPath* name) {
         return std::vector<std::string>{Describe(host, path), Describe(host, name)};
       },
       [&](HostState& host) {
-        const std::string added = Live(host, kPath, name).text;
+        const std::string& added = Live(host, kPath, name).text;
         KfPath& target = Live(host, kPath, path);
-        target.text = paths::Join(target.text, added);
+        if (&target.text == &added) {
+          const std::string copy = added;
+          paths::AppendComponent(target.text, copy);
+        } else {
+          paths::AppendComponent(target.text, added);
+        }
       },
       None);
 }
@@ -97,9 +100,14 @@ void KF_CDECL SetSuffix(KfPath* path, const KfString* suffix) {
         return std::vector<std::string>{Describe(host, path), Describe(host, suffix)};
       },
       [&](HostState& host) {
-        const std::string text = Live(host, kString, suffix).text;
+        const std::string& text = Live(host, kString, suffix).text;
         KfPath& target = Live(host, kPath, path);
-        target.text = paths::SetSuffix(target.text, text);
+        // The same as paths::SetSuffix, in place.
+        target.text.resize(paths::WithoutSuffix(target.text).size());
+        if (!text.empty()) {
+          target.text += '.';
+          target.text += text;
+        }
       },
       None);
 }
@@ -110,7 +118,7 @@ void KF_CDECL ClearSuffix(KfPath* path) {
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
       [&](HostState& host) {
         KfPath& target = Live(host, kPath, path);
-        target.text = paths::ClearSuffix(target.text);
+        target.text.resize(paths::WithoutSuffix(target.text).size());
       },
       None);
 }
@@ -129,15 +137,23 @@ KfBool KF_CDECL HasSuffix(const KfPath* path, const KfString* suffix) {
 }
 
 void KF_CDECL FilePart(const KfPath* path, KfPath* out) {
-  std::string part;
+  const std::string* part = nullptr;
   Serve<void>(
       "path.FilePart", CallKind::kValue,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), PathName(out)}; },
       [&](HostState& host) {
-        part = paths::FilePart(Live(host, kPath, path).text);
-        Live(host, kPath, out).text = part;
+        const std::string& source = Live(host, kPath, path).text;
+        std::string& target = Live(host, kPath, out).text;
+        // The file part is the end of the path: cut it out where it stands.
+        const std::size_t start = source.size() - paths::FilePartOf(source).size();
+        if (&target == &source) {
+          target.erase(0, start);
+        } else {
+          target.assign(source, start);
+        }
+        part = &target;
       },
-      [&] { return "= " + Quote(part); });
+      [&] { return "= " + Quote(part != nullptr ? *part : std::string()); });
 }
 
 void KF_CDECL FolderPart(const KfPath* path, KfPath* out) {
@@ -173,7 +189,7 @@ KfBool KF_CDECL IsEmpty(const KfPath* path) {
 }
 
 void KF_CDECL GetText(const KfPath* path, KfString* out) {
-  std::string text;
+  const std::string* text = nullptr;
   Serve<void>(
       "path.GetText", CallKind::kValue,
       [&] {
@@ -181,10 +197,11 @@ void KF_CDECL GetText(const KfPath* path, KfString* out) {
         return std::vector<std::string>{Describe(host, path), Describe(host, kString, out)};
       },
       [&](HostState& host) {
-        text = Live(host, kPath, path).text;
-        Live(host, kString, out).text = text;
+        std::string& target = Live(host, kString, out).text;
+        target = Live(host, kPath, path).text;
+        text = &target;
       },
-      [&] { return "= " + Quote(text); });
+      [&] { return "= " + Quote(text != nullptr ? *text : std::string()); });
 }
 
 const KfPathTable kTable = {Create,      CreateFromText, CreateFromString, Copy,       Destroy,

@@ -18,7 +18,7 @@ std::string None(...) { return std::string(); }
 KfString* KF_CDECL Create() {
   return Serve<KfString*>(
       "string.Create", CallKind::kValue, [] { return std::vector<std::string>{}; },
-      [](HostState& host) { return NewText<KfString>(host, kString, std::string()); },
+      [](HostState& host) { return NewText<KfString>(host, kString, {}); },
       NewStringAnswer);
 }
 
@@ -28,7 +28,7 @@ KfString* KF_CDECL CreateFromText(const char* text) {
       [&] { return std::vector<std::string>{text == nullptr ? "NULL" : Quote(text)}; },
       [&](HostState& host) {
         if (text == nullptr) throw Violation("null text");
-        return NewText<KfString>(host, kString, std::string(text));
+        return NewText<KfString>(host, kString, text);
       },
       NewStringAnswer);
 }
@@ -38,8 +38,7 @@ KfString* KF_CDECL Copy(const KfString* text) {
       "string.Copy", CallKind::kValue,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), text)}; },
       [&](HostState& host) {
-        const std::string copy = Live(host, kString, text).text;
-        return NewText<KfString>(host, kString, copy);
+        return NewText<KfString>(host, kString, Live(host, kString, text).text);
       },
       NewStringAnswer);
 }
@@ -55,8 +54,8 @@ void KF_CDECL Assign(KfString* target, const KfString* source) {
       "string.Assign", CallKind::kValue,
       [&] { return std::vector<std::string>{StringName(target), Describe(*CurrentHost(), source)}; },
       [&](HostState& host) {
-        const std::string copy = Live(host, kString, source).text;
-        Live(host, kString, target).text = copy;
+        const std::string& text = Live(host, kString, source).text;
+        Live(host, kString, target).text = text;  // safe when both are one value
       },
       None);
 }
@@ -83,12 +82,17 @@ void KF_CDECL Insert(KfString* text, int32_t position, const KfString* insert) {
         return std::vector<std::string>{Describe(host, text), Number(position), Describe(host, insert)};
       },
       [&](HostState& host) {
-        const std::string added = Live(host, kString, insert).text;
+        const std::string& added = Live(host, kString, insert).text;
         KfString& target = Live(host, kString, text);
         if (position < 0 || static_cast<std::size_t>(position) > target.text.size()) {
           throw Violation("position " + std::to_string(position) + " outside the text");
         }
-        target.text.insert(static_cast<std::size_t>(position), added);
+        if (&target.text == &added) {
+          const std::string copy = added;
+          target.text.insert(static_cast<std::size_t>(position), copy);
+        } else {
+          target.text.insert(static_cast<std::size_t>(position), added);
+        }
       },
       None);
 }
