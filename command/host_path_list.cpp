@@ -14,14 +14,12 @@ constexpr Int32 FIRST_CAPACITY = 4;
 
 HostPathList::~HostPathList() { Clear(); }
 
-Bool HostPathList::Append(const HostPath& path) {
+Bool HostPathList::Append(HostPath path) {
   // A path without a handle is one the host had no memory for; in the list
   // it would name no file, so it counts as the failure it is.
   if (!path.HasHandle()) return FALSE;
-  HostPath copy(path);
-  if (!copy.HasHandle()) return FALSE;
   if (count == capacity && !Grow()) return FALSE;
-  ::new (static_cast<void*>(entries + count)) HostPath(std::move(copy));
+  ::new (static_cast<void*>(entries + count)) HostPath(std::move(path));
   ++count;
   return TRUE;
 }

@@ -22,9 +22,10 @@ class HostPathList {
   Int32 GetCount() const { return count; }
   // Entry `index`, 0 <= index < GetCount().
   const HostPath& At(Int32 index) const { return entries[index]; }
-  // Appends a copy of `path`; FALSE, with the list unchanged, when there
-  // was no memory for it or for `path` itself.
-  Bool Append(const HostPath& path);
+  // Appends `path` (pass an rvalue to hand its host value over rather than
+  // copy it); FALSE, with the list unchanged, when there was no memory for
+  // it or for `path` itself.
+  Bool Append(HostPath path);
   // Destroys every entry and gives the storage back.
   void Clear();
 

@@ -1,5 +1,7 @@
 #include "command/shortcuts.h"
 
+#include <utility>
+
 #include "command/set_file_name.h"
 #include "host/host_browse_files.h"
 #include "host/host_files.h"
@@ -48,7 +50,7 @@ Bool Shortcuts::RescanSets() {
     if (!name.CheckSuffix(setSuffix)) continue;
     HostPath entry(setsFolder);
     entry.Join(name);
-    if (!savedSets.Append(entry)) return FALSE;
+    if (!savedSets.Append(std::move(entry))) return FALSE;
   }
   return TRUE;
 }

@@ -12,8 +12,10 @@ namespace {
 constexpr Int32 SUBID_SEPARATOR = 0;
 
 // The host shows a label ending in this marker with a check mark instead.
-HostString Marked(const HostString& label, Bool isCurrent) {
-  return isCurrent ? label + HostString("&c&") : label;
+// An unmarked label is handed on as it is, without a copy in the host.
+HostString Marked(HostString label, Bool isCurrent) {
+  if (!isCurrent) return label;
+  return label + HostString("&c&");
 }
 
 }  // namespace
