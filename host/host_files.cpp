@@ -4,7 +4,11 @@
 
 HostPath HostGetFolder(Int32 selector) {
   HostPath folder;
-  if (folder.HasHandle()) hostInterface->file->GetFolder(selector, folder.Handle());
+  // A folder the host does not know is no folder: an empty path would turn
+  // every file named in it into a path relative to wherever the host runs.
+  if (folder.HasHandle() && !hostInterface->file->GetFolder(selector, folder.Handle())) {
+    return HostPath(static_cast<KfPath*>(nullptr));
+  }
   return folder;
 }
 

@@ -9,7 +9,8 @@
 // Path selector of the host's writable user folder.
 inline constexpr Int32 HOST_FOLDER_USER = 8;
 
-// The folder the host knows under `selector`; the empty path if none.
+// The folder the host knows under `selector`; a path without a handle (no
+// path at all) if none.
 HostPath HostGetFolder(Int32 selector);
 // TRUE when `path` exists: as a folder with isFolder 1, as a file with 0.
 Bool HostFileExists(const HostPath& path, Bool isFolder);

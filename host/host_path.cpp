@@ -10,22 +10,19 @@ HostPath::HostPath(const char* text)
     : handle(hostInterface->path->CreateFromText(text != nullptr ? text : "")) {}
 
 HostPath::HostPath(const HostString& text)
-    : handle(text.HasHandle() ? hostInterface->path->CreateFromString(text.Handle())
-                              : hostInterface->path->Create()) {}
+    : handle(text.HasHandle() ? hostInterface->path->CreateFromString(text.Handle()) : nullptr) {}
 
 HostPath::HostPath(KfPath* adopted) : handle(adopted) {}
 
 HostPath::HostPath(const HostPath& other)
-    : handle(other.handle != nullptr ? hostInterface->path->Copy(other.handle)
-                                     : hostInterface->path->Create()) {}
+    : handle(other.handle != nullptr ? hostInterface->path->Copy(other.handle) : nullptr) {}
 
 HostPath::HostPath(HostPath&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
 
 HostPath& HostPath::operator=(const HostPath& other) {
   if (this == &other) return *this;
   if (other.handle == nullptr) {
-    // The source is the empty value for want of memory; so becomes this one.
-    hostInterface->path->Destroy(std::exchange(handle, nullptr));
+    Drop();
   } else if (handle != nullptr) {
     hostInterface->path->Assign(handle, other.handle);
   } else {
@@ -44,12 +41,20 @@ HostPath::~HostPath() {
 }
 
 void HostPath::Join(const HostPath& name) {
-  if (handle == nullptr || name.handle == nullptr) return;
+  if (handle == nullptr) return;
+  if (name.handle == nullptr) {
+    Drop();
+    return;
+  }
   hostInterface->path->Join(handle, name.handle);
 }
 
 void HostPath::SetSuffix(const HostString& suffix) {
-  if (handle == nullptr || !suffix.HasHandle()) return;
+  if (handle == nullptr) return;
+  if (!suffix.HasHandle()) {
+    Drop();
+    return;
+  }
   hostInterface->path->SetSuffix(handle, suffix.Handle());
 }
 
@@ -64,14 +69,16 @@ Bool HostPath::CheckSuffix(const HostString& suffix) const {
 }
 
 HostPath HostPath::GetFilePart() const {
+  if (handle == nullptr) return HostPath(static_cast<KfPath*>(nullptr));
   HostPath part;
-  if (handle != nullptr && part.handle != nullptr) hostInterface->path->FilePart(handle, part.handle);
+  if (part.handle != nullptr) hostInterface->path->FilePart(handle, part.handle);
   return part;
 }
 
 HostPath HostPath::GetFolderPart() const {
+  if (handle == nullptr) return HostPath(static_cast<KfPath*>(nullptr));
   HostPath part;
-  if (handle != nullptr && part.handle != nullptr) hostInterface->path->FolderPart(handle, part.handle);
+  if (part.handle != nullptr) hostInterface->path->FolderPart(handle, part.handle);
   return part;
 }
 
@@ -86,7 +93,12 @@ Bool HostPath::IsEmpty() const {
 }
 
 HostString HostPath::GetText() const {
+  if (handle == nullptr) return HostString(static_cast<KfString*>(nullptr));
   HostString text;
-  if (handle != nullptr && text.HasHandle()) hostInterface->path->GetText(handle, text.Handle());
+  if (text.HasHandle()) hostInterface->path->GetText(handle, text.Handle());
   return text;
+}
+
+void HostPath::Drop() {
+  if (handle != nullptr) hostInterface->path->Destroy(std::exchange(handle, nullptr));
 }

@@ -4,9 +4,12 @@
 // Every operation goes through the host's path table, so the host alone
 // decides, for instance, whether equality and the suffix test ignore letter
 // case. A value whose host handle could not be made (the host had no memory)
-// holds no handle and behaves as the empty path: queries answer empty or
-// FALSE and changes do nothing. Values are copied on assignment; use on the
-// host's user-interface thread only.
+// holds no handle and names no file: queries answer empty or FALSE, changes
+// do nothing, and every file service refuses it. A path built from such a
+// value (a copy, a join with a name that could not be made, a suffix whose
+// text could not be made) holds no handle either, so a failed allocation
+// fails the file operation instead of pointing it at another file. Values
+// are copied on assignment; use on the host's user-interface thread only.
 #pragma once
 
 #include "host/host_string.h"
@@ -18,6 +21,7 @@ class HostPath {
  public:
   HostPath();  // the empty path
   explicit HostPath(const char* text);
+  // Without a handle when `text` has none.
   explicit HostPath(const HostString& text);
   // Takes ownership of a handle from the host (null allowed).
   explicit HostPath(KfPath* adopted);
@@ -27,9 +31,11 @@ class HostPath {
   HostPath& operator=(HostPath&& other) noexcept;
   ~HostPath();
 
-  // Appends `name` as a further component.
+  // Appends `name` as a further component. A `name` without a handle leaves
+  // this value without one.
   void Join(const HostPath& name);
-  // The suffix is the text after the last dot of the last component.
+  // The suffix is the text after the last dot of the last component. A
+  // `suffix` without a handle leaves this value without one.
   void SetSuffix(const HostString& suffix);
   void ClearSuffix();
   Bool CheckSuffix(const HostString& suffix) const;
@@ -47,5 +53,8 @@ class HostPath {
   KfPath* Handle() const { return handle; }
 
  private:
+  // Gives the handle back: the value no longer names a file.
+  void Drop();
+
   KfPath* handle;
 };

@@ -12,16 +12,14 @@ HostString::HostString(const char* text)
 HostString::HostString(KfString* adopted) : handle(adopted) {}
 
 HostString::HostString(const HostString& other)
-    : handle(other.handle != nullptr ? hostInterface->string->Copy(other.handle)
-                                     : hostInterface->string->Create()) {}
+    : handle(other.handle != nullptr ? hostInterface->string->Copy(other.handle) : nullptr) {}
 
 HostString::HostString(HostString&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
 
 HostString& HostString::operator=(const HostString& other) {
   if (this == &other) return *this;
   if (other.handle == nullptr) {
-    // The source is the empty value for want of memory; so becomes this one.
-    hostInterface->string->Destroy(std::exchange(handle, nullptr));
+    Drop();
   } else if (handle != nullptr) {
     hostInterface->string->Assign(handle, other.handle);
   } else {
@@ -46,7 +44,11 @@ Int32 HostString::GetLength() const {
 }
 
 void HostString::Insert(Int32 position, const HostString& text) {
-  if (handle == nullptr || text.handle == nullptr) return;
+  if (handle == nullptr) return;
+  if (text.handle == nullptr) {
+    Drop();
+    return;
+  }
   const Int32 length = GetLength();
   if (position < 0) position = 0;
   if (position > length) position = length;
@@ -57,6 +59,10 @@ const char* HostString::GetCStr() const {
   if (handle == nullptr) return "";
   const char* chars = hostInterface->string->Chars(handle);
   return chars != nullptr ? chars : "";
+}
+
+void HostString::Drop() {
+  if (handle != nullptr) hostInterface->string->Destroy(std::exchange(handle, nullptr));
 }
 
 HostString operator+(const HostString& first, const HostString& second) {

@@ -1,10 +1,11 @@
 // HostString: an owned text value of the host.
 //
 // Every operation goes through the host's text table. A value whose host
-// handle could not be made (the host had no memory) holds no handle and
-// behaves as the empty text: queries answer empty or FALSE and changes do
-// nothing. Values are copied on assignment; use on the host's user-interface
-// thread only.
+// handle could not be made (the host had no memory) holds no handle: it
+// answers queries as the empty text does, and no host service takes it. The
+// failure spreads as with HostPath: a copy of such a value, and a value that
+// has one inserted, hold no handle either. Values are copied on assignment;
+// use on the host's user-interface thread only.
 #pragma once
 
 #include "host/host_types.h"
@@ -37,6 +38,9 @@ class HostString {
   KfString* Handle() const { return handle; }
 
  private:
+  // Gives the handle back; the value then holds none.
+  void Drop();
+
   KfString* handle;
 };
 
