@@ -1,0 +1,173 @@
+#include "tests/hardening/session_record.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "host/host_interface.h"
+#include "hostkit/host.h"
+#include "hostkit/set_file.h"
+#include "hostkit/session.h"
+#include "tests/support/plugin_files.h"
+#include "tests/support/plugin_ids.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/user_folder.h"
+
+namespace keyfold_hardening {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Take(const fs::path& root) {
+  Snapshot files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).generic_string();
+    files[name] = entry.is_directory() ? std::string("<folder>") : keyfold_test::ReadBytes(entry.path());
+  }
+  return files;
+}
+
+std::vector<std::string> Changes(const Snapshot& before, const Snapshot& after) {
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : after) {
+    auto found = before.find(name);
+    if (found == before.end() || found->second != bytes) changed.push_back(name);
+  }
+  for (const auto& [name, bytes] : before) {
+    if (after.find(name) == after.end()) changed.push_back(name);
+  }
+  return changed;
+}
+
+// Written plainly: the host's own save flushes to the disk, which a run
+// that lays out dozens of sets hundreds of times cannot wait for.
+void WriteSet(const fs::path& file, const std::string& tag) {
+  fs::create_directories(file.parent_path());
+  keyfold_test::WriteBytes(file,
+                           hostkit::FormatSetFile(keyfold_test::UserFolder::DistinctTable(tag).Bindings()));
+}
+
+// The session runs in a working folder of its own, so that a relative path
+// the plug-in might build lands where the record sees it.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) {
+    fs::current_path(folder);
+  }
+  ~WorkingFolder() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+  }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
+}  // namespace
+
+int64_t StepOutcome::CallsAfter(const std::string& function) const {
+  auto found = callsAfter.find(function);
+  return found == callsAfter.end() ? 0 : found->second;
+}
+
+SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>& steps,
+                         const FaultSetup& faults) {
+  keyfold_test::TempFolder outer("keyfold-hardening");
+  const fs::path user = outer.Path() / "user";
+  const fs::path sets = user / "shortcuts";
+  fs::create_directories(outer.Path() / "cwd");
+  WriteSet(sets / "standard.shortcut", "standard");
+  WriteSet(user / "prefs" / "shortcuttable.res", "host table");
+  if (contents.startupSet) WriteSet(sets / "startup.shortcut", "startup");
+  for (const std::string& name : contents.savedSets) WriteSet(sets / (name + ".shortcut"), name);
+
+  StepUser person;
+  hostkit::HostOptions options;
+  options.folderOrder = hostkit::FolderOrder::kByName;
+  hostkit::Host host(user, keyfold_test::BuiltPluginFolder(), person, options);
+  hostkit::Session session(host, keyfold_test::BuiltPluginFile());
+  if (faults) faults(host.Faults());
+
+  SessionRecord record;
+  bool lastMenuFailed = false;
+  {
+    WorkingFolder working(outer.Path() / "cwd");
+    for (const Step& step : steps) {
+      UserActions actions = step.user;
+      for (auto& file : actions.files) {
+        if (file) file = (user / *file).string();
+      }
+      person.Prepare(actions);
+      const Snapshot before = Take(outer.Path());
+      const bool registered = host.Commands().Find(keyfold_test::kShortcutsCommand) != nullptr;
+      StepOutcome outcome;
+      switch (step.kind) {
+        case StepKind::kInit:
+          if (!session.Load()) throw std::runtime_error(session.Library().Error());
+          outcome.ran = true;
+          outcome.answer = session.Init();
+          break;
+        case StepKind::kMessage:
+          outcome.ran = true;
+          outcome.answer = session.Message(step.value);
+          break;
+        case StepKind::kStart:
+          outcome.ran = true;
+          outcome.answer = session.Start();
+          break;
+        case StepKind::kReopenMenu:
+        case StepKind::kMenu:
+          if (!registered || (step.kind == StepKind::kReopenMenu && !lastMenuFailed)) break;
+          outcome.ran = true;
+          outcome.menu = host.Commands().BuildSubMenu(keyfold_test::kShortcutsCommand);
+          outcome.answer = outcome.menu.built ? 1 : 0;
+          lastMenuFailed = !outcome.menu.built;
+          break;
+        case StepKind::kPick:
+          if (!registered) break;
+          outcome.ran = true;
+          outcome.answer = host.Commands().RunSubCommand(keyfold_test::kShortcutsCommand, step.value);
+          break;
+        case StepKind::kShutdown:
+          outcome.ran = true;
+          session.Shutdown();
+          outcome.answer = 1;
+          break;
+      }
+      outcome.changed = Changes(before, Take(outer.Path()));
+      outcome.messages = person.messages;
+      outcome.questions = person.questions;
+      outcome.callsAfter = host.Calls().Counts();
+      record.steps.push_back(std::move(outcome));
+    }
+  }
+  session.Shutdown();
+  record.imbalances = host.Accounts().Imbalances();
+  record.problems = host.Problems();
+  return record;
+}
+
+std::vector<Step> LaunchSteps() {
+  return {Step{StepKind::kInit}, Step{StepKind::kMessage, KF_MSG_INIT_RESOURCES},
+          Step{StepKind::kStart, 0, {}, {"user/shortcuts/startup.shortcut"}},
+          Step{StepKind::kMessage, KF_MSG_RELOAD_STARTUP_SET}};
+}
+
+Step Menu() { return Step{StepKind::kMenu}; }
+
+Step ReopenMenu() { return Step{StepKind::kReopenMenu}; }
+
+Step Pick(int32_t id, UserActions user, std::vector<std::string> mayWrite) {
+  return Step{StepKind::kPick, id, std::move(user), std::move(mayWrite)};
+}
+
+Step Shutdown() { return Step{StepKind::kShutdown}; }
+
+}  // namespace keyfold_hardening

@@ -1,0 +1,82 @@
+// One whole session of the built plug-in on a host whose answers a test
+// bends (hostkit's FaultPlan), step by step, with what each step answered,
+// showed the user and changed on disk.
+//
+// The user folder lies in a fresh outer folder beside the folder that is the
+// process's working folder during the session, so a write anywhere else in
+// the outer folder (a relative path, a path that climbs out of the user
+// folder) shows as a change too. Use from one thread; the working folder is
+// the process's.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hostkit/command_registry.h"
+#include "hostkit/faults.h"
+#include "tests/hardening/step_user.h"
+
+namespace keyfold_hardening {
+
+struct FolderContents {
+  bool startupSet = false;
+  std::vector<std::string> savedSets;  // names without the suffix
+};
+
+enum class StepKind {
+  kInit,
+  kMessage,
+  kStart,
+  kMenu,
+  kReopenMenu,  // the user opens the sub-menu again, when its last build failed
+  kPick,
+  kShutdown
+};
+
+struct Step {
+  StepKind kind = StepKind::kInit;
+  int32_t value = 0;  // the message id, or the picked entry's id
+  // What the user does in this step. Files named for the file selector are
+  // relative to the user folder.
+  UserActions user;
+  // Files below the outer folder ("user/shortcuts/x.shortcut") that this step
+  // may create or change because the user asked for it.
+  std::vector<std::string> mayWrite;
+};
+
+struct StepOutcome {
+  bool ran = false;  // menu and pick steps run only while the command is registered
+  int32_t answer = 0;
+  hostkit::SubMenu menu;
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  // Paths below the outer folder that appeared, changed or went.
+  std::vector<std::string> changed;
+  // How often each host function had been called when the step ended.
+  std::map<std::string, int64_t, std::less<>> callsAfter;
+  int64_t CallsAfter(const std::string& function) const;
+};
+
+struct SessionRecord {
+  std::vector<StepOutcome> steps;
+  std::vector<std::string> imbalances;  // after the last step
+  std::vector<std::string> problems;    // breaches of the interface, forced closes
+};
+
+using FaultSetup = std::function<void(hostkit::FaultPlan&)>;
+
+SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>& steps,
+                         const FaultSetup& faults = {});
+
+// The steps with which hostkit's Session::Launch starts the plug-in: action 1,
+// message 1, action 2, message 1001.
+std::vector<Step> LaunchSteps();
+Step Menu();
+Step ReopenMenu();
+Step Pick(int32_t id, UserActions user = {}, std::vector<std::string> mayWrite = {});
+Step Shutdown();
+
+}  // namespace keyfold_hardening
