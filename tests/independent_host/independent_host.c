@@ -209,14 +209,14 @@ static KfBool KF_CDECL ContainerSetString(KfContainer *c, int32_t id, const KfSt
 
 /* ---- files -------------------------------------------------------------------------- */
 
-static KfBool KF_CDECL GetFolder(int32_t selector, KfPath *out) {
+static KfBool KF_CDECL FileGetFolder(int32_t selector, KfPath *out) {
   SetText(&out->text, selector == KF_FOLDER_USER ? USER_FOLDER : "");
   return selector == KF_FOLDER_USER;
 }
 static KfBool KF_CDECL FileExists(const KfPath *path, int32_t isFolder) {
   return isFolder ? strcmp(path->text, USER_FOLDER "/shortcuts") == 0 : HasFile(path->text);
 }
-static KfBool KF_CDECL CopyFile(const KfPath *source, const KfPath *target, int32_t flags) {
+static KfBool KF_CDECL FileCopy(const KfPath *source, const KfPath *target, int32_t flags) {
   ++copies;
   snprintf(copySource, sizeof copySource, "%s", source->text);
   snprintf(copyTarget, sizeof copyTarget, "%s", target->text);
@@ -225,7 +225,7 @@ static KfBool KF_CDECL CopyFile(const KfPath *source, const KfPath *target, int3
   if (strcmp(target->text, STARTUP_SET) == 0) AddFile(STARTUP_SET);
   return 1;
 }
-static KfBool KF_CDECL SelectFile(KfPath *p, int32_t m, int32_t f, const KfString *t) {
+static KfBool KF_CDECL FileSelect(KfPath *p, int32_t m, int32_t f, const KfString *t) {
   (void)p, (void)m, (void)f, (void)t;
   return 0;
 }
@@ -347,7 +347,7 @@ static const KfPathTable pathTable = {PathCreate,     PathFromText,   PathFromSt
 static const KfStringTable stringTable = {StringCreate, StringFromText, StringCopy,   StringDestroy,
                                           StringAssign, StringLength,   StringInsert, StringChars};
 static const KfContainerTable containerTable = {ContainerSetString};
-static const KfFileTable fileTable = {GetFolder, FileExists, CopyFile, SelectFile};
+static const KfFileTable fileTable = {FileGetFolder, FileExists, FileCopy, FileSelect};
 static const KfBrowserTable browserTable = {BrowserCreate, BrowserDestroy, BrowserInit, BrowserStep,
                                             BrowserAsk,    BrowserAsk,     BrowserAsk,  BrowserName};
 static const KfMessageTable messageTable = {Show};
