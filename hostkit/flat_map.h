@@ -115,14 +115,15 @@ class FlatMap {
     // Keys near each other land near each other, so walking values made one
     // after the other (a list of paths, ids 2000, 2001, ...) walks the table
     // in order instead of missing the cache on every step.
-    return static_cast<std::size_t>(bits ^ (bits >> bits_)) & (slots_.size() - 1);
+    return static_cast<std::size_t>(bits ^ (bits >> bits_)) & mask_;
   }
-  std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+  std::size_t Next(std::size_t i) const { return (i + 1) & mask_; }
 
   void Rehash(std::size_t capacity) {
     std::vector<Slot> old(capacity);
     old.swap(slots_);
     bits_ = std::countr_zero(capacity);
+    mask_ = capacity - 1;
     size_ = 0;
     for (Slot& slot : old) {
       if (slot.used) Insert(slot.key, std::move(slot.value));
@@ -131,6 +132,7 @@ class FlatMap {
 
   std::vector<Slot> slots_;
   std::size_t size_ = 0;
+  std::size_t mask_ = 0;  // slots_.size() - 1
   int bits_ = 0;
 };
 

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make libgtest-dev libtiff-dev
   g++-multilib g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 qemu-user
+  libbenchmark-dev
 )
 # Further packages a caller asks for, e.g. the cross toolchains.
 packages+=("$@")

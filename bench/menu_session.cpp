@@ -1,0 +1,49 @@
+#include "bench/menu_session.h"
+
+#include <stdexcept>
+
+namespace keyfold_bench {
+
+namespace {
+
+// Building a sub-menu asks the user nothing; should anything ask, the
+// answer is the one of a user who cancels.
+class SilentUser : public hostkit::User {
+ public:
+  void ShowMessage(const std::string&) override {}
+  bool AskYesNo(const std::string&) override { return false; }
+  std::optional<std::string> SelectFile(const std::string&) override { return std::nullopt; }
+  hostkit::DialogAction NextDialogAction(const hostkit::DialogLayout&,
+                                         const std::vector<std::string>&) override {
+    return {};
+  }
+};
+
+}  // namespace
+
+MenuSession::MenuSession(const std::filesystem::path& userFolder,
+                         const std::filesystem::path& pluginFolder)
+    : user_(std::make_unique<SilentUser>()),
+      host_(std::make_unique<hostkit::Host>(userFolder, pluginFolder, *user_)),
+      session_(std::make_unique<hostkit::Session>(*host_)) {
+  const hostkit::Session::Launched launched = session_->Launch();
+  if (!launched.loaded) {
+    throw std::runtime_error("cannot load " + session_->LibraryFile().string() + ": " +
+                             session_->Library().Error());
+  }
+  if (!launched.Started()) throw std::runtime_error("the plug-in did not start");
+  const auto commands = host_->Commands().Commands();
+  if (commands.empty()) throw std::runtime_error("the plug-in registered no command");
+  commandId_ = commands.front().id;
+  host_->Calls().SetRecording(false);
+}
+
+MenuSession::~MenuSession() { Shutdown(); }
+
+hostkit::SubMenu MenuSession::Build() { return host_->Commands().BuildSubMenu(commandId_); }
+
+void MenuSession::Shutdown() {
+  if (session_ != nullptr) session_->Shutdown();
+}
+
+}  // namespace keyfold_bench

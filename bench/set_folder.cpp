@@ -1,0 +1,73 @@
+#include "bench/set_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "hostkit/shortcut_table.h"
+
+namespace keyfold_bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path MakeUniqueFolder() {
+  std::string pattern = (fs::temp_directory_path() / "keyfold-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder");
+  }
+  return pattern;
+}
+
+// open/close rather than std::ofstream: a hundred thousand stream objects
+// would make building the folder the slowest part of the run.
+void TouchFile(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot write " + file.string());
+  ::close(fd);
+}
+
+void WriteRealSet(const fs::path& file) {
+  if (!hostkit::ShortcutTable::Factory().SaveFile(file)) {
+    throw std::runtime_error("cannot write the set " + file.string());
+  }
+}
+
+}  // namespace
+
+std::string SetFolder::SavedSetName(int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "set-%06d", index);
+  return name;
+}
+
+SetFolder::SetFolder(int savedSets) : root_(MakeUniqueFolder()), savedSets_(savedSets) {
+  try {
+    const fs::path sets = SetsFolder();
+    fs::create_directories(sets);
+    fs::create_directories(root_ / "prefs");
+    WriteRealSet(sets / "startup.shortcut");
+    WriteRealSet(sets / "standard.shortcut");
+    TouchFile(sets / "notes.txt");
+    TouchFile(sets / "set-000000.shortcut.bak");
+    TouchFile(sets / ".hidden.shortcut");
+    fs::create_directory(sets / "folder.shortcut");
+    for (int i = 0; i < savedSets; ++i) TouchFile(sets / (SavedSetName(i) + ".shortcut"));
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+    throw;
+  }
+}
+
+SetFolder::~SetFolder() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+}  // namespace keyfold_bench
