@@ -268,8 +268,13 @@ TEST_F(HostServicesTest, ServiceCallsAreRecordedAndValueOperationsOnlyCounted) {
   t.file->FileExists(file, 0);
   t.path->IsEmpty(file);
   ASSERT_EQ(host.Calls().Records().size(), 1u);
-  EXPECT_EQ(host.Calls().Records()[0].Line(),
-            "file.FileExists(\"" + hostkit::paths::FromFileSystem(folder.Path() / "none") + "\", 0) -> FALSE");
+  // Records quote texts with backslashes doubled.
+  std::string quoted;
+  for (char c : hostkit::paths::FromFileSystem(folder.Path() / "none")) {
+    if (c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  EXPECT_EQ(host.Calls().Records()[0].Line(), "file.FileExists(\"" + quoted + "\", 0) -> FALSE");
   EXPECT_EQ(host.Calls().Count("path.IsEmpty"), 1);
   EXPECT_EQ(host.Calls().ServiceCallCount(), 2);
 
