@@ -7,6 +7,7 @@ packages=(
   cmake g++ make libgtest-dev libtiff-dev
   g++-multilib g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 qemu-user
   libbenchmark-dev
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
 )
 # Further packages a caller asks for, e.g. the cross toolchains.
 packages+=("$@")

@@ -58,6 +58,12 @@ run_step windows-x86 preset windows-x86
 # Further steps (the sanitizer preset, a short fuzz run) go here, each as
 # `run_step <name> <command...>`, so that they are counted below.
 
+# The whole suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer (any report fails its test), then a minute of
+# fuzzing whole sessions from the seed corpus.
+run_step sanitize preset sanitize
+run_step fuzz preset fuzz
+
 echo "==== summary"
 printf '%s\n' "${summaries[@]}"
 if [ ${#failed_steps[@]} -gt 0 ]; then
