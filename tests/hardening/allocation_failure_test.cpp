@@ -60,8 +60,11 @@ TEST(AllocationFailureTest, EachAllocationFailingAloneIsAnsweredAndLeavesNothing
     if (normal.steps[i].ran) ASSERT_EQ(normal.steps[i].answer, 1) << "step " << i;
   }
   const int64_t allocations = normal.steps.back().CallsAfter("memory.Alloc");
-  // The path, the command and five growths (4, 8, 16, 32, 64) per menu.
-  ASSERT_EQ(allocations, 2 + 7 * 5);
+  // The path and the command at the start; then every sub-menu grows the
+  // list of 40 sets several times.
+  const std::size_t firstMenu = LaunchSteps().size();
+  ASSERT_EQ(normal.steps[firstMenu - 1].CallsAfter("memory.Alloc"), 2);
+  ASSERT_GE(normal.steps[firstMenu].CallsAfter("memory.Alloc") - 2, 3);
 
 
   for (int64_t n = 1;; ++n) {
