@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Names typed into the save-as dialog of keyfold-host, end to end: for each
+# name of the table, a script types it, presses OK and (for a name that must
+# be refused) Cancel, and the run is checked:
+#   open    the name is refused: the dialog stays open, so the queued Cancel
+#           is used by that same dialog; nothing is written anywhere;
+#   saved   the set is saved: one new file, in the sets folder;
+#   failed  the host cannot save it: the error message, the dialog closes,
+#           nothing is written.
+# In every case nothing changes outside the sets folder: the user folder and
+# the folder around it are compared before and after, and every save in the
+# trace names a file directly in the sets folder.
+#
+# usage: bad_names.sh KEYFOLD_HOST PLUGIN_DIR
+set -uo pipefail
+
+host=$(realpath "$1")
+plugin=$(realpath "$2")
+root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-bad-names.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+outer=$root/outer
+user=$outer/user
+sets=$user/shortcuts
+mkdir -p "$outer"
+
+"$host" --plugin "$plugin" --user-folder "$user" --script - </dev/null >"$root/seed.txt" 2>&1 ||
+  { cat "$root/seed.txt"; echo "bad_names: the seeding start failed"; exit 1; }
+
+# kind|what|name: a printf format, or LONG:<bytes>
+cases=(
+  "open|empty|"
+  "open|slash|a/b"
+  "open|leading slash|/abs"
+  "open|climbing|../outside"
+  "open|backslash|a\\\\b"
+  "open|climbing with backslashes|..\\\\outside"
+  "open|drive prefix|C:x"
+  "open|drive alone|c:"
+  "open|one dot|."
+  "open|two dots|.."
+  "open|start-up set, answered no|startup"
+  "open|standard set, answered no|standard"
+  "saved|blanks kept|  spaced  "
+  "saved|control characters|tab\\there\\x01\\x1b[0m"
+  "saved|bytes that are not UTF-8|\\xff\\xfe\\xc3("
+  "saved|dots inside|v1.2.final"
+  "saved|long, still a file name|LONG:200"
+  "failed|300 bytes|LONG:300"
+  "failed|5000 bytes|LONG:5000"
+)
+
+snapshot() {
+  (cd "$outer" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort &&
+    find . -type f -exec cksum {} + | LC_ALL=C sort)
+}
+
+failures=0
+fail() {
+  echo "FAIL [$what]: $*"
+  failures=$((failures + 1))
+}
+
+for entry in "${cases[@]}"; do
+  IFS='|' read -r kind what format <<<"$entry"
+  if [[ $format == LONG:* ]]; then
+    name=$(head -c "${format#LONG:}" /dev/zero | tr '\0' 'n')
+  else
+    printf -v name "$format"
+  fi
+  {
+    echo "type $name"
+    echo "ok"
+    case $what in
+      *"answered no") echo "no" ;;
+    esac
+    [ "$kind" = open ] && echo "cancel"
+    echo "pick 1000"
+  } >"$root/script"
+
+  snapshot >"$root/before"
+  status=0
+  (cd "$outer" && "$host" --plugin "$plugin" --user-folder "$user" --script "$root/script" \
+    --trace "$root/trace") >"$root/out" 2>&1 || status=$?
+  snapshot >"$root/after"
+
+  # Every save asked for is a file directly in the sets folder.
+  while IFS= read -r target; do
+    rest=${target#"$sets/"}
+    if [ "$rest" = "$target" ] || [[ $rest == */* ]]; then fail "a save outside the sets folder: $target"; fi
+  done < <(sed -n 's/^ *shortcut\.SaveSet("\(.*\)") -> .*/\1/p' "$root/trace")
+
+  added=$(diff "$root/before" "$root/after" | sed -n 's/^> f \.\/user\/shortcuts\///p')
+  changed=$(diff "$root/before" "$root/after" | grep -c '^[<>]')
+  [ "$status" -eq 0 ] || fail "keyfold-host exited with $status (a queued step was left over or missing)"
+  case $kind in
+    open)
+      [ "$changed" -eq 0 ] || fail "files changed: $(diff "$root/before" "$root/after" | grep '^[<>]' | head -3)"
+      [ "$(grep -c '^dialog: press Cancel' "$root/out")" -eq 1 ] || fail "the dialog did not take the Cancel"
+      ;;
+    saved)
+      [ -n "$added" ] && [ -f "$sets/$added" ] || fail "no new set in the sets folder"
+      [ "$changed" -eq 2 ] || fail "more changed than the new set: $(diff "$root/before" "$root/after" | grep '^[<>]' | head -4)"
+      rm -f "$sets/$added"
+      ;;
+    failed)
+      [ "$changed" -eq 0 ] || fail "files changed"
+      grep -q '^message: ' "$root/out" || fail "no error message"
+      ;;
+  esac
+  [ "$failures" -eq 0 ] || { sed -n '1,40p' "$root/out"; break; }
+  echo "ok [$what]: $kind"
+done
+
+[ "$failures" -eq 0 ] || { echo "bad_names: $failures failure(s)"; exit 1; }
+echo "bad_names: ${#cases[@]} names, none wrote outside the sets folder"
