@@ -94,11 +94,19 @@ T* NewValue(HostState& host, ValueKind kind) {
   return NewValue<T>(host, kind, [](T&) {});
 }
 
+// Sets `target` to `text`, which must not be a view into `target`. Clearing
+// and appending copies into the buffer kept; assign() takes the general
+// replace path, which costs a sub-menu build as much again.
+inline void SetText(std::string& target, std::string_view text) {
+  target.clear();
+  target.append(text);
+}
+
 // A new path or text holding `text`, which must not be a view into a value
 // that is not live.
 template <typename T>
 T* NewText(HostState& host, ValueKind kind, std::string_view text) {
-  return NewValue<T>(host, kind, [&](T& value) { value.text.assign(text); });
+  return NewValue<T>(host, kind, [&](T& value) { SetText(value.text, text); });
 }
 
 // Gives back a value; null is ignored.

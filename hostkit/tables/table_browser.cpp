@@ -110,7 +110,7 @@ void KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
         const KfBrowser& iterator = Live(host, kBrowser, browser);
         const KfBrowser::Entry* entry = iterator.Current();
         std::string& target = Live(host, ValueKind::kPath, out).text;
-        target.assign(entry != nullptr ? iterator.Name(*entry) : std::string_view());
+        SetText(target, entry != nullptr ? iterator.Name(*entry) : std::string_view());
         answer = &target;
       },
       [&] { return "= " + Quote(answer != nullptr ? *answer : std::string()); });

@@ -149,7 +149,7 @@ void KF_CDECL FilePart(const KfPath* path, KfPath* out) {
         if (&target == &source) {
           target.erase(0, start);
         } else {
-          target.assign(source, start);
+          SetText(target, std::string_view(source).substr(start));
         }
         part = &target;
       },
