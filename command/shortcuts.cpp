@@ -43,6 +43,9 @@ Bool Shortcuts::RescanSets() {
   const HostPath startupName = SetFileName("startup");
   const HostPath standardName = SetFileName("standard");
   const HostString setSuffix("shortcut");
+  // Without these values the reserved sets could not be told from saved ones
+  // and would be listed twice; the host had no memory for them.
+  if (!startupName.HasHandle() || !standardName.HasHandle() || !setSuffix.HasHandle()) return FALSE;
   while (browser.GetNext()) {
     if (browser.IsDir() || browser.IsHidden() || browser.IsPackage()) continue;
     const HostPath name = browser.GetFilename();

@@ -403,9 +403,11 @@ class FuzzSession {
   void CheckMenu(const hostkit::SubMenu& menu) {
     if (!menu.built && !menu.entries.empty()) Fail("a sub-menu that failed stored entries");
     int marks = 0;
+    std::string marked;
     for (const hostkit::MenuEntry& entry : menu.entries) {
       if (!entry.Checked()) continue;
       ++marks;
+      marked += " " + std::to_string(entry.id) + " \"" + entry.label + "\"";
       fs::path file;
       if (entry.id == 1003) {
         file = sets_ / "startup.shortcut";
@@ -419,7 +421,7 @@ class FuzzSession {
       std::error_code error;
       if (!fs::exists(fs::symlink_status(file, error))) Fail("the marked entry names no file: " + file.string());
     }
-    if (marks > 1) Fail(std::to_string(marks) + " entries are marked");
+    if (marks > 1) Fail(std::to_string(marks) + " entries are marked:" + marked);
   }
 
   Bytes in_;

@@ -174,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, RescanFailureTest,
     ::testing::Values(RescanFailure{"no_folder_iterator", "browser.Create", false},
                       RescanFailure{"list_cannot_grow", "memory.Alloc", false},
-                      RescanFailure{"folder_unreadable", "browser.Init", true}),
+                      RescanFailure{"folder_unreadable", "browser.Init", true},
+                      // The reserved names and the suffix cannot be made, so
+                      // the reserved sets cannot be told from saved ones.
+                      RescanFailure{"no_memory_for_names", "path.CreateFromText", false},
+                      RescanFailure{"no_memory_for_texts", "string.CreateFromText", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
