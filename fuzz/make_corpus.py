@@ -93,6 +93,8 @@ SEEDS = {
                           bytes([CLEAR, MENU]),
     "no_iterator": launch() + bytes([MENU]) + fault("browser.Create") + bytes([MENU]) + listed(0),
     "no_paths": launch() + fault("path.CreateFromString", 1, True) + save_as(b"gamma"),
+    "no_names_for_rescan": launch(1) + fault("path.CreateFromText", 1, True) + bytes([MENU]) + listed(0) +
+                           bytes([CLEAR, MENU]),
     "no_texts": launch() + fault("string.CreateFromText", 3, True) + bytes([MENU, ANSWER, 1]) + pick(1002),
     "save_refused": launch() + fault("shortcut.SaveSet", 1, True) + save_as(b"gamma") + pick(1002),
     "load_refused": launch() + fault("shortcut.LoadSet", 1, True) + bytes([MENU]) + listed(0) + pick(1004) +
