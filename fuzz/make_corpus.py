@@ -75,6 +75,7 @@ SEEDS = {
     "save_control": launch() + save_as(b"tab\there\nnew\x01\x7f"),
     "save_not_utf8": launch() + save_as(b"\xff\xfe\xc3("),
     "save_nul": launch() + save_as(b"ok\x00/../../x"),
+    "many_refused_oks": launch() + bytes([OK] * 40) + pick(1000) + bytes([MENU]),
     "save_spaces": launch() + save_as(b"  spaced  "),
     "save_startup_yes": launch(1) + save_as(b"startup", bytes([ANSWER, 1])),
     "save_standard_no_then_yes": launch() + bytes([MENU]) + typed(b"standard") + bytes([OK, ANSWER, 0]) +

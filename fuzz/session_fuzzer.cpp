@@ -193,6 +193,10 @@ class FuzzSession {
   void Run() {
     hostkit::HostOptions options;
     options.folderOrder = hostkit::FolderOrder::kByName;
+    // Each queued OK on an unusable name is a close the dialog rightly
+    // refuses, so the host gives up only after more refusals than the input
+    // can queue: then backing out with Cancel has failed too.
+    options.maxRefusedCloses = static_cast<int>(kMaxSteps) + 2;
     hostkit::Host host(user_, PluginFile().parent_path(), user_person_, options);
     hostkit::Session session(host, PluginFile());
     if (!session.Load()) Fail("the plug-in does not load: " + session.Library().Error());

@@ -2,8 +2,8 @@
 # valgrind memcheck over the contract tests: builds them in the linux-x64
 # tree (no sanitizers, which valgrind cannot run beside) and runs the whole
 # program under memcheck. Any memory error, or memory definitely or
-# indirectly lost, fails the run. Not part of scripts/test.sh: it takes
-# several minutes.
+# indirectly lost, fails the run. Not part of scripts/test.sh, which runs
+# the same tests under AddressSanitizer instead.
 #
 #   scripts/valgrind.sh [GTEST_FILTER]
 set -euo pipefail
