@@ -64,6 +64,11 @@ struct CompareCase {
   bool equal;
 };
 
+std::ostream& operator<<(std::ostream& out, const CompareCase& c) {
+  return out << (c.style == PathStyle::kPosix ? "posix " : "windows ") << '"' << c.a << '"'
+             << (c.equal ? " == " : " != ") << '"' << c.b << '"';
+}
+
 class PathEqualityTest : public ::testing::TestWithParam<CompareCase> {};
 
 TEST_P(PathEqualityTest, EqualityAndSuffixTestFollowTheStyle) {
