@@ -64,7 +64,7 @@ class Accounting {
   // Registers a new value and answers its number within its kind.
   int64_t Created(ValueKind kind, const void* value) {
     *live_.Insert(value, kind).first = kind;
-    return ++values_[static_cast<int>(kind)].created;
+    return CountCreated(kind);
   }
   // False when `value` is not a live value of that kind.
   bool Destroyed(ValueKind kind, const void* value) {
@@ -72,11 +72,16 @@ class Accounting {
     ++values_[static_cast<int>(kind)].destroyed;
     return true;
   }
-  // Inline, as the three above: the host's table asks on nearly every call.
+  // Whether `value` is a live value of that kind, among those registered
+  // with Created.
   bool IsLive(ValueKind kind, const void* value) const {
     const ValueKind* found = live_.Find(value);
     return found != nullptr && *found == kind;
   }
+  // Counts a value whose store keeps its liveness itself (the host's pools
+  // of paths and texts): the counts, but not IsLive or LiveValues, know it.
+  int64_t CountCreated(ValueKind kind) { return ++values_[static_cast<int>(kind)].created; }
+  void CountDestroyed(ValueKind kind) { ++values_[static_cast<int>(kind)].destroyed; }
   // Every value not yet destroyed, for a host that ends with values out.
   std::vector<std::pair<const void*, ValueKind>> LiveValues() const;
 

@@ -25,8 +25,8 @@ HostState::~HostState() {
   for (auto [value, kind] : accounts.LiveValues()) {
     void* owned = const_cast<void*>(value);
     switch (kind) {
-      case ValueKind::kPath: delete static_cast<KfPath*>(owned); break;
-      case ValueKind::kString: delete static_cast<KfString*>(owned); break;
+      case ValueKind::kPath:
+      case ValueKind::kString: break;  // the pools own them
       case ValueKind::kContainer: delete static_cast<KfContainer*>(owned); break;
       case ValueKind::kBrowser: delete static_cast<KfBrowser*>(owned); break;
       case ValueKind::kBitmap: delete static_cast<KfBitmap*>(owned); break;

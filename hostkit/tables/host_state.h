@@ -16,22 +16,14 @@
 #include "hostkit/host.h"
 #include "hostkit/shortcut_table.h"
 #include "hostkit/tables/host_values.h"
+#include "hostkit/tables/value_pool.h"
 #include "hostkit/user.h"
 
 namespace hostkit::detail {
 
 // Empty a value given back for its next use; false when it is not worth
-// keeping (a buffer too large to hold on to).
-inline bool Recycle(KfPath& path) {
-  path.text.clear();
-  return path.text.capacity() <= 256;
-}
-inline bool Recycle(KfString& text) {
-  text.text.clear();
-  return text.text.capacity() <= 256;
-}
-// A folder listing and a sub-menu keep their buffers: the next one is most
-// likely the same folder or menu again.
+// keeping. A folder listing and a sub-menu keep their buffers: the next one
+// is most likely the same folder or menu again.
 inline bool Recycle(KfBrowser& browser) {
   browser.names.clear();
   browser.entries.clear();
@@ -45,10 +37,9 @@ inline bool Recycle(KfContainer& container) {
   return true;
 }
 
-// Values the plug-in gave back, kept for reuse with their buffers. A sub-menu
-// build makes and ends several paths and texts per set and one listing and
-// one container per build; reusing them spares the system allocator as many
-// calls and the fresh pages of a large buffer.
+// Values the plug-in gave back, kept for reuse with their buffers: a sub-menu
+// build makes and ends one listing and one container, and reusing them
+// spares the fresh pages of a large buffer.
 template <typename T>
 class SpareValues {
  public:
@@ -104,9 +95,8 @@ struct HostState {
   FaultPlan faults;
   CommandRegistry commands{*this};
   std::vector<std::string> problems;
-  // Enough paths and texts for a list of a hundred thousand sets.
-  SpareValues<KfPath> sparePaths{std::size_t{1} << 17};
-  SpareValues<KfString> spareStrings{std::size_t{1} << 17};
+  ValuePool<KfPath> paths;
+  ValuePool<KfString> strings;
   SpareValues<KfBrowser> spareBrowsers{2};
   SpareValues<KfContainer> spareContainers{2};
   KfHostInterface table{};

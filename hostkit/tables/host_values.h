@@ -1,6 +1,7 @@
-// The host values behind the opaque handles of host/host_interface.h. The
-// host allocates each one with new, registers it with its Accounting, and
-// deletes it when the plug-in gives it back.
+// The host values behind the opaque handles of host/host_interface.h. Paths
+// and texts come from the host's ValuePools and carry their own liveness;
+// the host allocates every other value with new, registers it with its
+// Accounting, and deletes it when the plug-in gives it back.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +18,13 @@
 
 struct KfPath {
   int64_t serial = 0;
+  bool live = false;
   std::string text;
 };
 
 struct KfString {
   int64_t serial = 0;
+  bool live = false;
   std::string text;
 };
 

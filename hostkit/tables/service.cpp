@@ -31,13 +31,13 @@ void ThrowNotLive(ValueKind kind, const void* value) {
 
 std::string Describe(const HostState& host, const KfPath* path) {
   if (path == nullptr) return "NULL";
-  if (!host.accounts.IsLive(ValueKind::kPath, path)) return "<dead path>";
+  if (!host.paths.IsLive(path)) return "<dead path>";
   return Quote(path->text);
 }
 
 std::string Describe(const HostState& host, const KfString* text) {
   if (text == nullptr) return "NULL";
-  if (!host.accounts.IsLive(ValueKind::kString, text)) return "<dead string>";
+  if (!host.strings.IsLive(text)) return "<dead string>";
   return Quote(text->text);
 }
 

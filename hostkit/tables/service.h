@@ -39,13 +39,36 @@ std::string Describe(const HostState& host, const KfPath* path);
 std::string Describe(const HostState& host, const KfString* text);
 // A handle argument by its name, or "NULL", or "<dead dialog>".
 template <typename T>
+std::string Describe(const HostState& host, ValueKind kind, const T* value);
+
+// ---- handles -----------------------------------------------------------------
+// Paths and texts live in the host's pools, which know their own; the
+// Accounting knows every other live value.
+template <typename T>
+inline constexpr bool kPooled = std::is_same_v<T, KfPath> || std::is_same_v<T, KfString>;
+
+template <typename T>
+ValuePool<T>& PoolOf(HostState& host) {
+  if constexpr (std::is_same_v<T, KfPath>) return host.paths; else return host.strings;
+}
+template <typename T>
+const ValuePool<T>& PoolOf(const HostState& host) {
+  return PoolOf<T>(const_cast<HostState&>(host));
+}
+
+template <typename T>
+bool IsLive(const HostState& host, ValueKind kind, const T* value) {
+  if constexpr (kPooled<T>) return PoolOf<T>(host).IsLive(value);
+  else return host.accounts.IsLive(kind, value);
+}
+
+template <typename T>
 std::string Describe(const HostState& host, ValueKind kind, const T* value) {
   if (value == nullptr) return "NULL";
-  if (!host.accounts.IsLive(kind, value)) return std::string("<dead ") + ValueKindName(kind) + ">";
+  if (!IsLive(host, kind, value)) return std::string("<dead ") + ValueKindName(kind) + ">";
   return HandleName(kind, value->serial);
 }
 
-// ---- handles -----------------------------------------------------------------
 // Throws the Violation for a null or dead handle; kept out of line so that
 // the checks of every call stay small.
 [[noreturn]] void ThrowNotLive(ValueKind kind, const void* value);
@@ -53,29 +76,25 @@ std::string Describe(const HostState& host, ValueKind kind, const T* value) {
 // The value behind a handle argument; throws Violation for null or dead ones.
 template <typename T>
 inline T& Live(const HostState& host, ValueKind kind, T* value) {
-  if (value == nullptr || !host.accounts.IsLive(kind, value)) [[unlikely]] {
+  if (value == nullptr || !IsLive(host, kind, value)) [[unlikely]] {
     ThrowNotLive(kind, value);
   }
   return *value;
 }
 
-// The store a value of type T comes from and goes back to: the spares for
-// paths, texts, folder iterators and containers, the system's heap for the
-// rest.
+// The store a value of type T comes from and goes back to, besides the pools
+// of paths and texts: the spares for folder iterators and containers, the
+// system's heap for the rest.
 template <typename T>
 std::unique_ptr<T> TakeValue(HostState& host) {
-  if constexpr (std::is_same_v<T, KfPath>) return host.sparePaths.Take();
-  else if constexpr (std::is_same_v<T, KfString>) return host.spareStrings.Take();
-  else if constexpr (std::is_same_v<T, KfBrowser>) return host.spareBrowsers.Take();
+  if constexpr (std::is_same_v<T, KfBrowser>) return host.spareBrowsers.Take();
   else if constexpr (std::is_same_v<T, KfContainer>) return host.spareContainers.Take();
   else return std::make_unique<T>();
 }
 
 template <typename T>
 void GiveBackValue(HostState& host, T* value) {
-  if constexpr (std::is_same_v<T, KfPath>) host.sparePaths.GiveBack(value);
-  else if constexpr (std::is_same_v<T, KfString>) host.spareStrings.GiveBack(value);
-  else if constexpr (std::is_same_v<T, KfBrowser>) host.spareBrowsers.GiveBack(value);
+  if constexpr (std::is_same_v<T, KfBrowser>) host.spareBrowsers.GiveBack(value);
   else if constexpr (std::is_same_v<T, KfContainer>) host.spareContainers.GiveBack(value);
   else delete value;
 }
@@ -83,10 +102,24 @@ void GiveBackValue(HostState& host, T* value) {
 // A new value, registered; `fill` sets it up before it counts as live.
 template <typename T, typename Fill>
 T* NewValue(HostState& host, ValueKind kind, Fill&& fill) {
-  std::unique_ptr<T> value = TakeValue<T>(host);
-  fill(*value);
-  value->serial = host.accounts.Created(kind, value.get());
-  return value.release();
+  if constexpr (kPooled<T>) {
+    ValuePool<T>& pool = PoolOf<T>(host);
+    T* value = pool.Take();
+    try {
+      fill(*value);
+    } catch (...) {
+      pool.GiveBack(value);
+      throw;
+    }
+    value->live = true;
+    value->serial = host.accounts.CountCreated(kind);
+    return value;
+  } else {
+    std::unique_ptr<T> value = TakeValue<T>(host);
+    fill(*value);
+    value->serial = host.accounts.Created(kind, value.get());
+    return value.release();
+  }
 }
 
 template <typename T>
@@ -113,10 +146,18 @@ T* NewText(HostState& host, ValueKind kind, std::string_view text) {
 template <typename T>
 void DeleteValue(HostState& host, ValueKind kind, T* value) {
   if (value == nullptr) return;
-  if (!host.accounts.Destroyed(kind, value)) {
-    throw Violation(std::string("destroying what is not a live ") + ValueKindName(kind));
+  if constexpr (kPooled<T>) {
+    if (!PoolOf<T>(host).IsLive(value)) {
+      throw Violation(std::string("destroying what is not a live ") + ValueKindName(kind));
+    }
+    host.accounts.CountDestroyed(kind);
+    PoolOf<T>(host).GiveBack(value);
+  } else {
+    if (!host.accounts.Destroyed(kind, value)) {
+      throw Violation(std::string("destroying what is not a live ") + ValueKindName(kind));
+    }
+    GiveBackValue(host, value);
   }
-  GiveBackValue(host, value);
 }
 
 // ---- the call ------------------------------------------------------------------

@@ -151,10 +151,11 @@ TEST_F(SortedListingTest, BrowserReportsNamesFoldersAndHiddenEntries) {
   ASSERT_NE(browser, nullptr);
   KfPath* name = Path("");
   EXPECT_FALSE(t.browser->IsFolder(browser)) << "no entry before the first step";
+  EXPECT_FALSE(t.browser->GetFileName(browser, name)) << "no entry to name before the first step";
   ASSERT_TRUE(t.browser->Init(browser, Path(dir), 0));
   std::vector<std::string> seen;
   while (t.browser->Next(browser)) {
-    t.browser->GetFileName(browser, name);
+    EXPECT_TRUE(t.browser->GetFileName(browser, name));
     std::string entry = Text(name);
     if (t.browser->IsFolder(browser)) entry += " folder";
     if (t.browser->IsHidden(browser)) entry += " hidden";
@@ -233,6 +234,17 @@ TEST_F(HostServicesTest, ValuesAreCountedAndBrokenRulesReported) {
   EXPECT_FALSE(t.path->IsEmpty(path));                 // dead
   EXPECT_EQ(t.path->CreateFromString(nullptr), nullptr);  // null
   EXPECT_EQ(host.Problems().size(), 3u);
+  EXPECT_TRUE(host.Accounts().Balanced());
+
+  // A text passed as a path, or a pointer into a live path, names no path.
+  KfString* other = t.string->CreateFromText("");
+  KfPath* live = t.path->Create();
+  EXPECT_FALSE(t.path->IsEmpty(reinterpret_cast<KfPath*>(other)));
+  EXPECT_FALSE(t.path->IsEmpty(reinterpret_cast<KfPath*>(reinterpret_cast<char*>(live) + 8)));
+  EXPECT_TRUE(t.path->IsEmpty(live));
+  EXPECT_EQ(host.Problems().size(), 5u);
+  t.string->Destroy(other);
+  t.path->Destroy(live);
   EXPECT_TRUE(host.Accounts().Balanced());
 }
 
