@@ -8,8 +8,10 @@ std::optional<HostListing> ListThroughHost(const KfHostInterface& host, const st
 
   KfPath* folderPath = path.CreateFromText(folder.c_str());
   KfBrowser* iterator = browser.Create();
+  // One value takes each name in turn, as the plug-in's listing does.
+  KfPath* name = path.Create();
   std::optional<HostListing> result;
-  if (folderPath != nullptr && iterator != nullptr) {
+  if (folderPath != nullptr && iterator != nullptr && name != nullptr) {
     HostListing listing;
     browser.Init(iterator, folderPath, 0);
     while (browser.Next(iterator)) {
@@ -23,14 +25,11 @@ std::optional<HostListing> ListThroughHost(const KfHostInterface& host, const st
         continue;
       }
       if (browser.IsPackage(iterator)) continue;
-      KfPath* name = path.Create();
-      if (name == nullptr) break;
-      browser.GetFileName(iterator, name);
-      ++listing.named;
-      path.Destroy(name);
+      if (browser.GetFileName(iterator, name)) ++listing.named;
     }
     result = listing;
   }
+  path.Destroy(name);
   browser.Destroy(iterator);
   path.Destroy(folderPath);
   return result;

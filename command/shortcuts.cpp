@@ -43,12 +43,19 @@ Bool Shortcuts::RescanSets() {
   const HostPath startupName = SetFileName("startup");
   const HostPath standardName = SetFileName("standard");
   const HostString setSuffix("shortcut");
+  // One value takes each entry's name in turn; an entry the host cannot
+  // name is passed over, as one that is not a set.
+  HostPath name;
   // Without these values the reserved sets could not be told from saved ones
-  // and would be listed twice; the host had no memory for them.
-  if (!startupName.HasHandle() || !standardName.HasHandle() || !setSuffix.HasHandle()) return FALSE;
+  // and would be listed twice, or nothing could be listed; the host had no
+  // memory for them.
+  if (!startupName.HasHandle() || !standardName.HasHandle() || !setSuffix.HasHandle() ||
+      !name.HasHandle()) {
+    return FALSE;
+  }
   while (browser.GetNext()) {
     if (browser.IsDir() || browser.IsHidden() || browser.IsPackage()) continue;
-    const HostPath name = browser.GetFilename();
+    if (!browser.GetFilename(name)) continue;
     if (name.IsEqual(standardName) || name.IsEqual(startupName)) continue;
     if (!name.CheckSuffix(setSuffix)) continue;
     HostPath entry(setsFolder);

@@ -33,11 +33,20 @@ Bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
 
   // Ids run from SUBID_FIRST_SAVED without a gap: entry k is id 2000 + k,
   // which is how RunSubCommand finds the file again.
+  // One name and one label serve every entry; the container keeps a copy
+  // of each label.
+  HostPath name;
+  HostString label;
   for (Int32 k = 0; k < savedCount; ++k) {
-    HostPath name = savedSets.At(k).GetFilePart();
+    savedSets.At(k).GetFilePart(name);
     const Bool isCurrent = currentSet.IsEqual(name);
     name.ClearSuffix();
-    menu.SetString(SUBID_FIRST_SAVED + k, Marked(name.GetText(), isCurrent));
+    name.GetText(label);
+    if (isCurrent) {
+      menu.SetString(SUBID_FIRST_SAVED + k, Marked(label, TRUE));
+    } else {
+      menu.SetString(SUBID_FIRST_SAVED + k, label);
+    }
   }
 
   if (HostFileExists(standardSetFile, FALSE)) {

@@ -30,8 +30,8 @@ Bool HostBrowseFiles::IsPackage() const {
   return browser != nullptr && hostInterface->browser->IsPackage(browser) ? TRUE : FALSE;
 }
 
-HostPath HostBrowseFiles::GetFilename() const {
-  HostPath name;
-  if (browser != nullptr && name.HasHandle()) hostInterface->browser->GetFileName(browser, name.Handle());
-  return name;
+Bool HostBrowseFiles::GetFilename(HostPath& name) const {
+  if (browser == nullptr || !name.HasHandle()) return FALSE;
+  return hostInterface->browser->GetFileName(browser, name.Handle()) ? TRUE : FALSE;
 }
+

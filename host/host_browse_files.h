@@ -26,8 +26,10 @@ class HostBrowseFiles {
   Bool IsDir() const;
   Bool IsHidden() const;
   Bool IsPackage() const;
-  // The entry's bare name (name and suffix).
-  HostPath GetFilename() const;
+  // Puts the entry's bare name (name and suffix) into `name`, which keeps
+  // its host value, so that a listing makes no value per entry. FALSE, with
+  // `name` as it was, when the host could not name the entry.
+  Bool GetFilename(HostPath& name) const;
 
  private:
   KfBrowser* browser;

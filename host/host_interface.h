@@ -147,8 +147,9 @@ typedef struct KfBrowserTable {
   KfBool(KF_CDECL *IsFolder)(const KfBrowser *browser);
   KfBool(KF_CDECL *IsHidden)(const KfBrowser *browser);
   KfBool(KF_CDECL *IsPackage)(const KfBrowser *browser);
-  /* out = the entry's bare name (name and suffix). */
-  void(KF_CDECL *GetFileName)(const KfBrowser *browser, KfPath *out);
+  /* out = the entry's bare name (name and suffix); TRUE when out now holds
+     it, FALSE when there is no entry to name, with out left as it was. */
+  KfBool(KF_CDECL *GetFileName)(const KfBrowser *browser, KfPath *out);
 } KfBrowserTable;
 
 /* ---- message boxes -------------------------------------------------------- */

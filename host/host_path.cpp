@@ -75,6 +75,14 @@ HostPath HostPath::GetFilePart() const {
   return part;
 }
 
+void HostPath::GetFilePart(HostPath& part) const {
+  if (handle == nullptr) {
+    part.Drop();
+    return;
+  }
+  if (part.handle != nullptr) hostInterface->path->FilePart(handle, part.handle);
+}
+
 HostPath HostPath::GetFolderPart() const {
   if (handle == nullptr) return HostPath(static_cast<KfPath*>(nullptr));
   HostPath part;
@@ -97,6 +105,14 @@ HostString HostPath::GetText() const {
   HostString text;
   if (text.HasHandle()) hostInterface->path->GetText(handle, text.Handle());
   return text;
+}
+
+void HostPath::GetText(HostString& text) const {
+  if (handle == nullptr) {
+    text = HostString(static_cast<KfString*>(nullptr));
+    return;
+  }
+  if (text.HasHandle()) hostInterface->path->GetText(handle, text.Handle());
 }
 
 void HostPath::Drop() {

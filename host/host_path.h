@@ -41,12 +41,18 @@ class HostPath {
   Bool CheckSuffix(const HostString& suffix) const;
   // The last component (name and suffix).
   HostPath GetFilePart() const;
+  // The same into `part`, which keeps its host value: a loop over many
+  // paths then makes no value per step. `part` names nothing afterwards
+  // when either value has no handle.
+  void GetFilePart(HostPath& part) const;
   // The path without its last component.
   HostPath GetFolderPart() const;
   // The host's equality; a value without a handle equals nothing.
   Bool IsEqual(const HostPath& other) const;
   Bool IsEmpty() const;
   HostString GetText() const;
+  // The same into `text`, which keeps its host value (see GetFilePart).
+  void GetText(HostString& text) const;
 
   Bool HasHandle() const { return handle != nullptr ? TRUE : FALSE; }
   // For the binding layer; still owned by this value.

@@ -98,22 +98,24 @@ KfBool KF_CDECL IsPackage(const KfBrowser* browser) {
       Bool);
 }
 
-void KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
+KfBool KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
   const std::string* answer = nullptr;
-  Serve<void>(
+  return Serve<KfBool>(
       "browser.GetFileName", CallKind::kService,
       [&] {
         return std::vector<std::string>{BrowserName(browser),
                                         Describe(*CurrentHost(), ValueKind::kPath, out)};
       },
-      [&](HostState& host) {
+      [&](HostState& host) -> KfBool {
         const KfBrowser& iterator = Live(host, kBrowser, browser);
         const KfBrowser::Entry* entry = iterator.Current();
         std::string& target = Live(host, ValueKind::kPath, out).text;
-        SetText(target, entry != nullptr ? iterator.Name(*entry) : std::string_view());
+        if (entry == nullptr) return 0;
+        SetText(target, iterator.Name(*entry));
         answer = &target;
+        return 1;
       },
-      [&] { return "= " + Quote(answer != nullptr ? *answer : std::string()); });
+      [&](KfBool named) { return named != 0 && answer != nullptr ? "= " + Quote(*answer) : Bool(named); });
 }
 
 const KfBrowserTable kTable = {Create, Destroy, Init, Next, IsFolder, IsHidden, IsPackage, GetFileName};

@@ -237,7 +237,7 @@ static void KF_CDECL BrowserDestroy(KfBrowser *b) { (void)b; }
 static KfBool KF_CDECL BrowserInit(KfBrowser *b, const KfPath *p, int32_t f) { (void)b, (void)p, (void)f; return 0; }
 static KfBool KF_CDECL BrowserStep(KfBrowser *b) { (void)b; return 0; }
 static KfBool KF_CDECL BrowserAsk(const KfBrowser *b) { (void)b; return 0; }
-static void KF_CDECL BrowserName(const KfBrowser *b, KfPath *out) { (void)b; SetText(&out->text, ""); }
+static KfBool KF_CDECL BrowserName(const KfBrowser *b, KfPath *out) { (void)b, (void)out; return 0; }
 static int32_t KF_CDECL Show(const KfString *text, int32_t kind) {
   (void)text;
   return kind == KF_DIALOG_QUESTION ? KF_ANSWER_NO : KF_ANSWER_OK;
