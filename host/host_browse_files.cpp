@@ -34,4 +34,3 @@ Bool HostBrowseFiles::GetFilename(HostPath& name) const {
   if (browser == nullptr || !name.HasHandle()) return FALSE;
   return hostInterface->browser->GetFileName(browser, name.Handle()) ? TRUE : FALSE;
 }
-

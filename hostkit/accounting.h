@@ -69,14 +69,19 @@ class Accounting {
   // False when `value` is not a live value of that kind.
   bool Destroyed(ValueKind kind, const void* value) {
     if (!live_.EraseIf(value, [kind](ValueKind live) { return live == kind; })) return false;
+    if (lastLive_[static_cast<int>(kind)] == value) lastLive_[static_cast<int>(kind)] = nullptr;
     ++values_[static_cast<int>(kind)].destroyed;
     return true;
   }
   // Whether `value` is a live value of that kind, among those registered
   // with Created.
   bool IsLive(ValueKind kind, const void* value) const {
+    // A folder listing asks about its one iterator several times per entry.
+    if (value != nullptr && lastLive_[static_cast<int>(kind)] == value) return true;
     const ValueKind* found = live_.Find(value);
-    return found != nullptr && *found == kind;
+    if (found == nullptr || *found != kind) return false;
+    lastLive_[static_cast<int>(kind)] = value;
+    return true;
   }
   // Counts a value whose store keeps its liveness itself (the host's pools
   // of paths and texts): the counts, but not IsLive or LiveValues, know it.
@@ -95,6 +100,8 @@ class Accounting {
   // Looked up on nearly every call of the host's table: flat, not node-based.
   FlatMap<void*, Block> blocks_;
   FlatMap<const void*, ValueKind> live_;
+  // The value of each kind found live last; cleared when it is destroyed.
+  mutable const void* lastLive_[kValueKindCount] = {};
 };
 
 }  // namespace hostkit

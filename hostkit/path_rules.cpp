@@ -124,8 +124,8 @@ std::string FolderPart(std::string_view path, PathStyle style) {
   return std::string(path.substr(0, end));
 }
 
-bool Equal(std::string_view a, std::string_view b, PathStyle style) {
-  return SameText(a, b, style);
+bool FoldedEqual(std::string_view a, std::string_view b) {
+  return SameText(a, b, PathStyle::kWindows);
 }
 
 std::filesystem::path ToFileSystem(std::string_view text) {

@@ -47,7 +47,13 @@ std::string FilePart(std::string_view path, PathStyle style = kPlatformPathStyle
 // The path without its last component; the root stays ("/x" gives "/",
 // "C:\x" gives "C:\"); empty when there is no separator.
 std::string FolderPart(std::string_view path, PathStyle style = kPlatformPathStyle);
-bool Equal(std::string_view a, std::string_view b, PathStyle style = kPlatformPathStyle);
+// Equality under the Windows rules: letter case and the kind of separator
+// do not count.
+bool FoldedEqual(std::string_view a, std::string_view b);
+// Inline: the host compares a path on nearly every entry of a listing.
+inline bool Equal(std::string_view a, std::string_view b, PathStyle style = kPlatformPathStyle) {
+  return style == PathStyle::kPosix ? a == b : FoldedEqual(a, b);
+}
 
 // The same rules without making new texts, for a host that changes path
 // values in place: views into `path`, and Join appending to it.
