@@ -16,13 +16,14 @@
 #include "hostkit/plugin_resources.h"
 #include "hostkit/user.h"
 
-struct KfPath {
+// A power-of-two size lets the pools check a handle with masks alone.
+struct alignas(64) KfPath {
   int64_t serial = 0;
   bool live = false;
   std::string text;
 };
 
-struct KfString {
+struct alignas(64) KfString {
   int64_t serial = 0;
   bool live = false;
   std::string text;
