@@ -32,14 +32,28 @@ std::size_t ComponentStart(std::string_view path, PathStyle style) {
   return HasDrivePrefix(path, style) ? 2 : 0;
 }
 
-// Where the dot of the last component's suffix is, or npos.
+// Whether a component starts at `at`: at the start of the path, after a
+// separator, or after a drive prefix that no separator follows.
+bool StartsComponent(std::string_view path, std::size_t at, PathStyle style) {
+  if (at == 0) return true;
+  if (IsSeparator(path[at - 1], style)) return true;
+  return at == 2 && HasDrivePrefix(path, style);
+}
+
+// Where the dot of the last component's suffix is, or npos: the last dot of
+// the last component, unless that dot starts the component (a dot-file,
+// ".") or the component is "..". One pass from the end, as the host asks
+// this of every name it lists.
 std::size_t SuffixDot(std::string_view path, PathStyle style) {
-  std::size_t start = ComponentStart(path, style);
-  std::string_view component = path.substr(start);
-  if (component == "." || component == "..") return std::string_view::npos;
-  std::size_t dot = LastOf(component, '.');
-  if (dot == std::string_view::npos || dot == 0) return std::string_view::npos;
-  return start + dot;
+  std::size_t i = path.size();
+  for (; i > 0 && path[i - 1] != '.'; --i) {
+    if (IsSeparator(path[i - 1], style)) return std::string_view::npos;
+  }
+  if (i == 0) return std::string_view::npos;
+  const std::size_t dot = i - 1;
+  if (StartsComponent(path, dot, style)) return std::string_view::npos;
+  const bool dotDot = dot + 1 == path.size() && path[dot - 1] == '.' && StartsComponent(path, dot - 1, style);
+  return dotDot ? std::string_view::npos : dot;
 }
 
 char Folded(char c, PathStyle style) {
@@ -58,10 +72,6 @@ bool SameText(std::string_view a, std::string_view b, PathStyle style) {
 }
 
 }  // namespace
-
-bool IsSeparator(char c, PathStyle style) {
-  return c == '/' || (style == PathStyle::kWindows && c == '\\');
-}
 
 std::string Join(std::string_view path, std::string_view name, PathStyle style) {
   std::string joined(path);

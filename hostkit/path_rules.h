@@ -29,7 +29,9 @@ inline constexpr PathStyle kPlatformPathStyle = PathStyle::kPosix;
 
 namespace paths {
 
-bool IsSeparator(char c, PathStyle style = kPlatformPathStyle);
+inline bool IsSeparator(char c, PathStyle style = kPlatformPathStyle) {
+  return c == '/' || (style == PathStyle::kWindows && c == '\\');
+}
 // `name` appended as a further component; `path` alone when `name` is empty
 // and `name` alone when `path` is.
 std::string Join(std::string_view path, std::string_view name,

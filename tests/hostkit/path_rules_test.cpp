@@ -51,10 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{kPosix, ".hidden", ".hidden/name", ".hidden.set", ".hidden", ".hidden", ""},
         PathCase{kPosix, "..", "../name", "...set", "..", "..", ""},
         PathCase{kPosix, "a\\b.c", "a\\b.c/name", "a\\b.set", "a\\b", "a\\b.c", ""},
+        PathCase{kPosix, "a/..", "a/../name", "a/...set", "a/..", "..", "a"},
+        PathCase{kPosix, "a/b.", "a/b./name", "a/b.set", "a/b", "b.", "a"},
+        PathCase{kPosix, "C:.x", "C:.x/name", "C:.set", "C:", "C:.x", ""},
         PathCase{kWindows, "C:\\u\\a.shortcut", "C:\\u\\a.shortcut\\name", "C:\\u\\a.set", "C:\\u\\a",
                  "a.shortcut", "C:\\u"},
         PathCase{kWindows, "C:\\x", "C:\\x\\name", "C:\\x.set", "C:\\x", "x", "C:\\"},
         PathCase{kWindows, "C:x", "C:x\\name", "C:x.set", "C:x", "x", "C:"},
+        PathCase{kWindows, "C:..", "C:..\\name", "C:...set", "C:..", "..", "C:"},
+        PathCase{kWindows, "C:.x", "C:.x\\name", "C:.x.set", "C:.x", ".x", "C:"},
+        PathCase{kWindows, "C:\\x\\..", "C:\\x\\..\\name", "C:\\x\\...set", "C:\\x\\..", "..", "C:\\x"},
         PathCase{kWindows, "a/b\\c.d", "a/b\\c.d\\name", "a/b\\c.set", "a/b\\c", "c.d", "a/b"}));
 
 struct CompareCase {
