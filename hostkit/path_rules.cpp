@@ -42,16 +42,15 @@ bool StartsComponent(std::string_view path, std::size_t at, PathStyle style) {
 
 // Where the dot of the last component's suffix is, or npos: the last dot of
 // the last component, unless that dot starts the component (a dot-file,
-// ".") or the component is "..". One pass from the end, as the host asks
-// this of every name it lists.
+// ".") or the component is "..". The host asks this of every name it lists,
+// so the path is searched once for the dot and once behind it.
 std::size_t SuffixDot(std::string_view path, PathStyle style) {
-  std::size_t i = path.size();
-  for (; i > 0 && path[i - 1] != '.'; --i) {
-    if (IsSeparator(path[i - 1], style)) return std::string_view::npos;
-  }
-  if (i == 0) return std::string_view::npos;
-  const std::size_t dot = i - 1;
-  if (StartsComponent(path, dot, style)) return std::string_view::npos;
+  const std::size_t dot = LastOf(path, '.');
+  if (dot == std::string_view::npos) return std::string_view::npos;
+  const std::string_view after = path.substr(dot + 1);
+  const bool separated = style == PathStyle::kWindows ? after.find_first_of("/\\") != std::string_view::npos
+                                                      : after.find('/') != std::string_view::npos;
+  if (separated || StartsComponent(path, dot, style)) return std::string_view::npos;
   const bool dotDot = dot + 1 == path.size() && path[dot - 1] == '.' && StartsComponent(path, dot - 1, style);
   return dotDot ? std::string_view::npos : dot;
 }
