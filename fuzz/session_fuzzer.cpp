@@ -26,11 +26,11 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_user.h"
 #include "fuzz/plugin_image.h"
 #include "host/host_interface.h"
 #include "hostkit/host.h"
 #include "hostkit/path_rules.h"
+#include "hostkit/queued_user.h"
 #include "hostkit/session.h"
 #include "hostkit/set_file.h"
 
@@ -435,7 +435,7 @@ class FuzzSession {
   std::string setsText_;
   std::string tableText_;
   std::map<std::string, std::string> before_;
-  FuzzUser user_person_;
+  hostkit::QueuedUser user_person_;
   hostkit::Host* host_ = nullptr;
   hostkit::Session* session_ = nullptr;
   std::size_t checked_ = 0;
