@@ -41,7 +41,11 @@ std::optional<std::string> NormalizeKey(std::string_view key) {
     if (c > ' ' && c < 0x7F && c != '+') return std::string(1, c);
     return std::nullopt;
   }
-  if (IsFunctionKey(key)) return "F" + std::string(key.substr(1));
+  if (IsFunctionKey(key)) {
+    std::string function = "F";
+    function.append(key.substr(1));
+    return function;
+  }
   for (std::string_view named : kNamedKeys) {
     if (EqualIgnoringCase(key, named)) return std::string(named);
   }

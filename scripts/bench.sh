@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds keyfold-bench with the native preset and runs it: the cost of
-# building the Shortcuts sub-menu against the cost of listing the sets
-# folder, at 100, 10,000 and 100,000 saved sets. Not part of the tests.
+# Builds keyfold-bench fully optimised (preset bench, build/bench) and runs
+# it: the cost of building the Shortcuts sub-menu against the cost of
+# listing the sets folder, at 100, 10,000 and 100,000 saved sets. Not part
+# of the tests.
 #
 #   scripts/bench.sh [--sizes=N,N,...] [Google Benchmark options]
 #
@@ -12,7 +13,7 @@
 # sets are empty files, and making the largest folder takes a few seconds.
 # Run it on a quiet machine: other work on the same cores skews the times.
 # KEYFOLD_BENCH_BUILD=<folder> builds and runs in that folder instead of
-# the preset's build/linux-x64.
+# the preset's build/bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,9 +24,9 @@ if [ -n "${KEYFOLD_BENCH_BUILD:-}" ]; then
   [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$build" -j2 --target keyfold-bench
 else
-  build=build/linux-x64
-  cmake --preset linux-x64 >/dev/null
-  cmake --build --preset linux-x64 --target keyfold-bench
+  build=build/bench
+  cmake --preset bench >/dev/null
+  cmake --build --preset bench
 fi
 
 defaults=(
