@@ -1,6 +1,7 @@
 #include "hostkit/call_log.h"
 
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 
 namespace hostkit {
@@ -98,7 +99,7 @@ void CallLog::WriteLines(std::ostream& out, std::size_t from) const {
 
 void CallLog::Clear() {
   records_.clear();
-  counts_.clear();
+  counts_.fill(0);
   countsByName_.clear();
   serviceCalls_ = 0;
 }
@@ -109,6 +110,7 @@ std::size_t CallLog::CounterOf(std::string_view name) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == name) return i;
   }
+  if (names.size() == kMaxCounters) throw std::length_error("too many call names to count");
   names.emplace_back(name);
   return names.size() - 1;
 }
@@ -116,8 +118,6 @@ std::size_t CallLog::CounterOf(std::string_view name) {
 void CallLog::CountCall(std::string_view name, CallRecord::Direction direction) {
   CountCall(CounterOf(name), direction);
 }
-
-void CallLog::AddCounters(std::size_t counter) { counts_.resize(counter + 1, 0); }
 
 std::size_t CallLog::Begin(CallRecord record) {
   record.depth = depth_++;

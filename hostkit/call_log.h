@@ -12,6 +12,7 @@
 // Not synchronised: used on the host's user-interface thread only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -84,9 +85,12 @@ class CallLog {
   // The counter of a call name, the same in every log of the process. The
   // host's table looks it up once per function and then counts by it, as
   // it is called too often to compare names each time.
+  // Throws std::length_error past kMaxCounters names, which the table's
+  // functions and the plug-in's hooks stay far below.
   static std::size_t CounterOf(std::string_view name);
+  static constexpr std::size_t kMaxCounters = 256;
+  // `counter` from CounterOf: always in range, so no check is paid per call.
   void CountCall(std::size_t counter, CallRecord::Direction direction) {
-    if (counter >= counts_.size()) [[unlikely]] AddCounters(counter);
     ++counts_[counter];
     if (direction == CallRecord::Direction::kToHost) ++serviceCalls_;
   }
@@ -97,10 +101,7 @@ class CallLog {
 
  private:
   std::vector<CallRecord> records_;
-  // Makes room for counter `counter` (the first call of a function).
-  void AddCounters(std::size_t counter);
-
-  std::vector<int64_t> counts_;  // by CounterOf
+  std::array<int64_t, kMaxCounters> counts_{};  // by CounterOf
   mutable std::map<std::string, int64_t, std::less<>> countsByName_;  // made by Counts()
   int64_t serviceCalls_ = 0;
   int depth_ = 0;

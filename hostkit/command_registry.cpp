@@ -47,13 +47,16 @@ SubMenu CommandRegistry::BuildSubMenu(int32_t commandId) {
   if (entry.hooks->BuildSubMenu == nullptr) return menu;
   KfContainer* container = detail::NewValue<KfContainer>(host_, ValueKind::kContainer);
   try {
+    // Room for as many entries as last time, in one block: the menu takes
+    // the entries over below, block and all.
+    container->entries.reserve(lastMenuSize_);
     menu.built = CallPlugin(
         host_, "BuildSubMenu", {Number(commandId), detail::HandleName(ValueKind::kContainer, container->serial)},
         [&] { return entry.hooks->BuildSubMenu(entry.object, nullptr, container) != 0; },
         [](bool built) { return Bool(built); });
-    // The container dies below: its labels move rather than copy.
-    menu.entries.reserve(container->entries.size());
-    for (auto& [id, label] : container->entries) menu.entries.push_back(MenuEntry{id, std::move(label)});
+    // The container dies below: its entries move rather than copy.
+    menu.entries = std::move(container->entries);
+    lastMenuSize_ = menu.entries.size();
   } catch (...) {
     detail::DeleteValue(host_, ValueKind::kContainer, container);
     throw;

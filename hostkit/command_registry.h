@@ -6,6 +6,7 @@
 // host's user-interface thread, with the owning Host current.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,6 +85,7 @@ class CommandRegistry {
   detail::HostState& host_;
   std::vector<Entry> entries_;
   int destroyed_ = 0;
+  std::size_t lastMenuSize_ = 0;  // entries of the last sub-menu built
 };
 
 }  // namespace hostkit

@@ -37,6 +37,8 @@ class FaultPlan {
   // ---- host side -------------------------------------------------------
   // Counts one call of `function`; true when that call is to be refused.
   bool Refuse(std::string_view function) { return !plans_.empty() && RefusePlanned(function); }
+  // Whether any plan is made: with none, no call needs to ask Refuse().
+  bool Planned() const { return !plans_.empty(); }
 
  private:
   struct Plan {

@@ -22,8 +22,9 @@
 namespace hostkit::detail {
 
 // Empty a value given back for its next use; false when it is not worth
-// keeping. A folder listing and a sub-menu keep their buffers: the next one
-// is most likely the same folder or menu again.
+// keeping. A folder listing keeps its buffers: the next one is most likely
+// the same folder again. A container keeps its id index; its entries have
+// mostly gone to the sub-menu built from it.
 inline bool Recycle(KfBrowser& browser) {
   browser.names.clear();
   browser.entries.clear();
@@ -33,6 +34,7 @@ inline bool Recycle(KfBrowser& browser) {
 }
 inline bool Recycle(KfContainer& container) {
   container.entries.clear();
+  container.risingCount = 0;
   container.positions.Clear();
   return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host_interface.h"
+#include "hostkit/command_registry.h"
 #include "hostkit/flat_map.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/user.h"
@@ -31,9 +32,14 @@ struct alignas(64) KfString {
 
 struct KfContainer {
   int64_t serial = 0;
-  std::vector<std::pair<int32_t, std::string>> entries;  // in the order first stored
-  // Where each id is in `entries`, so that storing stays constant-time in a
-  // sub-menu of many thousand entries.
+  // In the order first stored; a built sub-menu takes them over as they are.
+  std::vector<hostkit::MenuEntry> entries;
+  // entries[0, risingCount) have rising ids: a sub-menu stores its many
+  // saved sets as 2000, 2001, ..., so most new ids are found new by one
+  // comparison with the last, and the others by a binary search there.
+  std::size_t risingCount = 0;
+  // Where each id after that run is in `entries`, so that storing stays
+  // constant-time whatever order the ids come in.
   hostkit::FlatMap<int32_t, std::size_t> positions;
 };
 

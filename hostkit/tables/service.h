@@ -193,7 +193,7 @@ void ReportProblem(HostState& host, std::string_view function, std::string_view 
 // Runs `body` and turns what it throws into the empty answer, reporting it.
 // What the reporting itself throws (no memory) is the caller's to catch.
 template <typename R, typename BodyFn>
-R RunBody(HostState& host, const char* name, BodyFn& body) {
+[[gnu::always_inline]] inline R RunBody(HostState& host, const char* name, BodyFn& body) {
   try {
     return body(host);
   } catch (const Violation& violation) {
@@ -205,10 +205,11 @@ R RunBody(HostState& host, const char* name, BodyFn& body) {
 }
 
 // A call that is recorded or refused: the rare case, kept out of line so
-// that the common one stays small.
+// that the common one stays small. The functions come by value: the common
+// case then never sets up what only this one reads.
 template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
 [[gnu::noinline]] R ServeRecorded(HostState& host, const char* name, bool recorded, bool refused,
-                                  ArgsFn& args, BodyFn& body, AnswerFn& answer) {
+                                  ArgsFn args, BodyFn body, AnswerFn answer) {
   RecordedCall call(host, name, CallRecord::Direction::kToHost, recorded,
                     recorded ? args() : std::vector<std::string>{});
   // The answer as text, formatted only for a call that is recorded.
@@ -259,11 +260,15 @@ R Serve(const char* name, CallKind kind, ArgsFn&& args, BodyFn&& body, AnswerFn&
       countedName = name;
     }
     host->calls.CountCall(counter, CallRecord::Direction::kToHost);
+    // Nearly every call in normal use: nothing to record, nothing planned.
+    if (!host->calls.Recording() && !host->faults.Planned()) [[likely]] {
+      return RunBody<R>(*host, name, body);
+    }
     const bool recorded = host->calls.Recording() &&
                           (kind != CallKind::kValue || host->calls.RecordsValueOperations());
     // No plan is ever made for a Destroy or Free (FaultPlan refuses them).
     const bool refused = host->faults.Refuse(name);
-    if (!recorded && !refused) [[likely]] return RunBody<R>(*host, name, body);
+    if (!recorded && !refused) return RunBody<R>(*host, name, body);
     return ServeRecorded<R>(*host, name, recorded, refused, args, body, answer);
   } catch (...) {
     // Even recording or reporting failed (no memory): answer empty all the same.

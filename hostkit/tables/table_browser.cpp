@@ -57,8 +57,8 @@ KfBool KF_CDECL Init(KfBrowser* browser, const KfPath* folder, int32_t flags) {
 
 KfBool KF_CDECL Next(KfBrowser* browser) {
   return Serve<KfBool>(
-      "browser.Next", CallKind::kService, [&] { return Only(browser); },
-      [&](HostState& host) -> KfBool {
+      "browser.Next", CallKind::kService, [=] { return Only(browser); },
+      [=](HostState& host) -> KfBool {
         KfBrowser& iterator = Live(host, kBrowser, browser);
         iterator.onEntry = iterator.next < iterator.entries.size();
         if (iterator.onEntry) ++iterator.next;
@@ -69,8 +69,8 @@ KfBool KF_CDECL Next(KfBrowser* browser) {
 
 KfBool KF_CDECL IsFolder(const KfBrowser* browser) {
   return Serve<KfBool>(
-      "browser.IsFolder", CallKind::kService, [&] { return Only(browser); },
-      [&](HostState& host) -> KfBool {
+      "browser.IsFolder", CallKind::kService, [=] { return Only(browser); },
+      [=](HostState& host) -> KfBool {
         const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
         return entry != nullptr && entry->folder;
       },
@@ -79,8 +79,8 @@ KfBool KF_CDECL IsFolder(const KfBrowser* browser) {
 
 KfBool KF_CDECL IsHidden(const KfBrowser* browser) {
   return Serve<KfBool>(
-      "browser.IsHidden", CallKind::kService, [&] { return Only(browser); },
-      [&](HostState& host) -> KfBool {
+      "browser.IsHidden", CallKind::kService, [=] { return Only(browser); },
+      [=](HostState& host) -> KfBool {
         const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
         return entry != nullptr && entry->hidden;
       },
@@ -90,8 +90,8 @@ KfBool KF_CDECL IsHidden(const KfBrowser* browser) {
 // Packages (folders shown as one file) exist on macOS alone.
 KfBool KF_CDECL IsPackage(const KfBrowser* browser) {
   return Serve<KfBool>(
-      "browser.IsPackage", CallKind::kService, [&] { return Only(browser); },
-      [&](HostState& host) -> KfBool {
+      "browser.IsPackage", CallKind::kService, [=] { return Only(browser); },
+      [=](HostState& host) -> KfBool {
         Live(host, kBrowser, browser);
         return 0;
       },
@@ -99,23 +99,22 @@ KfBool KF_CDECL IsPackage(const KfBrowser* browser) {
 }
 
 KfBool KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
-  const std::string* answer = nullptr;
   return Serve<KfBool>(
       "browser.GetFileName", CallKind::kService,
-      [&] {
+      [=] {
         return std::vector<std::string>{BrowserName(browser),
                                         Describe(*CurrentHost(), ValueKind::kPath, out)};
       },
-      [&](HostState& host) -> KfBool {
+      [=](HostState& host) -> KfBool {
         const KfBrowser& iterator = Live(host, kBrowser, browser);
         const KfBrowser::Entry* entry = iterator.Current();
         std::string& target = Live(host, ValueKind::kPath, out).text;
         if (entry == nullptr) return 0;
         SetText(target, iterator.Name(*entry));
-        answer = &target;
         return 1;
       },
-      [&](KfBool named) { return named != 0 && answer != nullptr ? "= " + Quote(*answer) : Bool(named); });
+      // TRUE only from a call that succeeded, so `out` is live then.
+      [=](KfBool named) { return named != 0 ? "= " + Quote(out->text) : Bool(named); });
 }
 
 const KfBrowserTable kTable = {Create, Destroy, Init, Next, IsFolder, IsHidden, IsPackage, GetFileName};

@@ -1,33 +1,58 @@
 // container: texts keyed by id, kept in the order first stored (how the
 // host describes a sub-menu).
+#include <algorithm>
+
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
 namespace hostkit::detail {
 namespace {
 
+// The text stored under `id`, or null.
+std::string* Stored(KfContainer& container, int32_t id) {
+  const auto rising = container.entries.begin() + static_cast<std::ptrdiff_t>(container.risingCount);
+  const auto found = std::lower_bound(container.entries.begin(), rising, id,
+                                      [](const MenuEntry& entry, int32_t key) { return entry.id < key; });
+  if (found != rising && found->id == id) return &found->label;
+  const std::size_t* position = container.positions.Find(id);
+  return position != nullptr ? &container.entries[*position].label : nullptr;
+}
+
+// Stores `text` under `id`: in place where the id is, at the end where it is
+// new.
+void Store(KfContainer& container, int32_t id, const std::string& text) {
+  std::vector<MenuEntry>& entries = container.entries;
+  const bool extendsRun = container.risingCount == entries.size() &&
+                          (entries.empty() || entries.back().id < id);
+  if (extendsRun) {
+    entries.push_back(MenuEntry{id, text});
+    ++container.risingCount;
+    return;
+  }
+  if (std::string* stored = Stored(container, id)) {
+    *stored = text;
+    return;
+  }
+  container.positions.Insert(id, entries.size());
+  try {
+    entries.push_back(MenuEntry{id, text});
+  } catch (...) {
+    container.positions.Erase(id);
+    throw;
+  }
+}
+
 KfBool KF_CDECL SetString(KfContainer* container, int32_t id, const KfString* text) {
   return Serve<KfBool>(
       "container.SetString", CallKind::kValue,
-      [&] {
+      [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, ValueKind::kContainer, container),
                                         Number(id), Describe(host, text)};
       },
-      [&](HostState& host) -> KfBool {
+      [=](HostState& host) -> KfBool {
         const std::string& value = Live(host, ValueKind::kString, text).text;
-        KfContainer& target = Live(host, ValueKind::kContainer, container);
-        auto [position, added] = target.positions.Insert(id, target.entries.size());
-        if (!added) {
-          target.entries[*position].second = value;
-          return 1;
-        }
-        try {
-          target.entries.emplace_back(id, value);
-        } catch (...) {
-          target.positions.Erase(id);
-          throw;
-        }
+        Store(Live(host, ValueKind::kContainer, container), id, value);
         return 1;
       },
       Bool);

@@ -46,10 +46,12 @@ KfPath* KF_CDECL CreateFromString(const KfString* text) {
 }
 
 KfPath* KF_CDECL Copy(const KfPath* path) {
+  // The functions capture the handles by value, here and below: a call that
+  // is neither recorded nor refused then keeps them in registers.
   return Serve<KfPath*>(
       "path.Copy", CallKind::kValue,
-      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
-      [&](HostState& host) {
+      [=] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
+      [=](HostState& host) {
         return NewText<KfPath>(host, kPath, Live(host, kPath, path).text);
       },
       NewPathAnswer);
@@ -57,8 +59,8 @@ KfPath* KF_CDECL Copy(const KfPath* path) {
 
 void KF_CDECL Destroy(KfPath* path) {
   Serve<void>(
-      "path.Destroy", CallKind::kValue, [&] { return std::vector<std::string>{PathName(path)}; },
-      [&](HostState& host) { DeleteValue(host, kPath, path); }, None);
+      "path.Destroy", CallKind::kValue, [=] { return std::vector<std::string>{PathName(path)}; },
+      [=](HostState& host) { DeleteValue(host, kPath, path); }, None);
 }
 
 void KF_CDECL Assign(KfPath* target, const KfPath* source) {
@@ -75,11 +77,11 @@ void KF_CDECL Assign(KfPath* target, const KfPath* source) {
 void KF_CDECL Join(KfPath* path, const KfPath* name) {
   Serve<void>(
       "path.Join", CallKind::kValue,
-      [&] {
+      [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, path), Describe(host, name)};
       },
-      [&](HostState& host) {
+      [=](HostState& host) {
         const std::string& added = Live(host, kPath, name).text;
         KfPath& target = Live(host, kPath, path);
         if (&target.text == &added) {
@@ -115,8 +117,8 @@ void KF_CDECL SetSuffix(KfPath* path, const KfString* suffix) {
 void KF_CDECL ClearSuffix(KfPath* path) {
   Serve<void>(
       "path.ClearSuffix", CallKind::kValue,
-      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
-      [&](HostState& host) {
+      [=] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
+      [=](HostState& host) {
         KfPath& target = Live(host, kPath, path);
         target.text.resize(paths::WithoutSuffix(target.text).size());
       },
@@ -126,22 +128,21 @@ void KF_CDECL ClearSuffix(KfPath* path) {
 KfBool KF_CDECL HasSuffix(const KfPath* path, const KfString* suffix) {
   return Serve<KfBool>(
       "path.HasSuffix", CallKind::kValue,
-      [&] {
+      [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, path), Describe(host, suffix)};
       },
-      [&](HostState& host) -> KfBool {
+      [=](HostState& host) -> KfBool {
         return paths::HasSuffix(Live(host, kPath, path).text, Live(host, kString, suffix).text);
       },
       Bool);
 }
 
 void KF_CDECL FilePart(const KfPath* path, KfPath* out) {
-  const std::string* part = nullptr;
   Serve<void>(
       "path.FilePart", CallKind::kValue,
-      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), PathName(out)}; },
-      [&](HostState& host) {
+      [=] { return std::vector<std::string>{Describe(*CurrentHost(), path), PathName(out)}; },
+      [=](HostState& host) {
         const std::string& source = Live(host, kPath, path).text;
         std::string& target = Live(host, kPath, out).text;
         // The file part is the end of the path: cut it out where it stands.
@@ -151,9 +152,9 @@ void KF_CDECL FilePart(const KfPath* path, KfPath* out) {
         } else {
           SetText(target, std::string_view(source).substr(start));
         }
-        part = &target;
       },
-      [&] { return "= " + Quote(part != nullptr ? *part : std::string()); });
+      // Asked only after the call succeeded, so `out` is live.
+      [=] { return "= " + Quote(out->text); });
 }
 
 void KF_CDECL FolderPart(const KfPath* path, KfPath* out) {
@@ -171,11 +172,11 @@ void KF_CDECL FolderPart(const KfPath* path, KfPath* out) {
 KfBool KF_CDECL Equal(const KfPath* a, const KfPath* b) {
   return Serve<KfBool>(
       "path.Equal", CallKind::kValue,
-      [&] {
+      [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, a), Describe(host, b)};
       },
-      [&](HostState& host) -> KfBool {
+      [=](HostState& host) -> KfBool {
         return paths::Equal(Live(host, kPath, a).text, Live(host, kPath, b).text);
       },
       Bool);
@@ -189,19 +190,18 @@ KfBool KF_CDECL IsEmpty(const KfPath* path) {
 }
 
 void KF_CDECL GetText(const KfPath* path, KfString* out) {
-  const std::string* text = nullptr;
   Serve<void>(
       "path.GetText", CallKind::kValue,
-      [&] {
+      [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, path), Describe(host, kString, out)};
       },
-      [&](HostState& host) {
+      [=](HostState& host) {
         std::string& target = Live(host, kString, out).text;
         target = Live(host, kPath, path).text;
-        text = &target;
       },
-      [&] { return "= " + Quote(text != nullptr ? *text : std::string()); });
+      // Asked only after the call succeeded, so `out` is live.
+      [=] { return "= " + Quote(out->text); });
 }
 
 const KfPathTable kTable = {Create,      CreateFromText, CreateFromString, Copy,       Destroy,

@@ -120,7 +120,9 @@ class CommandsAndDialogsTest : public ::testing::Test {
 };
 
 TEST_F(CommandsAndDialogsTest, RegistryBuildsTheMenuInTheOrderFirstStored) {
-  FakeCommand command{{{5, "five"}, {0, ""}, {6, "six&c&"}, {5, "FIVE"}}};
+  // 5 starts a run of rising ids that 0 ends; 5 and 7 are stored again,
+  // one inside that run and one after it.
+  FakeCommand command{{{5, "five"}, {0, ""}, {6, "six&c&"}, {7, "seven"}, {5, "FIVE"}, {7, "SEVEN"}}};
   ASSERT_TRUE(Register(42, &command, true));
   EXPECT_FALSE(Register(42, &command, false)) << "an id taken";
   EXPECT_FALSE(Register(43, nullptr, false)) << "no object";
@@ -129,7 +131,8 @@ TEST_F(CommandsAndDialogsTest, RegistryBuildsTheMenuInTheOrderFirstStored) {
 
   hostkit::SubMenu menu = host.Commands().BuildSubMenu(42);
   EXPECT_TRUE(menu.built);
-  EXPECT_EQ(menu.entries, (std::vector<hostkit::MenuEntry>{{5, "FIVE"}, {0, ""}, {6, "six&c&"}}));
+  EXPECT_EQ(menu.entries,
+            (std::vector<hostkit::MenuEntry>{{5, "FIVE"}, {0, ""}, {6, "six&c&"}, {7, "SEVEN"}}));
   EXPECT_TRUE(menu.entries[1].IsSeparator());
   EXPECT_TRUE(menu.entries[2].Checked());
   EXPECT_EQ(menu.entries[2].Text(), "six");
