@@ -1,65 +1,31 @@
 #include "hostkit/path_rules.h"
 
 #include <cctype>
-#include <cstring>
 
 namespace hostkit::paths {
 
+namespace detail {
+
+std::size_t LastSeparator(std::string_view path, PathStyle style) {
+  return style == PathStyle::kWindows ? path.find_last_of("/\\") : path.rfind('/');
+}
+
+bool HasAnyOf(std::string_view text, char a, char b) {
+  for (const char c : text) {
+    if (c == a || c == b) return true;
+  }
+  return false;
+}
+
 namespace {
-
-bool HasDrivePrefix(std::string_view path, PathStyle style) {
-  return style == PathStyle::kWindows && path.size() >= 2 && path[1] == ':' &&
-         std::isalpha(static_cast<unsigned char>(path[0]));
-}
-
-// The last `c` in `text`, or npos. The host asks this of every name it
-// lists, so glibc's vectorised search is used where there is one.
-std::size_t LastOf(std::string_view text, char c) {
-#ifdef __GLIBC__
-  const void* found = ::memrchr(text.data(), c, text.size());
-  return found == nullptr ? std::string_view::npos
-                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-#else
-  return text.rfind(c);
-#endif
-}
-
-// Where the last component starts.
-std::size_t ComponentStart(std::string_view path, PathStyle style) {
-  const std::size_t separator =
-      style == PathStyle::kWindows ? path.find_last_of("/\\") : LastOf(path, '/');
-  if (separator != std::string_view::npos) return separator + 1;
-  return HasDrivePrefix(path, style) ? 2 : 0;
-}
-
-// Whether a component starts at `at`: at the start of the path, after a
-// separator, or after a drive prefix that no separator follows.
-bool StartsComponent(std::string_view path, std::size_t at, PathStyle style) {
-  if (at == 0) return true;
-  if (IsSeparator(path[at - 1], style)) return true;
-  return at == 2 && HasDrivePrefix(path, style);
-}
-
-// Where the dot of the last component's suffix is, or npos: the last dot of
-// the last component, unless that dot starts the component (a dot-file,
-// ".") or the component is "..". The host asks this of every name it lists,
-// so the path is searched once for the dot and once behind it.
-std::size_t SuffixDot(std::string_view path, PathStyle style) {
-  const std::size_t dot = LastOf(path, '.');
-  if (dot == std::string_view::npos) return std::string_view::npos;
-  const std::string_view after = path.substr(dot + 1);
-  const bool separated = style == PathStyle::kWindows ? after.find_first_of("/\\") != std::string_view::npos
-                                                      : after.find('/') != std::string_view::npos;
-  if (separated || StartsComponent(path, dot, style)) return std::string_view::npos;
-  const bool dotDot = dot + 1 == path.size() && path[dot - 1] == '.' && StartsComponent(path, dot - 1, style);
-  return dotDot ? std::string_view::npos : dot;
-}
 
 char Folded(char c, PathStyle style) {
   if (style == PathStyle::kPosix) return c;
   if (c == '\\') return '/';
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
+
+}  // namespace
 
 bool SameText(std::string_view a, std::string_view b, PathStyle style) {
   if (style == PathStyle::kPosix) return a == b;
@@ -70,22 +36,17 @@ bool SameText(std::string_view a, std::string_view b, PathStyle style) {
   return true;
 }
 
-}  // namespace
+}  // namespace detail
+
+using detail::ComponentStart;
+using detail::HasDrivePrefix;
+using detail::SameText;
+using detail::SuffixDot;
 
 std::string Join(std::string_view path, std::string_view name, PathStyle style) {
   std::string joined(path);
   AppendComponent(joined, name, style);
   return joined;
-}
-
-void AppendComponent(std::string& path, std::string_view name, PathStyle style) {
-  if (name.empty()) return;
-  if (path.empty()) {
-    path.assign(name);
-    return;
-  }
-  if (!IsSeparator(path.back(), style)) path += style == PathStyle::kWindows ? '\\' : '/';
-  path += name;
 }
 
 std::string SetSuffix(std::string_view path, std::string_view suffix, PathStyle style) {
@@ -98,28 +59,13 @@ std::string ClearSuffix(std::string_view path, PathStyle style) {
   return std::string(WithoutSuffix(path, style));
 }
 
-std::string_view WithoutSuffix(std::string_view path, PathStyle style) {
-  std::size_t dot = SuffixDot(path, style);
-  return dot == std::string_view::npos ? path : path.substr(0, dot);
-}
-
 std::string Suffix(std::string_view path, PathStyle style) {
   std::size_t dot = SuffixDot(path, style);
   return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot + 1));
 }
 
-bool HasSuffix(std::string_view path, std::string_view suffix, PathStyle style) {
-  std::size_t dot = SuffixDot(path, style);
-  if (dot == std::string_view::npos) return suffix.empty();
-  return SameText(path.substr(dot + 1), suffix, style);
-}
-
 std::string FilePart(std::string_view path, PathStyle style) {
   return std::string(FilePartOf(path, style));
-}
-
-std::string_view FilePartOf(std::string_view path, PathStyle style) {
-  return path.substr(ComponentStart(path, style));
 }
 
 std::string FolderPart(std::string_view path, PathStyle style) {

@@ -13,6 +13,8 @@
 // Pure functions, safe on any thread.
 #pragma once
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -42,8 +44,8 @@ std::string SetSuffix(std::string_view path, std::string_view suffix,
 std::string ClearSuffix(std::string_view path, PathStyle style = kPlatformPathStyle);
 // The suffix without its dot; empty when there is none.
 std::string Suffix(std::string_view path, PathStyle style = kPlatformPathStyle);
-bool HasSuffix(std::string_view path, std::string_view suffix,
-               PathStyle style = kPlatformPathStyle);
+inline bool HasSuffix(std::string_view path, std::string_view suffix,
+                      PathStyle style = kPlatformPathStyle);
 // The last component (empty for a path that ends in a separator).
 std::string FilePart(std::string_view path, PathStyle style = kPlatformPathStyle);
 // The path without its last component; the root stays ("/x" gives "/",
@@ -52,22 +54,113 @@ std::string FolderPart(std::string_view path, PathStyle style = kPlatformPathSty
 // Equality under the Windows rules: letter case and the kind of separator
 // do not count.
 bool FoldedEqual(std::string_view a, std::string_view b);
-// Inline: the host compares a path on nearly every entry of a listing.
 inline bool Equal(std::string_view a, std::string_view b, PathStyle style = kPlatformPathStyle) {
   return style == PathStyle::kPosix ? a == b : FoldedEqual(a, b);
 }
 
 // The same rules without making new texts, for a host that changes path
 // values in place: views into `path`, and Join appending to it.
-std::string_view FilePartOf(std::string_view path, PathStyle style = kPlatformPathStyle);
-std::string_view WithoutSuffix(std::string_view path, PathStyle style = kPlatformPathStyle);
+inline std::string_view FilePartOf(std::string_view path, PathStyle style = kPlatformPathStyle);
+inline std::string_view WithoutSuffix(std::string_view path, PathStyle style = kPlatformPathStyle);
 // `name` must not be a view into `path`.
-void AppendComponent(std::string& path, std::string_view name,
-                     PathStyle style = kPlatformPathStyle);
+inline void AppendComponent(std::string& path, std::string_view name,
+                            PathStyle style = kPlatformPathStyle);
 
 // Between path texts and the file system (UTF-8 on both sides).
 std::filesystem::path ToFileSystem(std::string_view text);
 std::string FromFileSystem(const std::filesystem::path& path);
+
+
+// ---- inline: the host asks these of nearly every name it lists ---------------
+namespace detail {
+
+inline bool HasDrivePrefix(std::string_view path, PathStyle style) {
+  return style == PathStyle::kWindows && path.size() >= 2 && path[1] == ':' &&
+         std::isalpha(static_cast<unsigned char>(path[0]));
+}
+std::size_t LastSeparator(std::string_view path, PathStyle style);  // or npos
+bool HasAnyOf(std::string_view text, char a, char b);
+
+// The last `c` in `text`, or npos; glibc's vectorised search where there is
+// one.
+inline std::size_t LastOf(std::string_view text, char c) {
+#ifdef __GLIBC__
+  const void* found = ::memrchr(text.data(), c, text.size());
+  return found == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+#else
+  return text.rfind(c);
+#endif
+}
+
+// Where the last component starts.
+inline std::size_t ComponentStart(std::string_view path, PathStyle style) {
+  const std::size_t separator =
+      style == PathStyle::kWindows ? LastSeparator(path, style) : LastOf(path, '/');
+  if (separator != std::string_view::npos) return separator + 1;
+  return HasDrivePrefix(path, style) ? 2 : 0;
+}
+
+// Whether a component starts at `at`: at the start of the path, after a
+// separator, or after a drive prefix that no separator follows.
+inline bool StartsComponent(std::string_view path, std::size_t at, PathStyle style) {
+  if (at == 0) return true;
+  if (IsSeparator(path[at - 1], style)) return true;
+  return at == 2 && HasDrivePrefix(path, style);
+}
+
+// Where the dot of the last component's suffix is, or npos: the last dot of
+// the last component, unless that dot starts the component (a dot-file,
+// ".") or the component is "..". The path is searched once for the dot and
+// once behind it.
+inline std::size_t SuffixDot(std::string_view path, PathStyle style) {
+  const std::size_t dot = LastOf(path, '.');
+  if (dot == std::string_view::npos) return std::string_view::npos;
+  const std::string_view after = path.substr(dot + 1);
+  const bool separated = style == PathStyle::kWindows ? HasAnyOf(after, '/', '\\')
+                                                      : after.find('/') != std::string_view::npos;
+  if (separated || StartsComponent(path, dot, style)) return std::string_view::npos;
+  const bool dotDot = dot + 1 == path.size() && path[dot - 1] == '.' && StartsComponent(path, dot - 1, style);
+  return dotDot ? std::string_view::npos : dot;
+}
+
+bool SameText(std::string_view a, std::string_view b, PathStyle style);
+
+}  // namespace detail
+
+inline void AppendComponent(std::string& path, std::string_view name, PathStyle style) {
+  if (name.empty()) return;
+  if (path.empty()) {
+    path.assign(name);
+    return;
+  }
+  if (!IsSeparator(path.back(), style)) path += style == PathStyle::kWindows ? '\\' : '/';
+  path += name;
+}
+
+inline std::string_view FilePartOf(std::string_view path, PathStyle style) {
+  return path.substr(detail::ComponentStart(path, style));
+}
+
+inline std::string_view WithoutSuffix(std::string_view path, PathStyle style) {
+  const std::size_t dot = detail::SuffixDot(path, style);
+  return dot == std::string_view::npos ? path : path.substr(0, dot);
+}
+
+inline bool HasSuffix(std::string_view path, std::string_view suffix, PathStyle style) {
+  if (style == PathStyle::kPosix && !suffix.empty()) {
+    // The path has the suffix only if it ends in "." and the suffix; then
+    // that dot is the suffix's unless it starts the last component or the
+    // suffix itself holds a dot or a separator. No search of the path.
+    if (path.size() < suffix.size() + 2) return false;
+    const std::size_t dot = path.size() - suffix.size() - 1;
+    if (path[dot] != '.' || path.substr(dot + 1) != suffix) return false;
+    return path[dot - 1] != '/' && !detail::HasAnyOf(suffix, '.', '/');
+  }
+  const std::size_t dot = detail::SuffixDot(path, style);
+  if (dot == std::string_view::npos) return suffix.empty();
+  return detail::SameText(path.substr(dot + 1), suffix, style);
+}
 
 }  // namespace paths
 }  // namespace hostkit

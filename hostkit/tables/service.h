@@ -76,7 +76,8 @@ std::string Describe(const HostState& host, ValueKind kind, const T* value) {
 // The value behind a handle argument; throws Violation for null or dead ones.
 template <typename T>
 inline T& Live(const HostState& host, ValueKind kind, T* value) {
-  if (value == nullptr || !IsLive(host, kind, value)) [[unlikely]] {
+  // Null is never live: no separate test.
+  if (!IsLive(host, kind, value)) [[unlikely]] {
     ThrowNotLive(kind, value);
   }
   return *value;

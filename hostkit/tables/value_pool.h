@@ -15,6 +15,7 @@
 // member. Not synchronised: the host's user-interface thread only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -55,7 +56,8 @@ class ValuePool {
     free_.push_back(value);  // never grows: room for every slot was reserved
   }
 
-  // Whether `handle` is a live value of this pool; any pointer may be asked.
+  // Whether `handle` is a live value of this pool; any pointer may be asked,
+  // null too: no chunk has number 0, so null is never found.
   bool IsLive(const void* handle) const {
     const uintptr_t address = reinterpret_cast<uintptr_t>(handle);
     const uintptr_t offset = address & (kChunkBytes - 1);
@@ -96,10 +98,17 @@ class ValuePool {
   std::vector<T*> chunks_;
   FlatMap<uintptr_t, bool> chunkNumbers_;  // address / kChunkBytes of each chunk
   // A chunk number by its low bits: most handles are found here with one
-  // comparison, the rest in chunkNumbers_. Chunk 0 would be the null page,
-  // so 0 marks an empty place.
+  // comparison, the rest in chunkNumbers_. An empty place holds a number no
+  // address has, so that null, whose number is 0, needs no test of its own.
   static constexpr std::size_t kRecent = 1024;
-  uintptr_t recent_[kRecent] = {};
+  static constexpr uintptr_t kNoChunk = UINTPTR_MAX;
+  static_assert(UINTPTR_MAX / kChunkBytes < kNoChunk, "no address has chunk number kNoChunk");
+  static constexpr std::array<uintptr_t, kRecent> EmptyRecent() {
+    std::array<uintptr_t, kRecent> empty{};
+    empty.fill(kNoChunk);
+    return empty;
+  }
+  std::array<uintptr_t, kRecent> recent_ = EmptyRecent();
   std::vector<T*> free_;
 };
 

@@ -102,6 +102,23 @@ TEST(PathRules, SuffixTestWithoutASuffix) {
   EXPECT_TRUE(paths::HasSuffix("/u/a.b.shortcut", "shortcut", kPosix));
 }
 
+// The suffix test answers whether Suffix() is the given text, however it
+// gets there, for names that end almost or exactly like the suffix.
+TEST(PathRules, SuffixTestAgreesWithTheSuffix) {
+  const char* const pathsToTry[] = {"a.b",   ".b",    "/.b",    "/u/.b", "a..b",  "a/.b",  "a.b/c",
+                                    "a.c.b", "a.b.c", "x/a.b/", "..b",   "a.",    "a",     "",
+                                    "b",     "/b",    "C:.b",   "a\\.b"};
+  const char* const suffixes[] = {"b", "c.b", "b/c", "", "."};
+  for (PathStyle style : {kPosix, kWindows}) {
+    for (const char* path : pathsToTry) {
+      for (const char* suffix : suffixes) {
+        EXPECT_EQ(paths::HasSuffix(path, suffix, style), paths::Suffix(path, style) == suffix)
+            << (style == kPosix ? "posix " : "windows ") << '"' << path << "\" with \"" << suffix << '"';
+      }
+    }
+  }
+}
+
 TEST(PathRules, FileSystemRoundTripKeepsUtf8) {
   const std::string text = "/tmp/S\xC3\xA4tze/\xE2\x9C\x93.shortcut";
   EXPECT_EQ(paths::FromFileSystem(paths::ToFileSystem(text)), text);
