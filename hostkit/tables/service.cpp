@@ -65,4 +65,20 @@ void ReportProblem(HostState& host, std::string_view function, std::string_view 
   host.problems.push_back(std::string(function) + ": " + std::string(what));
 }
 
+void ReportThrown(const char* name) noexcept {
+  HostState* host = CurrentHost();
+  if (host == nullptr) return;
+  try {
+    try {
+      throw;
+    } catch (const Violation& violation) {
+      ReportProblem(*host, name, violation.what());
+    } catch (const std::exception& failure) {
+      ReportProblem(*host, name, std::string("host failure: ") + failure.what());
+    }
+  } catch (...) {
+    // No memory to report it, or something that is no std::exception.
+  }
+}
+
 }  // namespace hostkit::detail

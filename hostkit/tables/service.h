@@ -191,90 +191,94 @@ class RecordedCall {
 
 void ReportProblem(HostState& host, std::string_view function, std::string_view what);
 
+// Reports what the body of `name` threw; called from its catch block, with
+// the exception in flight. What the reporting itself throws (no memory) is
+// swallowed: the call answers empty all the same.
+void ReportThrown(const char* name) noexcept;
+
 // Runs `body` and turns what it throws into the empty answer, reporting it.
-// What the reporting itself throws (no memory) is the caller's to catch.
 template <typename R, typename BodyFn>
-[[gnu::always_inline]] inline R RunBody(HostState& host, const char* name, BodyFn& body) {
+[[gnu::always_inline]] inline R RunBody(const char* name, BodyFn& body) {
   try {
-    return body(host);
-  } catch (const Violation& violation) {
-    ReportProblem(host, name, violation.what());
-  } catch (const std::exception& failure) {
-    ReportProblem(host, name, std::string("host failure: ") + failure.what());
+    return body(*CurrentHost());
+  } catch (...) {
+    ReportThrown(name);
   }
   if constexpr (!std::is_void_v<R>) return R{};
 }
 
-// A call that is recorded or refused: the rare case, kept out of line so
-// that the common one stays small. The functions come by value: the common
-// case then never sets up what only this one reads.
+// Every call but the common one: no host, the first call of a function,
+// a call to record or to refuse. Out of line, and given the functions by
+// value, so that the common case sets up nothing for it.
 template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
-[[gnu::noinline]] R ServeRecorded(HostState& host, const char* name, bool recorded, bool refused,
-                                  ArgsFn args, BodyFn body, AnswerFn answer) {
-  RecordedCall call(host, name, CallRecord::Direction::kToHost, recorded,
-                    recorded ? args() : std::vector<std::string>{});
-  // The answer as text, formatted only for a call that is recorded.
-  auto finishEmpty = [&] {
-    if (!call.Recorded()) return;
-    if constexpr (std::is_void_v<R>) call.Finish(""); else call.Finish(answer(R{}));
-  };
-  if (refused) {
-    call.Refused();
-    finishEmpty();
+[[gnu::noinline]] R ServeSlowly(const char* name, CallKind kind, const char** countedName,
+                                std::size_t* counter, ArgsFn args, BodyFn body,
+                                AnswerFn answer) noexcept {
+  HostState* host = CurrentHost();
+  if (host == nullptr) {
     if constexpr (std::is_void_v<R>) return; else return R{};
   }
   try {
-    if constexpr (std::is_void_v<R>) {
-      body(host);
-      if (call.Recorded()) call.Finish(answer());
-      return;
-    } else {
-      R result = body(host);
-      if (call.Recorded()) call.Finish(answer(result));
-      return result;
+    if (*countedName != name) {
+      *counter = CallLog::CounterOf(name);
+      *countedName = name;
     }
-  } catch (const Violation& violation) {
-    ReportProblem(host, name, violation.what());
-  } catch (const std::exception& failure) {
-    ReportProblem(host, name, std::string("host failure: ") + failure.what());
+    host->calls.CountCall(*counter, CallRecord::Direction::kToHost);
+    const bool recorded = host->calls.Recording() &&
+                          (kind != CallKind::kValue || host->calls.RecordsValueOperations());
+    // No plan is ever made for a Destroy or Free (FaultPlan refuses them).
+    const bool refused = host->faults.Refuse(name);
+    if (!recorded && !refused) return RunBody<R>(name, body);
+    RecordedCall call(*host, name, CallRecord::Direction::kToHost, recorded,
+                      recorded ? args() : std::vector<std::string>{});
+    // The answer as text, formatted only for a call that is recorded.
+    auto finishEmpty = [&] {
+      if (!call.Recorded()) return;
+      if constexpr (std::is_void_v<R>) call.Finish(""); else call.Finish(answer(R{}));
+    };
+    if (refused) {
+      call.Refused();
+      finishEmpty();
+      if constexpr (std::is_void_v<R>) return; else return R{};
+    }
+    try {
+      if constexpr (std::is_void_v<R>) {
+        body(*host);
+        if (call.Recorded()) call.Finish(answer());
+        return;
+      } else {
+        R result = body(*host);
+        if (call.Recorded()) call.Finish(answer(result));
+        return result;
+      }
+    } catch (...) {
+      ReportThrown(name);
+    }
+    finishEmpty();
+  } catch (...) {
+    // Even recording or reporting failed (no memory): answer empty all the same.
   }
-  finishEmpty();
   if constexpr (!std::is_void_v<R>) return R{};
 }
 
 // `args()` gives the arguments as text, `body(host)` does the work and
 // answers, `answer(result)` gives the answer as text (`answer()` for a
 // function that answers nothing, e.g. the text it put into an out value).
+// Nearly every call in normal use is neither recorded nor refused: it is
+// counted and runs its body, and nothing else.
 template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
 R Serve(const char* name, CallKind kind, ArgsFn&& args, BodyFn&& body, AnswerFn&& answer) {
+  // Looked up on the first call: every Serve call site passes its own
+  // literal, and the check keeps any other caller right.
+  static const char* countedName = nullptr;
+  static std::size_t counter = 0;
   HostState* host = CurrentHost();
-  if (host == nullptr) {
-    if constexpr (std::is_void_v<R>) return; else return R{};
-  }
-  try {
-    // Looked up once per function: every Serve call site passes its own
-    // literal, and the check keeps any other caller right.
-    static const char* countedName = nullptr;
-    static std::size_t counter = 0;
-    if (countedName != name) {
-      counter = CallLog::CounterOf(name);
-      countedName = name;
-    }
+  if (host != nullptr && countedName == name && !host->calls.Recording() &&
+      !host->faults.Planned()) [[likely]] {
     host->calls.CountCall(counter, CallRecord::Direction::kToHost);
-    // Nearly every call in normal use: nothing to record, nothing planned.
-    if (!host->calls.Recording() && !host->faults.Planned()) [[likely]] {
-      return RunBody<R>(*host, name, body);
-    }
-    const bool recorded = host->calls.Recording() &&
-                          (kind != CallKind::kValue || host->calls.RecordsValueOperations());
-    // No plan is ever made for a Destroy or Free (FaultPlan refuses them).
-    const bool refused = host->faults.Refuse(name);
-    if (!recorded && !refused) return RunBody<R>(*host, name, body);
-    return ServeRecorded<R>(*host, name, recorded, refused, args, body, answer);
-  } catch (...) {
-    // Even recording or reporting failed (no memory): answer empty all the same.
+    return RunBody<R>(name, body);
   }
-  if constexpr (!std::is_void_v<R>) return R{};
+  return ServeSlowly<R>(name, kind, &countedName, &counter, args, body, answer);
 }
 
 // Calls into the plug-in from the host, recorded as such. `call()` makes the
