@@ -10,13 +10,6 @@ std::size_t LastSeparator(std::string_view path, PathStyle style) {
   return style == PathStyle::kWindows ? path.find_last_of("/\\") : path.rfind('/');
 }
 
-bool HasAnyOf(std::string_view text, char a, char b) {
-  for (const char c : text) {
-    if (c == a || c == b) return true;
-  }
-  return false;
-}
-
 namespace {
 
 char Folded(char c, PathStyle style) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -79,7 +80,27 @@ inline bool HasDrivePrefix(std::string_view path, PathStyle style) {
          std::isalpha(static_cast<unsigned char>(path[0]));
 }
 std::size_t LastSeparator(std::string_view path, PathStyle style);  // or npos
-bool HasAnyOf(std::string_view text, char a, char b);
+
+// Whether `text` holds `a` or `b`. Eight bytes at a time: a byte equal to
+// `c` is a zero byte of word ^ cc...c, and a word has a zero byte exactly
+// when (v - 0x01...01) & ~v & 0x80...80 is not zero.
+inline bool HasAnyOf(std::string_view text, char a, char b) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighs = 0x8080808080808080u;
+  const auto hasZeroByte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  const uint64_t as = kOnes * static_cast<unsigned char>(a);
+  const uint64_t bs = kOnes * static_cast<unsigned char>(b);
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (hasZeroByte(word ^ as) || hasZeroByte(word ^ bs)) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == a || text[i] == b) return true;
+  }
+  return false;
+}
 
 // The last `c` in `text`, or npos; glibc's vectorised search where there is
 // one.

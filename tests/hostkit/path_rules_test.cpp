@@ -107,8 +107,12 @@ TEST(PathRules, SuffixTestWithoutASuffix) {
 TEST(PathRules, SuffixTestAgreesWithTheSuffix) {
   const char* const pathsToTry[] = {"a.b",   ".b",    "/.b",    "/u/.b", "a..b",  "a/.b",  "a.b/c",
                                     "a.c.b", "a.b.c", "x/a.b/", "..b",   "a.",    "a",     "",
-                                    "b",     "/b",    "C:.b",   "a\\.b"};
-  const char* const suffixes[] = {"b", "c.b", "b/c", "", "."};
+                                    "b",     "/b",    "C:.b",   "a\\.b", "x.abcdefghij.b",
+                                    "x.abcdefghijkl", "x.abcdefgh/ij", "x.ab.defghijk"};
+  // Some longer than a machine word, with a dot or separator in or beyond
+  // its first eight bytes.
+  const char* const suffixes[] = {"b", "c.b", "b/c", "", ".", "abcdefghij.b", "abcdefghijkl", "abcdefgh/ij",
+                                  "ab.defghijk"};
   for (PathStyle style : {kPosix, kWindows}) {
     for (const char* path : pathsToTry) {
       for (const char* suffix : suffixes) {
