@@ -25,7 +25,7 @@ void Store(KfContainer& container, int32_t id, const std::string& text) {
   const bool extendsRun = container.risingCount == entries.size() &&
                           (entries.empty() || entries.back().id < id);
   if (extendsRun) {
-    entries.emplace_back(id, text);
+    entries.push_back(MenuEntry{id, text});
     ++container.risingCount;
     return;
   }
@@ -35,7 +35,7 @@ void Store(KfContainer& container, int32_t id, const std::string& text) {
   }
   container.positions.Insert(id, entries.size());
   try {
-    entries.emplace_back(id, text);
+    entries.push_back(MenuEntry{id, text});
   } catch (...) {
     container.positions.Erase(id);
     throw;
