@@ -71,7 +71,6 @@ inline void AppendComponent(std::string& path, std::string_view name,
 std::filesystem::path ToFileSystem(std::string_view text);
 std::string FromFileSystem(const std::filesystem::path& path);
 
-
 // ---- inline: the host asks these of nearly every name it lists ---------------
 namespace detail {
 
