@@ -55,12 +55,10 @@ run_step linux-x86 preset linux-x86
 run_step windows-x64 preset windows-x64
 run_step windows-x86 preset windows-x86
 
-# Further steps (the sanitizer preset, a short fuzz run) go here, each as
-# `run_step <name> <command...>`, so that they are counted below.
-
 # The whole suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report fails its test), then a minute of
-# fuzzing whole sessions from the seed corpus.
+# fuzzing whole sessions from the seed corpus. A further step goes here as
+# `run_step <name> <command...>`, so that it is counted below.
 run_step sanitize preset sanitize
 run_step fuzz preset fuzz
 
