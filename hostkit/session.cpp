@@ -28,7 +28,7 @@ Session::~Session() { library_.Unload(); }
 
 bool Session::Load() {
   detail::HostState& state = *host_.state_;
-  bool loaded = CallPlugin(state, "load", {detail::Quote(paths::FromFileSystem(file_))},
+  bool loaded = CallPlugin(state, "load", {Quoted(paths::FromFileSystem(file_))},
                            [&] { return library_.Load(file_); },
                            [](bool ok) { return detail::Bool(ok); });
   if (!loaded) return false;

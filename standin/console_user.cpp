@@ -2,9 +2,12 @@
 
 #include <utility>
 
-#include "standin/text_quote.h"
+#include "hostkit/text_quote.h"
 
 namespace standin {
+
+using hostkit::Printable;
+using hostkit::Quoted;
 namespace {
 
 using hostkit::DialogAction;
@@ -29,6 +32,13 @@ std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string Lowered(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
 }
 
 }  // namespace
@@ -84,7 +94,7 @@ bool ConsoleUser::AskYesNo(const std::string& question) {
     while (true) {
       const auto line = AskPerson("question: " + Printable(question) + " [yes/no] ");
       if (!line) break;  // the terminal closed: as "no"
-      const std::string answer = Trimmed(*line);
+      const std::string answer = Lowered(Trimmed(*line));
       if (answer == "yes" || answer == "y") {
         yes = true;
         break;
@@ -180,14 +190,14 @@ DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
       if (!input.empty()) return Act(layout, DialogStep{true, *line, 0});
       out_ << "Type the text for the field, or ok, cancel, show.\n";
     }
-    out_ << "dialog: window closed\n";
-    return DialogAction{DialogAction::Kind::kCloseWindow, 0, {}};
-  }
-  // Script mode with nothing queued: cancel once, then close the window, as a
-  // user who wants out would; the host gives up on a dialog that still
-  // refuses.
-  if (closeRequests_++ == 0) {
+    // The terminal closed.
+  } else if (closeRequests_ == 0) {
     NoAnswer("the dialog " + Quoted(layout.title));
+  }
+  // Nothing more to go on (a script with nothing queued, or a closed
+  // terminal): cancel once, then close the window, as a user who wants out
+  // would; the host gives up on a dialog that still refuses.
+  if (closeRequests_++ == 0) {
     out_ << "dialog: press " << ButtonName(layout, kCancelButton) << "\n";
     return DialogAction{DialogAction::Kind::kPress, kCancelButton, {}};
   }

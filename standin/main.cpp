@@ -56,17 +56,6 @@ int Run(const Options& options) {
   const fs::path userFolder = Absolute(options.userFolder);
   const fs::path pluginFolder = Absolute(options.pluginFolder);
 
-  const SeedResult seeded = SeedUserFolder(userFolder);
-  if (!seeded.ok) {
-    std::cerr << "keyfold-host: " << seeded.error << "\n";
-    return kExitUsage;
-  }
-  if (!seeded.created.empty()) {
-    out << "keyfold-host: new user folder " << userFolder.string() << "; created";
-    for (const std::string& file : seeded.created) out << " " << file;
-    out << "\n";
-  }
-
   std::ifstream scriptFile;
   std::istream* script = nullptr;
   if (options.script == "-") {
@@ -88,6 +77,19 @@ int Run(const Options& options) {
       std::cerr << "keyfold-host: cannot write the trace " << options.traceFile.string() << "\n";
       return kExitUsage;
     }
+  }
+
+  // Seeded only once the command line has proved usable: a mistyped option
+  // leaves no new folder behind.
+  const SeedResult seeded = SeedUserFolder(userFolder);
+  if (!seeded.ok) {
+    std::cerr << "keyfold-host: " << seeded.error << "\n";
+    return kExitUsage;
+  }
+  if (!seeded.created.empty()) {
+    out << "keyfold-host: new user folder " << userFolder.string() << "; created";
+    for (const std::string& file : seeded.created) out << " " << file;
+    out << "\n";
   }
 
   ConsoleUser user(out, interactive ? &std::cin : nullptr);

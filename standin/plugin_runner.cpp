@@ -4,10 +4,12 @@
 #include <system_error>
 
 #include "hostkit/plugin_resources.h"
+#include "hostkit/text_quote.h"
 #include "standin/seed_user_folder.h"
-#include "standin/text_quote.h"
 
 namespace standin {
+
+using hostkit::Quoted;
 namespace fs = std::filesystem;
 
 namespace {

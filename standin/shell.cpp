@@ -6,9 +6,12 @@
 #include <optional>
 
 #include "hostkit/shortcut_table.h"
-#include "standin/text_quote.h"
+#include "hostkit/text_quote.h"
 
 namespace standin {
+
+using hostkit::Printable;
+using hostkit::Quoted;
 namespace {
 
 std::string Trim(std::string_view text) {
@@ -201,7 +204,7 @@ Shell::Outcome Shell::Message(const std::string& argument) {
   int32_t answer = 0;
   const Outcome outcome = AsUserAction([&] { answer = runner_.SendMessage(*id); });
   out_ << "message " << *id << ": "
-       << (answer == 1 ? "handled" : "not handled (the plug-in answered " + std::to_string(answer) + ")")
+       << (answer == 1 ? "handled" : "not handled, or failed (the plug-in answered " + std::to_string(answer) + ")")
        << "\n";
   return outcome;
 }
@@ -258,11 +261,22 @@ Shell::Outcome Shell::Commands() {
 Shell::Outcome Shell::Restart() {
   if (!runner_.Stop()) restartLeaked_ = true;
   lastMenu_.clear();
-  if (!runner_.Start()) {
+  // Starting again reloads the start-up set (message 1001), as at launch.
+  const hostkit::ShortcutTable before = host_.Shortcuts();
+  const bool started = runner_.Start();
+  ReportTableChange(before);
+  if (!started) {
     restartNotStarted_ = true;
     return Outcome::kError;
   }
   return Outcome::kGoOn;
+}
+
+void Shell::ReportTableChange(const hostkit::ShortcutTable& before) {
+  if (host_.Shortcuts() == before) return;
+  const std::size_t count = host_.Shortcuts().Bindings().size();
+  out_ << "the host's shortcut table changed (" << count << (count == 1 ? " binding" : " bindings")
+       << ")\n";
 }
 
 Shell::Outcome Shell::AsUserAction(const std::function<void()>& action) {
@@ -270,11 +284,7 @@ Shell::Outcome Shell::AsUserAction(const std::function<void()>& action) {
   const int unansweredBefore = user_.Unanswered();
   user_.BeginAction();
   action();
-  if (!(host_.Shortcuts() == before)) {
-    const std::size_t count = host_.Shortcuts().Bindings().size();
-    out_ << "the host's shortcut table changed (" << count << (count == 1 ? " binding" : " bindings")
-         << ")\n";
-  }
+  ReportTableChange(before);
   if (user_.Unanswered() != unansweredBefore) {
     return Error("queue the user's answers (type, ok, cancel, yes, no, choose) before the pick");
   }

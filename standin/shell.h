@@ -51,6 +51,8 @@ class Shell {
   // Runs one user action in the plug-in and reports what it did to the
   // host's table and whether it left a question unanswered.
   Outcome AsUserAction(const std::function<void()>& action);
+  // Says so when the host's table is no longer `before`.
+  void ReportTableChange(const hostkit::ShortcutTable& before);
   Outcome Error(const std::string& text);
   bool NeedCommand();
 

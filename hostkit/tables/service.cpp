@@ -2,20 +2,6 @@
 
 namespace hostkit::detail {
 
-std::string Quote(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"': quoted += "\\\""; break;
-      case '\\': quoted += "\\\\"; break;
-      case '\n': quoted += "\\n"; break;
-      default: quoted += c;
-    }
-  }
-  quoted += '"';
-  return quoted;
-}
-
 std::string Bool(KfBool value) { return value != 0 ? "TRUE" : "FALSE"; }
 
 std::string Number(int64_t value) { return std::to_string(value); }
@@ -32,13 +18,13 @@ void ThrowNotLive(ValueKind kind, const void* value) {
 std::string Describe(const HostState& host, const KfPath* path) {
   if (path == nullptr) return "NULL";
   if (!host.paths.IsLive(path)) return "<dead path>";
-  return Quote(path->text);
+  return Quoted(path->text);
 }
 
 std::string Describe(const HostState& host, const KfString* text) {
   if (text == nullptr) return "NULL";
   if (!host.strings.IsLive(text)) return "<dead string>";
-  return Quote(text->text);
+  return Quoted(text->text);
 }
 
 void RecordedCall::Open(const char* name, CallRecord::Direction direction,

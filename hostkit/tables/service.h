@@ -15,6 +15,7 @@
 
 #include "hostkit/tables/host_state.h"
 #include "hostkit/tables/host_values.h"
+#include "hostkit/text_quote.h"
 
 namespace hostkit::detail {
 
@@ -30,7 +31,6 @@ enum class CallKind {
 };
 
 // ---- formatting of arguments and answers ------------------------------------
-std::string Quote(std::string_view text);
 std::string Bool(KfBool value);
 std::string Number(int64_t value);
 std::string HandleName(ValueKind kind, int64_t serial);

@@ -114,7 +114,7 @@ KfBool KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
         return 1;
       },
       // TRUE only from a call that succeeded, so `out` is live then.
-      [=](KfBool named) { return named != 0 ? "= " + Quote(out->text) : Bool(named); });
+      [=](KfBool named) { return named != 0 ? "= " + Quoted(out->text) : Bool(named); });
 }
 
 const KfBrowserTable kTable = {Create, Destroy, Init, Next, IsFolder, IsHidden, IsPackage, GetFileName};

@@ -27,7 +27,7 @@ KfPath* KF_CDECL Create() {
 KfPath* KF_CDECL CreateFromText(const char* text) {
   return Serve<KfPath*>(
       "path.CreateFromText", CallKind::kValue,
-      [&] { return std::vector<std::string>{text == nullptr ? "NULL" : Quote(text)}; },
+      [&] { return std::vector<std::string>{text == nullptr ? "NULL" : Quoted(text)}; },
       [&](HostState& host) {
         if (text == nullptr) throw Violation("null text");
         return NewText<KfPath>(host, kPath, text);
@@ -154,7 +154,7 @@ void KF_CDECL FilePart(const KfPath* path, KfPath* out) {
         }
       },
       // Asked only after the call succeeded, so `out` is live.
-      [=] { return "= " + Quote(out->text); });
+      [=] { return "= " + Quoted(out->text); });
 }
 
 void KF_CDECL FolderPart(const KfPath* path, KfPath* out) {
@@ -166,7 +166,7 @@ void KF_CDECL FolderPart(const KfPath* path, KfPath* out) {
         part = paths::FolderPart(Live(host, kPath, path).text);
         Live(host, kPath, out).text = part;
       },
-      [&] { return "= " + Quote(part); });
+      [&] { return "= " + Quoted(part); });
 }
 
 KfBool KF_CDECL Equal(const KfPath* a, const KfPath* b) {
@@ -201,7 +201,7 @@ void KF_CDECL GetText(const KfPath* path, KfString* out) {
         target = Live(host, kPath, path).text;
       },
       // Asked only after the call succeeded, so `out` is live.
-      [=] { return "= " + Quote(out->text); });
+      [=] { return "= " + Quoted(out->text); });
 }
 
 const KfPathTable kTable = {Create,      CreateFromText, CreateFromString, Copy,       Destroy,

@@ -25,7 +25,7 @@ KfString* KF_CDECL Create() {
 KfString* KF_CDECL CreateFromText(const char* text) {
   return Serve<KfString*>(
       "string.CreateFromText", CallKind::kValue,
-      [&] { return std::vector<std::string>{text == nullptr ? "NULL" : Quote(text)}; },
+      [&] { return std::vector<std::string>{text == nullptr ? "NULL" : Quoted(text)}; },
       [&](HostState& host) {
         if (text == nullptr) throw Violation("null text");
         return NewText<KfString>(host, kString, text);
@@ -102,7 +102,7 @@ const char* KF_CDECL Chars(const KfString* text) {
       "string.Chars", CallKind::kValue,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), text)}; },
       [&](HostState& host) { return Live(host, kString, text).text.c_str(); },
-      [](const char* chars) { return chars == nullptr ? std::string("NULL") : Quote(chars); });
+      [](const char* chars) { return chars == nullptr ? std::string("NULL") : Quoted(chars); });
 }
 
 const KfStringTable kTable = {Create, CreateFromText, Copy, Destroy, Assign, Length, Insert, Chars};

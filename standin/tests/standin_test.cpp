@@ -129,12 +129,24 @@ class Standin : public ::testing::Test {
 
   Result Run(const std::string& script, const std::vector<std::string>& extra = {}) {
     WriteFile(root_ / "script.txt", script);
+    std::vector<std::string> arguments = {"--script", (root_ / "script.txt").string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return Invoke(arguments, "");
+  }
+
+  // A session at the prompt, fed `typed` and then the end of input.
+  Result RunAtPrompt(const std::string& typed) { return Invoke({}, typed); }
+
+  // keyfold-host on this plug-in and user folder, with a trace, `arguments`
+  // and `input` on standard input.
+  Result Invoke(const std::vector<std::string>& arguments, const std::string& input) {
+    WriteFile(root_ / "input.txt", input);
     std::string command = ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " + ShellQuoted(plugin_.string()) +
-                          " --user-folder " + ShellQuoted(user_.string()) + " --script " +
-                          ShellQuoted((root_ / "script.txt").string()) + " --trace " +
+                          " --user-folder " + ShellQuoted(user_.string()) + " --trace " +
                           ShellQuoted((root_ / "trace.txt").string());
-    for (const std::string& argument : extra) command += " " + ShellQuoted(argument);
-    command += " </dev/null >" + ShellQuoted((root_ / "out.txt").string()) + " 2>&1";
+    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+    command += " <" + ShellQuoted((root_ / "input.txt").string()) + " >" +
+               ShellQuoted((root_ / "out.txt").string()) + " 2>&1";
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -354,6 +366,24 @@ TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
     EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), ShortcutTable::Factory().Bindings());
     EXPECT_TRUE(result.Says(kGivenBack)) << c.script;
   }
+}
+
+TEST_F(Standin, EndOfInputAtThePromptCancelsAnOpenDialog) {
+  // An empty name is refused and keeps the dialog open; then the terminal
+  // closes. The host leaves the dialog as a user would, through Cancel.
+  const Result result = RunAtPrompt("pick 1000\nok\n");
+  EXPECT_EQ(result.status, 0) << Dump(result);
+  EXPECT_EQ(result.Count("dialog: press Cancel"), 1) << Dump(result);
+  EXPECT_FALSE(result.Mentions("problem:")) << Dump(result);
+  EXPECT_TRUE(result.Says(kGivenBack)) << Dump(result);
+  EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"}));
+}
+
+TEST_F(Standin, UnusableCommandLineLeavesNoUserFolderBehind) {
+  const Result result = Invoke({"--script", (root_ / "no-such-script").string()}, "menu\n");
+  EXPECT_EQ(result.status, 2) << Dump(result);
+  EXPECT_TRUE(result.Mentions("cannot read the script")) << Dump(result);
+  EXPECT_FALSE(fs::exists(user_)) << Dump(result);
 }
 
 TEST_F(Standin, RefusedStartIsExplained) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/text_quote.h"
 
 namespace keyfold_test {
 
@@ -86,18 +87,7 @@ hostkit::MenuEntry PluginTest::Entry(const hostkit::SubMenu& menu, int32_t id) {
 
 std::string PluginTest::UserFolderText() const { return paths::FromFileSystem(folder->Root()); }
 
-std::string PluginTest::AsRecorded(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '\n') {
-      quoted += "\\n";
-      continue;
-    }
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
+std::string PluginTest::AsRecorded(std::string_view text) { return hostkit::Quoted(text); }
 
 std::string PluginTest::Quoted(const std::vector<std::string_view>& parts) const {
   std::string text = UserFolderText();

@@ -1,13 +1,13 @@
-#include "standin/text_quote.h"
+#include "hostkit/text_quote.h"
 
 #include "hostkit/set_file.h"
 
-namespace standin {
+namespace hostkit {
 namespace {
 
 std::string Escape(std::string_view text, bool quoteSpecials) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const bool utf8 = hostkit::IsUtf8(text);
+  const bool utf8 = IsUtf8(text);
   std::string out;
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -30,4 +30,4 @@ std::string Escape(std::string_view text, bool quoteSpecials) {
 std::string Printable(std::string_view text) { return Escape(text, false); }
 std::string Quoted(std::string_view text) { return "\"" + Escape(text, true) + "\""; }
 
-}  // namespace standin
+}  // namespace hostkit

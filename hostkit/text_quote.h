@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace standin {
+namespace hostkit {
 
 // Control characters as \xNN; when the text is not UTF-8, every byte from
 // 0x80 up as \xNN too. Anything else as it stands.
@@ -13,4 +13,4 @@ std::string Printable(std::string_view text);
 // Printable, with \" and \\ escaped as well, in double quotes.
 std::string Quoted(std::string_view text);
 
-}  // namespace standin
+}  // namespace hostkit
