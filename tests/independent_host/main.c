@@ -1,0 +1,64 @@
+/*
+ * A host written against host/host_interface.h alone, in plain C, with a
+ * user folder that lives in memory: it drives the plug-in's entry, life
+ * cycle, sub-menu, sub-commands and save-as dialog without any of hostkit's
+ * code. One scenario per run, so that each starts from a freshly loaded
+ * library:
+ *
+ *   independent_host <scenario> <library file>
+ *
+ * Exit status 0 when the scenario holds, 1 when it does not, 2 on misuse.
+ */
+#include <stdio.h>
+#include <string.h>
+
+#include "tests/independent_host/session.h"
+
+static const struct {
+  const char *name;
+  Scenario *run;
+} scenarios[] = {
+    {"query-before-start", QueryBeforeStart},
+    {"old-interface", OldInterface},
+    {"no-standard-set", NoStandardSet},
+    {"startup-from-host-table", StartupFromHostTable},
+    {"startup-from-standard-set", StartupFromStandardSet},
+    {"reload-startup-set", ReloadStartupSet},
+    {"menu-fresh-start", MenuFreshStart},
+    {"menu-saved-sets", MenuSavedSets},
+    {"menu-missing-reserved-sets", MenuMissingReservedSets},
+    {"menu-stale-current-set", MenuStaleCurrentSet},
+    {"menu-no-iterator", MenuNoIterator},
+    {"run-startup-entry", RunStartupEntry},
+    {"run-standard-entry", RunStandardEntry},
+    {"run-saved-entry", RunSavedEntry},
+    {"run-saved-entry-empty-list", RunSavedEntryEmptyList},
+    {"run-load-from-file", RunLoadFromFile},
+    {"run-store-startup", RunStoreStartup},
+    {"run-ids-without-operation", RunIdsWithoutOperation},
+    {"save-as-folder-missing", SaveAsFolderMissing},
+    {"save-as-dialog", SaveAsDialog},
+    {"save-as-refused-names", SaveAsRefusedNames},
+};
+
+int main(int argc, char **argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: independent_host <scenario> <library file>\n");
+    return 2;
+  }
+  const char *name = argv[1];
+  for (size_t i = 0; i < sizeof scenarios / sizeof scenarios[0]; ++i) {
+    if (strcmp(scenarios[i].name, name) != 0) continue;
+    libraryFile = argv[2];
+    entry = LoadEntry(libraryFile);
+    if (entry == NULL) {
+      fprintf(stderr, "cannot load c4d_main from %s\n", libraryFile);
+      return 1;
+    }
+    scenarios[i].run();
+    if (failures == 0) printf("%s: ok\n", name);
+    return failures == 0 ? 0 : 1;
+  }
+  fprintf(stderr, "unknown scenario %s\n", name);
+  return 2;
+}

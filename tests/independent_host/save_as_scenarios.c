@@ -1,0 +1,144 @@
+/*
+ * Save-as (id 1000) and its modal dialog: the user types a name and presses
+ * OK or Cancel; the log shows the run of the dialog, every question, save
+ * and message in order, and the mark shows what the plug-in made current.
+ */
+#include <stdio.h>
+#include <string.h>
+
+#include "tests/independent_host/session.h"
+
+#define SHOWN "dialog;modal -1 -1 0 0;layout 10011 0;shown;"
+#define OK "press 1;"
+#define CANCEL "press 2;"
+#define CLOSED "closed;"
+#define ASKED "ask " TEXT_ASK_OVERWRITE ";"
+#define SAVED(path) "save " path ";"
+#define STEPS(...) ((const DialogStep[]){__VA_ARGS__, {NULL, 0}})
+
+void SaveAsFolderMissing(void) {
+  static const struct {
+    const char *name;
+    int kind; /* of the entry in the sets folder's place, or -1 for none */
+  } cases[] = {{"no sets folder", -1}, {"a file in the sets folder's place", 0}};
+  static const DialogStep typed[] = {{"mine", PRESS_OK}, {NULL, 0}};
+  if (StartWithCommand()) {
+    Check(Run(1004), "1004 answers TRUE");
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+      RemoveEntry(SETS_FOLDER);
+      if (cases[i].kind >= 0) AddEntry(SETS_FOLDER, cases[i].kind);
+      dialogScript = typed;
+      ClearEvents();
+      Check(!Run(1000), "1000 answers FALSE: %s", cases[i].name);
+      CheckText(events, SHOWN_ERROR, "1000 shows the error once and opens no dialog", cases[i].name);
+      AddEntry(SETS_FOLDER, ENTRY_FOLDER);
+      CheckText(Marked(), MARKED_STANDARD, "the mark after 1000", cases[i].name);
+    }
+  }
+  EndAndCheckBalance();
+}
+
+typedef struct SaveAsCase {
+  const char *name;
+  const char *existing; /* a saved set in the folder beforehand */
+  int32_t markFirst;    /* the entry made current before save-as */
+  int savesFail, layoutFails, dialogsFail;
+  const char *answers;
+  const DialogStep *script;
+  const char *events, *marked;
+} SaveAsCase;
+
+/* At file scope, so that the scripts are static as well. */
+static const SaveAsCase saveAsCases[] = {
+    {.name = "a new name", .markFirst = 1004, .script = STEPS({"mine", PRESS_OK}),
+     .events = SHOWN OK SAVED(SET("mine.shortcut")) CLOSED, .marked = "2000:mine;"},
+    {.name = "spaces are kept", .markFirst = 1004, .script = STEPS({" my set ", PRESS_OK}),
+     .events = SHOWN OK SAVED(SET(" my set .shortcut")) CLOSED, .marked = "2000: my set ;"},
+    {.name = "the start-up set's name", .markFirst = 1004, .answers = "y", .script = STEPS({"startup", PRESS_OK}),
+     .events = SHOWN OK ASKED SAVED(STARTUP_SET) CLOSED, .marked = MARKED_STARTUP},
+    {.name = "the standard set's name", .markFirst = 1003, .answers = "y", .script = STEPS({"standard", PRESS_OK}),
+     .events = SHOWN OK ASKED SAVED(STANDARD_SET) CLOSED, .marked = MARKED_STANDARD},
+    {.name = "an existing set, replaced", .existing = "mine.shortcut", .markFirst = 1004, .answers = "y",
+     .script = STEPS({"mine", PRESS_OK}), .events = SHOWN OK ASKED SAVED(SET("mine.shortcut")) CLOSED,
+     .marked = "2000:mine;"},
+    {.name = "an existing set, kept twice, then cancelled", .existing = "mine.shortcut", .markFirst = 1004,
+     .answers = "nn", .script = STEPS({"mine", PRESS_OK}, {NULL, PRESS_OK}, {NULL, PRESS_CANCEL}),
+     .events = SHOWN OK ASKED OK ASKED CANCEL CLOSED, .marked = MARKED_STANDARD},
+    {.name = "an existing set, kept, then another name", .existing = "mine.shortcut", .markFirst = 1004,
+     .answers = "n", .script = STEPS({"mine", PRESS_OK}, {"fresh", PRESS_OK}),
+     .events = SHOWN OK ASKED OK SAVED(SET("fresh.shortcut")) CLOSED, .marked = "2001:fresh;"},
+    {.name = "an empty name, then a good one", .markFirst = 1004, .script = STEPS({"", PRESS_OK}, {"good", PRESS_OK}),
+     .events = SHOWN OK OK SAVED(SET("good.shortcut")) CLOSED, .marked = "2000:good;"},
+    /* The dialog reports the failure itself; nothing is current afterwards. */
+    {.name = "the save fails", .markFirst = 1004, .savesFail = 1, .script = STEPS({"mine", PRESS_OK}),
+     .events = SHOWN OK SAVED(SET("mine.shortcut")) SHOWN_ERROR CLOSED, .marked = ""},
+    /* A command that is neither OK nor Cancel, as a host may send for the
+       name field itself, saves nothing and leaves the dialog open. */
+    {.name = "another command, then cancelled", .markFirst = 1004,
+     .script = STEPS({"mine", EDIT_SET_NAME}, {NULL, PRESS_CANCEL}), .events = SHOWN "press 10010;" CANCEL CLOSED,
+     .marked = MARKED_STANDARD},
+    {.name = "cancelled", .markFirst = 1004, .script = STEPS({"mine", PRESS_CANCEL}), .events = SHOWN CANCEL CLOSED,
+     .marked = MARKED_STANDARD},
+    {.name = "the window closed", .markFirst = 1004, .script = STEPS({"mine", CLOSE_WINDOW}),
+     .events = SHOWN "close window;" CLOSED, .marked = MARKED_STANDARD},
+    {.name = "no layout", .markFirst = 1004, .layoutFails = 1, .script = STEPS({"mine", PRESS_OK}),
+     .events = "dialog;modal -1 -1 0 0;layout 10011 0;not shown;", .marked = MARKED_STANDARD},
+    {.name = "no memory for the dialog", .markFirst = 1004, .dialogsFail = 1, .script = STEPS({"mine", PRESS_OK}),
+     .events = "dialog;", .marked = MARKED_STANDARD},
+};
+
+void SaveAsDialog(void) {
+  if (StartWithCommand()) {
+    for (size_t i = 0; i < sizeof saveAsCases / sizeof saveAsCases[0]; ++i) {
+      const SaveAsCase *c = &saveAsCases[i];
+      RemoveSavedSets();
+      if (c->existing != NULL) {
+        char path[256];
+        snprintf(path, sizeof path, SETS_FOLDER "/%s", c->existing);
+        AddFile(path);
+      }
+      Check(Run(c->markFirst), "%d answers TRUE", (int)c->markFirst);
+      savesFail = c->savesFail;
+      layoutFails = c->layoutFails;
+      dialogsFail = c->dialogsFail;
+      answers = c->answers;
+      dialogScript = c->script;
+      ClearEvents();
+      Check(Run(1000), "1000 answers TRUE: %s", c->name);
+      savesFail = 0;
+      layoutFails = 0;
+      dialogsFail = 0;
+      CheckText(events, c->events, "the dialog's run", c->name);
+      CheckText(Marked(), c->marked, "the mark after save-as", c->name);
+    }
+  }
+  EndAndCheckBalance();
+}
+
+/* Each is refused by OK: the dialog stays open, nothing is saved or shown,
+   and Cancel then leaves everything as it was. The last group tries to
+   reach other folders; no save may ever land outside the sets folder. */
+static const char *const refusedNames[] = {
+    "", ".", "..", "a/b", "a\\b", "/", "\\", "C:", "C:x", "z:x", "z:\\x",
+    "../x", "..\\x", "x/..", "/abs", "a/../../b", "..\\..\\prefs\\shortcuttable", "\\\\server\\share\\x",
+    USER_FOLDER "/prefs/shortcuttable", "../prefs/shortcuttable",
+};
+
+void SaveAsRefusedNames(void) {
+  if (StartWithCommand()) {
+    Check(Run(1004), "1004 answers TRUE");
+    for (size_t i = 0; i < sizeof refusedNames / sizeof refusedNames[0]; ++i) {
+      const DialogStep script[] = {{refusedNames[i], PRESS_OK}, {NULL, PRESS_CANCEL}, {NULL, 0}};
+      char name[300];
+      snprintf(name, sizeof name, "\"%s\"", refusedNames[i]);
+      dialogScript = script;
+      answers = "y";
+      ClearEvents();
+      Check(Run(1000), "1000 answers TRUE: %s", name);
+      CheckText(events, SHOWN OK CANCEL CLOSED, "the dialog's run with the name", name);
+    }
+    dialogScript = NULL;
+    CheckText(Marked(), MARKED_STANDARD, "the mark after refused names", "");
+  }
+  EndAndCheckBalance();
+}
