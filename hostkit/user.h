@@ -49,6 +49,9 @@ class User {
   // as it stands, in the order of the layout's edit elements.
   virtual DialogAction NextDialogAction(const DialogLayout& layout,
                                         const std::vector<std::string>& fields) = 0;
+  // A modal dialog the plug-in asked for could not be shown, for `why`.
+  // Nothing to answer; a host may tell the user.
+  virtual void DialogNotShown(const std::string& /*why*/) {}
 };
 
 }  // namespace hostkit

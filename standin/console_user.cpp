@@ -125,6 +125,10 @@ std::optional<std::string> ConsoleUser::SelectFile(const std::string& title) {
   return chosen;
 }
 
+void ConsoleUser::DialogNotShown(const std::string& why) {
+  out_ << "dialog: not shown (" << why << ")\n";
+}
+
 void ConsoleUser::ShowDialog(const DialogLayout& layout, const std::vector<std::string>& fields) {
   out_ << "+-- " << layout.title << "\n";
   std::size_t field = 0;

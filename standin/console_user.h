@@ -52,6 +52,7 @@ class ConsoleUser : public hostkit::User {
   std::optional<std::string> SelectFile(const std::string& title) override;
   hostkit::DialogAction NextDialogAction(const hostkit::DialogLayout& layout,
                                          const std::vector<std::string>& fields) override;
+  void DialogNotShown(const std::string& why) override;
 
  private:
   struct DialogStep {

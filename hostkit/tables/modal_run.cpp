@@ -60,9 +60,13 @@ KfBool RunModal(HostState& host, KfDialog& dialog) {
   const KfDialogCallbacks& callbacks = *dialog.callbacks;
   if (callbacks.CreateLayout == nullptr ||
       !Callback(host, "CreateLayout", callbacks.CreateLayout, dialog.self)) {
+    host.user.DialogNotShown("its layout could not be built");
     return 0;
   }
-  if (!dialog.layout) return 0;  // no layout, no window
+  if (!dialog.layout) {  // no layout, no window
+    host.user.DialogNotShown("the plug-in built no layout");
+    return 0;
+  }
   if (callbacks.InitValues != nullptr) Callback(host, "InitValues", callbacks.InitValues, dialog.self);
 
   int refusedCloses = 0;

@@ -386,6 +386,17 @@ TEST_F(Standin, UnusableCommandLineLeavesNoUserFolderBehind) {
   EXPECT_FALSE(fs::exists(user_)) << Dump(result);
 }
 
+TEST_F(Standin, DialogWithoutLayoutIsReportedAndSavesNothing) {
+  plugin_ = CopyOfPlugin();
+  fs::remove(plugin_ / "res" / "dialogs.dlg");
+  const Result result = Run("pick 1000\nmenu\n");
+  EXPECT_EQ(result.status, 0) << Dump(result);
+  EXPECT_TRUE(result.Says("dialog: not shown (its layout could not be built)")) << Dump(result);
+  EXPECT_TRUE(result.Says("picked 1000 (not in the last menu shown): done")) << Dump(result);
+  EXPECT_EQ(result.Menu(), FreshMenu());
+  EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"}));
+}
+
 TEST_F(Standin, RefusedStartIsExplained) {
   const struct {
     const char* name;
