@@ -60,7 +60,11 @@ Bool Shortcuts::SaveSetAs() {
 
 Bool Shortcuts::LoadSetFromFile() {
   HostPath chosen;
-  if (!HostSelectFile(chosen, 0, 0, HostLoadString(IDS_SELECT_FILE_TITLE))) return TRUE;
+  const HostString title = HostLoadString(IDS_SELECT_FILE_TITLE);
+  // Without memory for these the selector cannot be shown: a failure, not
+  // a cancelled choice.
+  if (!chosen.HasHandle() || !title.HasHandle()) return FALSE;
+  if (!HostSelectFile(chosen, 0, 0, title)) return TRUE;
   // The check mark stays where it was: a file from anywhere is no listed set.
   return HostLoadShortcutSet(chosen, LOAD_REPLACES_TABLE);
 }

@@ -1,5 +1,7 @@
 // The command's sub-menu, rebuilt from the sets folder at every request.
 
+#include <utility>
+
 #include "command/set_file_name.h"
 #include "command/shortcuts.h"
 #include "host/host_files.h"
@@ -25,10 +27,16 @@ Bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
   const Int32 savedCount = savedSets.GetCount();
   const HostPath startupName = SetFileName("startup");
   const HostPath standardName = SetFileName("standard");
+  // An entry the host had no memory for is missing from the menu; the build
+  // then answers FALSE, as for any allocation that failed.
+  Bool stored = TRUE;
+  auto store = [&](Int32 id, const HostString& label) {
+    if (!menu.SetString(id, label)) stored = FALSE;
+  };
 
   if (HostFileExists(startupSetFile, FALSE)) {
-    menu.SetString(SUBID_STARTUP,
-                   Marked(HostLoadString(IDS_STARTUP_SET), currentSet.IsEqual(startupName)));
+    HostString startupLabel = HostLoadString(IDS_STARTUP_SET);
+    store(SUBID_STARTUP, Marked(std::move(startupLabel), currentSet.IsEqual(startupName)));
   }
 
   // Ids run from SUBID_FIRST_SAVED without a gap: entry k is id 2000 + k,
@@ -43,20 +51,20 @@ Bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
     name.ClearSuffix();
     name.GetText(label);
     if (isCurrent) {
-      menu.SetString(SUBID_FIRST_SAVED + k, Marked(label, TRUE));
+      store(SUBID_FIRST_SAVED + k, Marked(label, TRUE));
     } else {
-      menu.SetString(SUBID_FIRST_SAVED + k, label);
+      store(SUBID_FIRST_SAVED + k, label);
     }
   }
 
   if (HostFileExists(standardSetFile, FALSE)) {
-    menu.SetString(SUBID_STANDARD,
-                   Marked(HostLoadString(IDS_STANDARD_SET), currentSet.IsEqual(standardName)));
+    HostString standardLabel = HostLoadString(IDS_STANDARD_SET);
+    store(SUBID_STANDARD, Marked(std::move(standardLabel), currentSet.IsEqual(standardName)));
   }
 
-  menu.SetString(SUBID_SEPARATOR, HostString());
-  menu.SetString(SUBID_LOAD_FILE, HostLoadString(IDS_LOAD_FROM_FILE));
-  menu.SetString(SUBID_SAVE_AS, HostLoadString(IDS_SAVE_AS));
-  menu.SetString(SUBID_STORE_STARTUP, HostLoadString(IDS_STORE_STARTUP));
-  return TRUE;
+  store(SUBID_SEPARATOR, HostString());
+  store(SUBID_LOAD_FILE, HostLoadString(IDS_LOAD_FROM_FILE));
+  store(SUBID_SAVE_AS, HostLoadString(IDS_SAVE_AS));
+  store(SUBID_STORE_STARTUP, HostLoadString(IDS_STORE_STARTUP));
+  return stored;
 }

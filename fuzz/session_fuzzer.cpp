@@ -405,7 +405,15 @@ class FuzzSession {
   }
 
   void CheckMenu(const hostkit::SubMenu& menu) {
-    if (!menu.built && !menu.entries.empty()) Fail("a sub-menu that failed stored entries");
+    // A sub-menu that failed is not shown; one that was built is whole.
+    if (menu.built) {
+      for (int32_t id : {0, 1001, 1000, 1002}) {
+        if (std::none_of(menu.entries.begin(), menu.entries.end(),
+                         [&](const hostkit::MenuEntry& entry) { return entry.id == id; })) {
+          Fail("a built sub-menu without entry " + std::to_string(id));
+        }
+      }
+    }
     int marks = 0;
     std::string marked;
     for (const hostkit::MenuEntry& entry : menu.entries) {

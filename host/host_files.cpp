@@ -23,8 +23,8 @@ Bool HostCopyFile(const HostPath& source, const HostPath& target, Int32 flags) {
 }
 
 Bool HostSelectFile(HostPath& path, Int32 mode, Int32 flags, const HostString& title) {
-  // Without memory for the values the selector cannot be shown; that reads
-  // as a cancelled choice.
+  // Values the host had no memory for cannot be shown; callers that must
+  // tell this from a cancelled choice check them first.
   if (!path.HasHandle() || !title.HasHandle()) return FALSE;
   return hostInterface->file->SelectFile(path.Handle(), mode, flags, title.Handle()) ? TRUE : FALSE;
 }

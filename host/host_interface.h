@@ -84,9 +84,14 @@ typedef struct KfPathTable {
   KfPath *(KF_CDECL *Copy)(const KfPath *path);
   void(KF_CDECL *Destroy)(KfPath *path); /* NULL is ignored */
   void(KF_CDECL *Assign)(KfPath *target, const KfPath *source);
-  /* Appends `name` to `path` as a further component, in place. */
+  /* Appends `name` to `path` as a further component, in place, with the
+     platform's separator. The host resolves nothing: a `name` that holds
+     separators, "." or ".." is appended as it stands, so a caller that must
+     stay inside a folder checks the name first (the plug-in does). */
   void(KF_CDECL *Join)(KfPath *path, const KfPath *name);
-  /* Sets the suffix (the text after the last dot of the last component). */
+  /* Sets the suffix (the text after the last dot of the last component; a
+     component that starts with its only dot has none), replacing any
+     suffix it had. */
   void(KF_CDECL *SetSuffix)(KfPath *path, const KfString *suffix);
   void(KF_CDECL *ClearSuffix)(KfPath *path);
   KfBool(KF_CDECL *HasSuffix)(const KfPath *path, const KfString *suffix);
@@ -115,10 +120,18 @@ typedef struct KfStringTable {
   const char *(KF_CDECL *Chars)(const KfString *text);
 } KfStringTable;
 
-/* ---- containers --------------------------------------------------------- */
+/* ---- containers ---------------------------------------------------------
+ * A command's sub-menu is described in a container: one text per entry id,
+ * shown in the order of first storing. Id KF_MENU_SEPARATOR with the empty
+ * text is a separator line; a label that ends in KF_MENU_CHECK_MARK is shown
+ * with a check mark and without those characters.
+ */
+#define KF_MENU_SEPARATOR 0
+#define KF_MENU_CHECK_MARK "&c&"
+
 typedef struct KfContainerTable {
   /* Stores a copy of `text` under `id`; the host keeps the order of first
-     storing. */
+     storing. FALSE when nothing was stored (no memory). */
   KfBool(KF_CDECL *SetString)(KfContainer *container, int32_t id, const KfString *text);
 } KfContainerTable;
 
@@ -127,11 +140,16 @@ typedef struct KfContainerTable {
 
 typedef struct KfFileTable {
   KfBool(KF_CDECL *GetFolder)(int32_t selector, KfPath *out);
-  /* isFolder 1 asks for a folder, 0 for a file. */
+  /* isFolder 1 asks for a folder, 0 for a file; a path that exists as the
+     other kind answers FALSE. */
   KfBool(KF_CDECL *FileExists)(const KfPath *path, int32_t isFolder);
-  /* TRUE when `target` holds a complete copy of `source`. */
+  /* TRUE when `target` holds a complete copy of `source`. `flags` are the
+     host's copy options, whose meaning is the host's; the plug-in passes 3
+     and only when `target` does not exist. */
   KfBool(KF_CDECL *CopyFile)(const KfPath *source, const KfPath *target, int32_t flags);
-  /* Lets the user pick a file; on TRUE `path` holds it. */
+  /* Lets the user pick a file; on TRUE `path` holds it, on FALSE (the user
+     cancelled) it is left as it was. `mode` 0 asks for an existing file to
+     open; `flags` 0 asks for nothing further. */
   KfBool(KF_CDECL *SelectFile)(KfPath *path, int32_t mode, int32_t flags, const KfString *title);
 } KfFileTable;
 
@@ -139,8 +157,9 @@ typedef struct KfFileTable {
 typedef struct KfBrowserTable {
   KfBrowser *(KF_CDECL *Create)(void);
   void(KF_CDECL *Destroy)(KfBrowser *browser); /* NULL is ignored */
-  /* Starts listing `folder`; FALSE when it cannot be read, after which Next
-     answers FALSE. */
+  /* Starts listing `folder` (its entries, not the folder itself, and not
+     "." or ".."); FALSE when it cannot be read, after which Next answers
+     FALSE. `flags` 0 lists every entry, hidden ones included. */
   KfBool(KF_CDECL *Init)(KfBrowser *browser, const KfPath *folder, int32_t flags);
   /* Steps to the next entry; FALSE when none is left. */
   KfBool(KF_CDECL *Next)(KfBrowser *browser);
@@ -167,8 +186,10 @@ typedef struct KfMessageTable {
 
 /* ---- resources ------------------------------------------------------------ */
 typedef struct KfResourceTable {
-  /* Loads the string and dialog resources of the plug-in in `folder`;
-     NULL when there are none. */
+  /* Loads the string and dialog resources of the plug-in in `folder` (the
+     folder that holds the library; the host looks in its sub-folder "res").
+     NULL when there are none; otherwise the caller owns them and gives them
+     back with Free. */
   KfResources *(KF_CDECL *Load)(const KfPath *folder);
   void(KF_CDECL *Free)(KfResources *resources); /* NULL is ignored */
   /* out = the text of string resource `id`; FALSE (out empty) if unknown. */
@@ -189,12 +210,24 @@ typedef struct KfBitmapTable {
  *
  * The modal run: OpenModal calls CreateLayout (in which the plug-in calls
  * LoadLayout) and, if it answered TRUE, InitValues, then shows the window.
- * Each button press calls Command with the button's command id. When the
- * plug-in has called RequestClose during a callback, or the user closes the
- * window, the host calls AskClose: TRUE keeps the window open, FALSE closes
- * it. OpenModal answers TRUE when the window was shown and has closed, FALSE
- * when it could not be shown (CreateLayout answered FALSE, or no window).
+ * Each button press calls Command with the button's command id (only
+ * buttons do; the host ignores Command's answer). When the plug-in has
+ * called RequestClose during Command, or the user closes the window, the
+ * host calls AskClose: TRUE keeps the window open, FALSE closes it. A window
+ * whose AskClose keeps refusing stays open until it agrees; a host may give
+ * up after many refusals and close it. OpenModal answers TRUE when the
+ * window was shown and has closed, FALSE when it could not be shown
+ * (CreateLayout answered FALSE, no layout was loaded, or no window).
+ *
+ * The plug-in's save-as dialog is layout KF_DLG_SHORTCUT_FILE with the text
+ * field KF_FIELD_SET_NAME and the buttons KF_COMMAND_OK and
+ * KF_COMMAND_CANCEL.
  */
+#define KF_COMMAND_OK 1
+#define KF_COMMAND_CANCEL 2
+#define KF_DLG_SHORTCUT_FILE 10011
+#define KF_FIELD_SET_NAME 10010
+
 typedef struct KfDialogCallbacks {
   KfBool(KF_CDECL *CreateLayout)(void *self);
   KfBool(KF_CDECL *InitValues)(void *self);
@@ -209,6 +242,8 @@ typedef struct KfDialogTable {
   /* Builds the window's layout from dialog resource `id`. */
   KfBool(KF_CDECL *LoadLayout)(KfDialog *dialog, const KfResources *resources, int32_t id,
                                int32_t flags);
+  /* x and y -1 centre the window; width and height 0 give it the size its
+     layout needs. */
   KfBool(KF_CDECL *OpenModal)(KfDialog *dialog, int32_t x, int32_t y, int32_t width,
                               int32_t height);
   /* Asks the host to close the window once the current callback returns. */
@@ -221,9 +256,11 @@ typedef struct KfDialogTable {
 /* The hooks of a registered command. `object` is the pointer given to
    Register; the host passes it back unchanged. */
 typedef struct KfCommandHooks {
-  /* The user picked sub-menu entry `id`. */
+  /* The user picked sub-menu entry `id`. FALSE when it failed; the plug-in
+     has already told the user, so the host shows nothing more. */
   KfBool(KF_CDECL *RunSubCommand)(void *object, void *context, int32_t id);
-  /* Fill `menu` with the sub-menu's entries, in the order to show them. */
+  /* Fill `menu` with the sub-menu's entries, in the order to show them (see
+     the containers above). FALSE when there is no sub-menu to show. */
   KfBool(KF_CDECL *BuildSubMenu)(void *object, void *context, KfContainer *menu);
   /* The host shuts the command down: the object destroys itself and gives
      its memory back. Called once, after which the host forgets `object`. */
@@ -231,7 +268,9 @@ typedef struct KfCommandHooks {
 } KfCommandHooks;
 
 typedef struct KfCommandTable {
-  /* Registers a command. The host copies the texts and the icon. On TRUE it
+  /* Registers a command. `info` are the host's flags for the command (the
+     plug-in passes 0x10000000); a host may treat them as it sees fit. The
+     host copies the texts and the icon. On TRUE it
      owns `object` and calls hooks->Destroy on it at shutdown; on FALSE it
      keeps nothing. `hooks` must stay valid until the library is unloaded. */
   KfBool(KF_CDECL *Register)(int32_t id, const KfString *name, int32_t info,

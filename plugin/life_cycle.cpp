@@ -25,6 +25,8 @@ HostPath HostTableFile() { return UserFolderFile("prefs", "shortcuttable", "res"
 
 Bool ReloadStartupSet() {
   const HostPath startupSet = StartupSetFile();
+  // A path the host had no memory for cannot tell a missing set.
+  if (!startupSet.HasHandle()) return FALSE;
   if (!HostFileExists(startupSet, FALSE)) return TRUE;
   if (!HostLoadShortcutSet(startupSet, LOAD_REPLACES_TABLE)) return FALSE;
   HostPostUpdate(0);

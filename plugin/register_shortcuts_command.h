@@ -5,5 +5,6 @@
 
 // TRUE when the command is registered, and also when the command's name reads
 // empty (no resources): then nothing is made or registered. FALSE when the
-// host's allocator or registration fails. Keeps no pointer to the object.
+// host has no memory or its registration fails. Keeps no pointer to the
+// object.
 Bool RegisterShortcutsCommand();

@@ -124,9 +124,10 @@ const std::vector<Row>& Rows() {
       {"string.Copy", nullptr},
       {"container.SetString",
        [](const SessionRecord& run, const Refusal& r) {
-         // The host's answer to storing an entry changes nothing in the build.
+         // An entry the host could not store leaves the menu incomplete: the
+         // build fails rather than show it so.
          for (std::size_t step : {kFirstMenuStep, kLastMenuStep}) {
-           if (r.From(step)) EXPECT_EQ(run.steps[step].answer, 1) << "step " << step;
+           if (r.From(step)) EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
          }
        }},
       {"file.GetFolder",
@@ -260,7 +261,15 @@ void ExpectSound(const SessionRecord& run, const std::vector<Step>& steps, const
         EXPECT_TRUE(outcome.answer == 1 || outcome.answer == 0);
         break;
       case StepKind::kMenu: {
-        if (!outcome.menu.built) EXPECT_TRUE(outcome.menu.entries.empty());
+        // A menu the plug-in calls built is whole: whatever the listing
+        // found, the separator and the three actions are there.
+        if (outcome.menu.built) {
+          for (int32_t id : {kSeparator, kLoadFromFile, kSaveAs, kStoreStartup}) {
+            EXPECT_TRUE(std::any_of(outcome.menu.entries.begin(), outcome.menu.entries.end(),
+                                    [&](const auto& entry) { return entry.id == id; }))
+                << "no entry " << id;
+          }
+        }
         const auto marks = std::count_if(outcome.menu.entries.begin(), outcome.menu.entries.end(),
                                          [](const auto& entry) { return entry.Checked(); });
         EXPECT_LE(marks, 1);
