@@ -170,6 +170,41 @@ INSTANTIATE_TEST_SUITE_P(Resources, ResourceLoadTest,
                                            ResourceCase{"missing", false, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EntryProtocolTest, ResourceRequestWithoutMemoryForTheFolderLeavesTheLoadToTheNext) {
+  MakeHost();
+  ASSERT_TRUE(session->Load());
+  ASSERT_EQ(session->Init(), 1);
+  // The first value the request makes is its copy of the plug-in's folder.
+  host->Faults().RefuseCall("path.Create", 1);
+  EXPECT_EQ(session->Message(KF_MSG_INIT_RESOURCES), -1);
+  EXPECT_EQ(host->Calls().Count("resource.Load"), 0);
+  EXPECT_EQ(session->Message(KF_MSG_INIT_RESOURCES), 1);
+  EXPECT_EQ(host->Calls().Count("resource.Load"), 1);
+  Finish();
+}
+
+TEST_F(EntryProtocolTest, RefusedStartIsCountedAndAFurtherStartReadsNothing) {
+  hostkit::HostOptions options;
+  options.version = 10999;
+  MakeHost(options);
+  ASSERT_TRUE(session->Load());
+  ASSERT_EQ(session->Init(), -3);
+  KfHostInterface acceptable = *host->Interface();
+  acceptable.version = KF_INTERFACE_VERSION;
+  KfPath* library = host->Interface()->path->CreateFromText("/elsewhere/Keyfold.cdl64");
+  int64_t mark = host->Calls().ServiceCallCount();
+  // The refused start still counts, so this is a further start: answered
+  // 1, its table and path unread, and the plug-in stays unstarted.
+  EXPECT_EQ(session->Init(&acceptable, library), 1);
+  EXPECT_EQ(session->Start(), 0);
+  EXPECT_EQ(ServiceCallsSince(mark), 0);
+  EXPECT_EQ(host->Accounts().Memory().blocksGiven, 0);
+  host->Interface()->path->Destroy(library);
+  session->Unload();
+  finished = true;
+  ExpectClean();
+}
+
 TEST_F(EntryProtocolTest, HookAnswersArePassedOn) {
   UseFolder({.standardSet = false});
   hostkit::Session::Launched launched = Launch();

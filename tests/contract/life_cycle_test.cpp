@@ -222,6 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"shortcut.LoadSet({startup}, 0) -> FALSE"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LifeCycleTest, ReloadLeavesTheCheckMarkWhereItWas) {
+  UseFolder({.savedSets = {"alpha", "beta"}});
+  LaunchStarted();
+  Menu();
+  ASSERT_TRUE(Pick(kFirstSavedEntry + 1));
+  std::size_t mark = Mark();
+  EXPECT_EQ(session->Message(KF_MSG_RELOAD_STARTUP_SET), 1);
+  EXPECT_EQ(LinesSince(mark, {"shortcut.LoadSet"}), Expand({"shortcut.LoadSet({startup}, 0) -> TRUE"}));
+  EXPECT_EQ(CheckedIds(Menu()), std::vector<int32_t>{kFirstSavedEntry + 1});
+  Finish();
+}
+
 TEST_F(LifeCycleTest, OtherMessagesAreNotHandledAndTheirDataIsNeverRead) {
   LaunchStarted();
   // Never a valid address: reading through it would crash the test.

@@ -140,6 +140,38 @@ TEST_F(SubMenuTest, SavedSetIsLabelledByItsNameAndCarriesTheMarkWhenCurrent) {
   Finish();
 }
 
+TEST_F(SubMenuTest, MissingSetsFolderListsNothingAndIsNoFailure) {
+  UseFolder({.savedSets = {"work"}});
+  LaunchStarted();
+  std::filesystem::remove_all(folder->Sets());
+  SubMenu menu = Menu();
+  EXPECT_TRUE(menu.built);
+  EXPECT_EQ(Ids(menu), (IdList{kSeparator, kLoadFromFile, kSaveAs, kStoreStartup}));
+  Finish();
+}
+
+TEST_F(SubMenuTest, ListThatCannotGrowKeepsWhatItFoundForThePicks) {
+  // Six sets: the list's first block holds four, the fifth needs a second.
+  UseFolder({.savedSets = {"s1", "s2", "s3", "s4", "s5", "s6"}});
+  LaunchStarted();
+  const std::vector<std::string> whole = SavedLabels(Menu());
+  ASSERT_EQ(whole.size(), 6u);
+  host->Faults().RefuseCall("memory.Alloc", 2);
+  EXPECT_FALSE(Menu().built);
+  host->Faults().Clear();
+
+  // The four entries found before the failure still answer their ids.
+  std::size_t mark = Mark();
+  EXPECT_TRUE(Pick(2003));
+  EXPECT_EQ(LinesSince(mark, {"shortcut.LoadSet"}),
+            Expand({"shortcut.LoadSet({set:" + whole[3] + "}, 0) -> TRUE"}));
+  mark = Mark();
+  EXPECT_FALSE(Pick(2004));
+  EXPECT_EQ(LinesSince(mark, {"shortcut.LoadSet"}), std::vector<std::string>{});
+  EXPECT_EQ(user.messages, std::vector<std::string>{PluginString(kErrorText)});
+  Finish();
+}
+
 struct RescanFailure {
   const char* name;
   const char* refused;  // the host function that fails from its first call on
