@@ -15,9 +15,6 @@ constexpr Int32 FIRST_CAPACITY = 4;
 HostPathList::~HostPathList() { Clear(); }
 
 Bool HostPathList::Append(HostPath path) {
-  // A path without a handle is one the host had no memory for; in the list
-  // it would name no file, so it counts as the failure it is.
-  if (!path.HasHandle()) return FALSE;
   if (count == capacity && !Grow()) return FALSE;
   ::new (static_cast<void*>(entries + count)) HostPath(std::move(path));
   ++count;

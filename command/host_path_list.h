@@ -23,8 +23,8 @@ class HostPathList {
   // Entry `index`, 0 <= index < GetCount().
   const HostPath& At(Int32 index) const { return entries[index]; }
   // Appends `path` (pass an rvalue to hand its host value over rather than
-  // copy it); FALSE, with the list unchanged, when there was no memory for
-  // it or for `path` itself.
+  // copy it); FALSE, with the list unchanged, when there was no memory to
+  // grow it.
   Bool Append(HostPath path);
   // Destroys every entry and gives the storage back.
   void Clear();

@@ -46,18 +46,11 @@ Bool Shortcuts::RescanSets() {
   // One value takes each entry's name in turn; an entry the host cannot
   // name is passed over, as one that is not a set.
   HostPath name;
-  // Without these values the reserved sets could not be told from saved ones
-  // and would be listed twice, or nothing could be listed; the host had no
-  // memory for them.
-  if (!startupName.HasHandle() || !standardName.HasHandle() || !setSuffix.HasHandle() ||
-      !name.HasHandle()) {
-    return FALSE;
-  }
   while (browser.GetNext()) {
-    if (browser.IsDir() || browser.IsHidden() || browser.IsPackage()) continue;
-    if (!browser.GetFilename(name)) continue;
+    if (browser.IsFolder() || browser.IsHidden() || browser.IsPackage()) continue;
+    if (!browser.GetFileName(name)) continue;
     if (name.IsEqual(standardName) || name.IsEqual(startupName)) continue;
-    if (!name.CheckSuffix(setSuffix)) continue;
+    if (!name.HasSuffix(setSuffix)) continue;
     HostPath entry(setsFolder);
     entry.Join(name);
     if (!savedSets.Append(std::move(entry))) return FALSE;

@@ -60,11 +60,7 @@ Bool Shortcuts::SaveSetAs() {
 
 Bool Shortcuts::LoadSetFromFile() {
   HostPath chosen;
-  const HostString title = HostLoadString(IDS_SELECT_FILE_TITLE);
-  // Without memory for these the selector cannot be shown: a failure, not
-  // a cancelled choice.
-  if (!chosen.HasHandle() || !title.HasHandle()) return FALSE;
-  if (!HostSelectFile(chosen, 0, 0, title)) return TRUE;
+  if (!HostSelectFile(chosen, 0, 0, HostLoadString(IDS_SELECT_FILE_TITLE))) return TRUE;
   // The check mark stays where it was: a file from anywhere is no listed set.
   return HostLoadShortcutSet(chosen, LOAD_REPLACES_TABLE);
 }

@@ -5,7 +5,9 @@
 // Cancel, the close box), question answers, files for the file selector,
 // host refusals (FALSE, no value, no memory) and changes to the sets folder.
 //
-// After every step it checks what a host can see: at most one sub-menu entry
+// After every step it checks what a host can see: a hook during which the
+// host could not make a path or a text it asked for answers as failed (start
+// 0, message -1, no sub-menu, a sub-command FALSE); at most one sub-menu entry
 // carries the check mark, and the one that does stands for a file that
 // exists; every set the plug-in asks to save, load or copy to is a file in
 // the sets folder (a load may also name the file the user chose); and after
@@ -60,6 +62,13 @@ const std::vector<std::string>& RefusableFunctions() {
   };
   return names;
 }
+
+// The functions whose refusal leaves the plug-in without a host value it
+// asked for: a hook in which one was refused must answer as failed.
+constexpr std::string_view kValueMakers[] = {
+    "path.Create", "path.CreateFromText", "path.CreateFromString", "path.Copy",
+    "string.Create", "string.CreateFromText", "string.Copy", "file.GetFolder",
+};
 
 // The host of the running input, for the trace of a failing one.
 const hostkit::Host* currentHost = nullptr;
@@ -260,8 +269,10 @@ class FuzzSession {
       }
       case 1: {  // action 2
         if (starts_ == 0 || refused_) return;
+        const int64_t refusedBefore = ValuesRefused();
         const int32_t answer = session_->Start();
         if (answer != 0 && answer != 1) Fail("action 2 answered " + std::to_string(answer));
+        if (answer == 1 && ValuesRefused() > refusedBefore) Fail("a start without a value it asked for answered 1");
         return;
       }
       case 2:  // action 3, paired with an earlier action 1
@@ -281,17 +292,31 @@ class FuzzSession {
         static const int32_t ids[] = {1, 1001, 1001, 1, 0, 2, 1000, 1002};
         const uint8_t pick = in_.Byte();
         const int32_t id = pick >= 248 ? in_.Int32() : ids[pick % 8];
+        const int64_t refusedBefore = ValuesRefused();
         const int32_t answer = session_->Message(id);
         if (answer != 1 && answer != -1) Fail("action 6 answered " + std::to_string(answer));
+        if (answer == 1 && ValuesRefused() > refusedBefore) {
+          Fail("message " + std::to_string(id) + " without a value it asked for answered 1");
+        }
         return;
       }
-      case 5:
-        if (Registered()) CheckMenu(host_->Commands().BuildSubMenu(kCommand));
+      case 5: {
+        if (!Registered()) return;
+        const int64_t refusedBefore = ValuesRefused();
+        const hostkit::SubMenu menu = host_->Commands().BuildSubMenu(kCommand);
+        if (menu.built && ValuesRefused() > refusedBefore) Fail("a sub-menu built without a value it asked for");
+        CheckMenu(menu);
         return;
+      }
       case 6: {
         if (!Registered()) return;
-        const KfBool answer = host_->Commands().RunSubCommand(kCommand, SubCommandId());
+        const int32_t id = SubCommandId();
+        const int64_t refusedBefore = ValuesRefused();
+        const KfBool answer = host_->Commands().RunSubCommand(kCommand, id);
         if (answer != 0 && answer != 1) Fail("RunSubCommand answered " + std::to_string(answer));
+        if (answer == 1 && ValuesRefused() > refusedBefore) {
+          Fail("sub-command " + std::to_string(id) + " without a value it asked for answered 1");
+        }
         return;
       }
       case 7:
@@ -374,6 +399,13 @@ class FuzzSession {
       case 3: fs::remove(sets_ / "standard.shortcut", ignored); break;
       case 4: WriteFile(sets_ / "standard.shortcut", SetBytes("standard")); break;
     }
+  }
+
+  // How many value-making calls the host has refused so far.
+  int64_t ValuesRefused() const {
+    int64_t refused = 0;
+    for (std::string_view function : kValueMakers) refused += host_->Faults().Refused(function);
+    return refused;
   }
 
   bool InSetsFolder(const std::string& path) const {

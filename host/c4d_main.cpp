@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "host/hook_scope.h"
 #include "host/host_memory.h"
 #include "host/host_path.h"
 #include "host/host_resources.h"
@@ -90,9 +91,13 @@ extern "C" KF_EXPORT int32_t KF_CDECL c4d_main(int32_t action, void* p1, void* p
   switch (action) {
     case KF_ACTION_INIT:
       return Start(static_cast<const KfHostInterface*>(p1), static_cast<const KfPath*>(p3));
-    case KF_ACTION_START:
+    case KF_ACTION_START: {
       if (!startAccepted) return 0;
-      return OnStart() ? 1 : 0;
+      // A start that lost a host value has registered nothing (hook_scope.h).
+      HookScope hook;
+      const Bool started = OnStart();
+      return started && !hook.ValueMissing() ? 1 : 0;
+    }
     case KF_ACTION_END:
       return End();
     case KF_ACTION_QUERY:
@@ -102,7 +107,9 @@ extern "C" KF_EXPORT int32_t KF_CDECL c4d_main(int32_t action, void* p1, void* p
       // The id is the argument's low 32 bits on every target, whatever the
       // width of a pointer.
       const auto id = static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p1)));
-      return OnMessage(id, p2) ? 1 : -1;
+      HookScope hook;
+      const Bool handled = OnMessage(id, p2);
+      return handled && !hook.ValueMissing() ? 1 : -1;
     }
     default:
       return -1;

@@ -1,21 +1,36 @@
 #include "host/command_registration.h"
 
+#include "host/hook_scope.h"
 #include "host/host_memory.h"
+#include "host/host_message_boxes.h"
 #include "host/host_path.h"
+#include "host/host_resources.h"
 #include "host/host_table.h"
 #include "host/plugin_folder.h"
+#include "res/resource_ids.h"
 
 namespace {
 
 CommandData* Of(void* object) { return static_cast<CommandData*>(object); }
 
+// A hook that lost a host value has failed, whatever it answered
+// (hook_scope.h).
+
 KfBool KF_CDECL RunSubCommandHook(void* object, void* context, int32_t id) {
-  return Of(object)->RunSubCommand(context, id);
+  HookScope hook;
+  const Bool done = Of(object)->RunSubCommand(context, id);
+  if (!hook.ValueMissing()) return done;
+  // The user hears of the failure once, in the words of every other
+  // failure, unless the sub-command or its dialog has told them already.
+  if (!hook.FailureShown()) HostMessage(HostLoadString(IDS_ERROR));
+  return FALSE;
 }
 
 KfBool KF_CDECL BuildSubMenuHook(void* object, void* context, KfContainer* menu) {
+  HookScope hook;
   HostContainer container(menu);
-  return Of(object)->BuildSubMenu(context, container);
+  const Bool built = Of(object)->BuildSubMenu(context, container);
+  return built && !hook.ValueMissing();
 }
 
 void KF_CDECL DestroyHook(void* object) { HostDelete(Of(object)); }
@@ -43,13 +58,17 @@ KfBitmap* LoadIcon(const HostString& iconFileName) {
 Bool HostRegisterCommand(Int32 id, const HostString& name, Int32 info, const HostString& iconFileName,
                          const HostString& help, CommandData* object) {
   if (object == nullptr) return FALSE;
+  // An object built while a host value was missing lacks a member; it is
+  // not handed to the host.
+  if (HostValueMissing()) {
+    HostDelete(object);
+    return FALSE;
+  }
   KfBitmap* icon = LoadIcon(iconFileName);
   Bool registered = FALSE;
-  if (icon != nullptr && name.HasHandle() && help.HasHandle()) {
+  if (icon != nullptr && !HostValueMissing()) {
     registered = hostInterface->command->Register(id, name.Handle(), info, icon, help.Handle(),
-                                                  static_cast<void*>(object), &commandHooks)
-                     ? TRUE
-                     : FALSE;
+                                                  static_cast<void*>(object), &commandHooks);
   }
   hostInterface->bitmap->Destroy(icon);
   if (!registered) HostDelete(object);

@@ -11,7 +11,8 @@
 //
 // Ownership: `object` (made with HostNew) passes to this call whatever
 // happens. On TRUE the host owns it and destroys it at shutdown; on FALSE
-// (null object, icon not loaded, host refusal) it has already been destroyed
+// (null object, a host value missing in the calling hook, icon not loaded,
+// host refusal) it has already been destroyed
 // and its memory given back. The caller keeps no pointer to it either way.
 // The host copies the texts and the icon.
 Bool HostRegisterCommand(Int32 id, const HostString& name, Int32 info, const HostString& iconFileName,

@@ -47,7 +47,7 @@ Bool GeDialog::DispatchAskClose() { return OnAskClose(); }
 
 Bool GeDialog::RunModal(Int32 x, Int32 y, Int32 width, Int32 height) {
   if (dialog == nullptr) return FALSE;
-  return hostInterface->dialog->OpenModal(dialog, x, y, width, height) ? TRUE : FALSE;
+  return hostInterface->dialog->OpenModal(dialog, x, y, width, height);
 }
 
 HostString HostGetFieldText(const GeDialog& dialog, Int32 id) {

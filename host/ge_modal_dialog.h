@@ -5,7 +5,10 @@
 // (command 2) records a negative result and asks to close; both after
 // OnCommand has seen the press. While the recorded result is positive the
 // window closes only when OnAskClose answers FALSE; otherwise it may always
-// close. Same thread and lifetime rules as GeDialog.
+// close. A press during which a host value could not be made closes the
+// dialog with a negative result, and a dialog whose hook has already lost
+// one is not shown (hook_scope.h). Same thread and lifetime rules as
+// GeDialog.
 #pragma once
 
 #include "host/ge_dialog.h"

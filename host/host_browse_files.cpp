@@ -9,28 +9,28 @@ HostBrowseFiles::~HostBrowseFiles() { hostInterface->browser->Destroy(browser); 
 Bool HostBrowseFiles::Init(const HostPath& folder, Int32 flags) {
   if (browser == nullptr || !folder.HasHandle()) return FALSE;
   started = TRUE;
-  return hostInterface->browser->Init(browser, folder.Handle(), flags) ? TRUE : FALSE;
+  return hostInterface->browser->Init(browser, folder.Handle(), flags);
 }
 
 Bool HostBrowseFiles::GetNext() {
   // The host's iterator is only defined once started on a folder.
   if (browser == nullptr || !started) return FALSE;
-  return hostInterface->browser->Next(browser) ? TRUE : FALSE;
+  return hostInterface->browser->Next(browser);
 }
 
-Bool HostBrowseFiles::IsDir() const {
-  return browser != nullptr && hostInterface->browser->IsFolder(browser) ? TRUE : FALSE;
+Bool HostBrowseFiles::IsFolder() const {
+  return browser != nullptr && hostInterface->browser->IsFolder(browser);
 }
 
 Bool HostBrowseFiles::IsHidden() const {
-  return browser != nullptr && hostInterface->browser->IsHidden(browser) ? TRUE : FALSE;
+  return browser != nullptr && hostInterface->browser->IsHidden(browser);
 }
 
 Bool HostBrowseFiles::IsPackage() const {
-  return browser != nullptr && hostInterface->browser->IsPackage(browser) ? TRUE : FALSE;
+  return browser != nullptr && hostInterface->browser->IsPackage(browser);
 }
 
-Bool HostBrowseFiles::GetFilename(HostPath& name) const {
+Bool HostBrowseFiles::GetFileName(HostPath& name) const {
   if (browser == nullptr || !name.HasHandle()) return FALSE;
-  return hostInterface->browser->GetFileName(browser, name.Handle()) ? TRUE : FALSE;
+  return hostInterface->browser->GetFileName(browser, name.Handle());
 }

@@ -17,19 +17,19 @@ class HostBrowseFiles {
   HostBrowseFiles(const HostBrowseFiles&) = delete;
   HostBrowseFiles& operator=(const HostBrowseFiles&) = delete;
 
-  Bool IsValid() const { return browser != nullptr ? TRUE : FALSE; }
+  Bool IsValid() const { return browser != nullptr; }
   // Starts listing `folder`; FALSE when it cannot be read, after which
   // GetNext answers FALSE.
   Bool Init(const HostPath& folder, Int32 flags);
   // Steps to the next entry; FALSE when none is left.
   Bool GetNext();
-  Bool IsDir() const;
+  Bool IsFolder() const;
   Bool IsHidden() const;
   Bool IsPackage() const;
   // Puts the entry's bare name (name and suffix) into `name`, which keeps
   // its host value, so that a listing makes no value per entry. FALSE, with
   // `name` as it was, when the host could not name the entry.
-  Bool GetFilename(HostPath& name) const;
+  Bool GetFileName(HostPath& name) const;
 
  private:
   KfBrowser* browser;

@@ -14,7 +14,8 @@ class HostContainer {
   HostContainer& operator=(const HostContainer&) = delete;
 
   // Stores a copy of `text` under `id`; the host keeps the order of first
-  // storing. FALSE when nothing could be stored.
+  // storing. FALSE when nothing could be stored, also once the hook has lost
+  // a host value.
   Bool SetString(Int32 id, const HostString& text);
 
  private:

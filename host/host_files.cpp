@@ -1,11 +1,13 @@
 #include "host/host_files.h"
 
+#include "host/hook_scope.h"
 #include "host/host_table.h"
 
 HostPath HostGetFolder(Int32 selector) {
   HostPath folder;
   // A folder the host does not know is no folder: an empty path would turn
   // every file named in it into a path relative to wherever the host runs.
+  // It is a value the hook needed and could not have.
   if (folder.HasHandle() && !hostInterface->file->GetFolder(selector, folder.Handle())) {
     return HostPath(static_cast<KfPath*>(nullptr));
   }
@@ -14,17 +16,16 @@ HostPath HostGetFolder(Int32 selector) {
 
 Bool HostFileExists(const HostPath& path, Bool isFolder) {
   if (!path.HasHandle()) return FALSE;
-  return hostInterface->file->FileExists(path.Handle(), isFolder ? 1 : 0) ? TRUE : FALSE;
+  return hostInterface->file->FileExists(path.Handle(), isFolder ? 1 : 0);
 }
 
 Bool HostCopyFile(const HostPath& source, const HostPath& target, Int32 flags) {
-  if (!source.HasHandle() || !target.HasHandle()) return FALSE;
-  return hostInterface->file->CopyFile(source.Handle(), target.Handle(), flags) ? TRUE : FALSE;
+  // After a lost value the source may be the wrong one (hook_scope.h).
+  if (HostValueMissing() || !source.HasHandle() || !target.HasHandle()) return FALSE;
+  return hostInterface->file->CopyFile(source.Handle(), target.Handle(), flags);
 }
 
 Bool HostSelectFile(HostPath& path, Int32 mode, Int32 flags, const HostString& title) {
-  // Values the host had no memory for cannot be shown; callers that must
-  // tell this from a cancelled choice check them first.
-  if (!path.HasHandle() || !title.HasHandle()) return FALSE;
-  return hostInterface->file->SelectFile(path.Handle(), mode, flags, title.Handle()) ? TRUE : FALSE;
+  if (HostValueMissing() || !path.HasHandle() || !title.HasHandle()) return FALSE;
+  return hostInterface->file->SelectFile(path.Handle(), mode, flags, title.Handle());
 }

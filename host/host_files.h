@@ -10,12 +10,13 @@
 inline constexpr Int32 HOST_FOLDER_USER = 8;
 
 // The folder the host knows under `selector`; a path without a handle (no
-// path at all) if none.
+// path at all, which fails the hook) if none.
 HostPath HostGetFolder(Int32 selector);
 // TRUE when `path` exists: as a folder with isFolder 1, as a file with 0.
 Bool HostFileExists(const HostPath& path, Bool isFolder);
 // TRUE when `target` holds a complete copy of `source`.
 Bool HostCopyFile(const HostPath& source, const HostPath& target, Int32 flags);
 // Lets the user choose a file; TRUE when one was chosen, which `path` then
-// holds. FALSE when the user cancelled.
+// holds. FALSE when the user cancelled, or when the selector was not shown
+// because the hook has lost a host value.
 Bool HostSelectFile(HostPath& path, Int32 mode, Int32 flags, const HostString& title);

@@ -8,7 +8,8 @@
 #include <utility>
 
 // A block of `size` bytes aligned for any C type, or null when the host has
-// no memory. Give it back with HostFree.
+// no memory or the calling hook has lost a host value. Give it back with
+// HostFree.
 void* HostAlloc(size_t size);
 // Gives back a block from HostAlloc; null is ignored.
 void HostFree(void* block);

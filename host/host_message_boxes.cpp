@@ -1,20 +1,18 @@
 #include "host/host_message_boxes.h"
 
+#include "host/hook_scope.h"
 #include "host/host_table.h"
 
-namespace {
-
-// A text the host had no memory for cannot be shown; a question then reads
-// as No, so nothing is overwritten on an answer the user never gave.
-int32_t ShowBox(const HostString& text, int32_t kind) {
-  if (!text.HasHandle()) return 0;
-  return hostInterface->message->Show(text.Handle(), kind);
-}
-
-}  // namespace
-
 Bool HostQuestion(const HostString& text) {
-  return ShowBox(text, KF_DIALOG_QUESTION) == KF_ANSWER_YES ? TRUE : FALSE;
+  // A question is asked only of a hook that can still act on the answer;
+  // after a lost value the hook fails instead, so a No read here is never
+  // taken for the user's.
+  if (HostValueMissing() || !text.HasHandle()) return FALSE;
+  return hostInterface->message->Show(text.Handle(), KF_DIALOG_QUESTION) == KF_ANSWER_YES;
 }
 
-void HostMessage(const HostString& text) { ShowBox(text, KF_DIALOG_MESSAGE); }
+void HostMessage(const HostString& text) {
+  if (!text.HasHandle()) return;
+  hostInterface->message->Show(text.Handle(), KF_DIALOG_MESSAGE);
+  NoteFailureShown();
+}

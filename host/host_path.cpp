@@ -1,44 +1,15 @@
 #include "host/host_path.h"
 
-#include <utility>
-
 #include "host/host_table.h"
 
-HostPath::HostPath() : handle(hostInterface->path->Create()) {}
-
-HostPath::HostPath(const char* text)
-    : handle(hostInterface->path->CreateFromText(text != nullptr ? text : "")) {}
+KfPath* HostPathKind::Create() { return hostInterface->path->Create(); }
+KfPath* HostPathKind::CreateFromText(const char* text) { return hostInterface->path->CreateFromText(text); }
+KfPath* HostPathKind::Copy(const KfPath* path) { return hostInterface->path->Copy(path); }
+void HostPathKind::Assign(KfPath* target, const KfPath* source) { hostInterface->path->Assign(target, source); }
+void HostPathKind::Destroy(KfPath* path) { hostInterface->path->Destroy(path); }
 
 HostPath::HostPath(const HostString& text)
-    : handle(text.HasHandle() ? hostInterface->path->CreateFromString(text.Handle()) : nullptr) {}
-
-HostPath::HostPath(KfPath* adopted) : handle(adopted) {}
-
-HostPath::HostPath(const HostPath& other)
-    : handle(other.handle != nullptr ? hostInterface->path->Copy(other.handle) : nullptr) {}
-
-HostPath::HostPath(HostPath&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
-
-HostPath& HostPath::operator=(const HostPath& other) {
-  if (this == &other) return *this;
-  if (other.handle == nullptr) {
-    Drop();
-  } else if (handle != nullptr) {
-    hostInterface->path->Assign(handle, other.handle);
-  } else {
-    handle = hostInterface->path->Copy(other.handle);
-  }
-  return *this;
-}
-
-HostPath& HostPath::operator=(HostPath&& other) noexcept {
-  std::swap(handle, other.handle);
-  return *this;
-}
-
-HostPath::~HostPath() {
-  if (handle != nullptr) hostInterface->path->Destroy(handle);
-}
+    : HostValue(text.HasHandle() ? hostInterface->path->CreateFromString(text.Handle()) : nullptr) {}
 
 void HostPath::Join(const HostPath& name) {
   if (handle == nullptr) return;
@@ -59,19 +30,18 @@ void HostPath::SetSuffix(const HostString& suffix) {
 }
 
 void HostPath::ClearSuffix() {
-  if (handle == nullptr) return;
-  hostInterface->path->ClearSuffix(handle);
+  if (handle != nullptr) hostInterface->path->ClearSuffix(handle);
 }
 
-Bool HostPath::CheckSuffix(const HostString& suffix) const {
+Bool HostPath::HasSuffix(const HostString& suffix) const {
   if (handle == nullptr || !suffix.HasHandle()) return FALSE;
-  return hostInterface->path->HasSuffix(handle, suffix.Handle()) ? TRUE : FALSE;
+  return hostInterface->path->HasSuffix(handle, suffix.Handle());
 }
 
 HostPath HostPath::GetFilePart() const {
   if (handle == nullptr) return HostPath(static_cast<KfPath*>(nullptr));
   HostPath part;
-  if (part.handle != nullptr) hostInterface->path->FilePart(handle, part.handle);
+  GetFilePart(part);
   return part;
 }
 
@@ -92,18 +62,18 @@ HostPath HostPath::GetFolderPart() const {
 
 Bool HostPath::IsEqual(const HostPath& other) const {
   if (handle == nullptr || other.handle == nullptr) return FALSE;
-  return hostInterface->path->Equal(handle, other.handle) ? TRUE : FALSE;
+  return hostInterface->path->Equal(handle, other.handle);
 }
 
 Bool HostPath::IsEmpty() const {
   if (handle == nullptr) return TRUE;
-  return hostInterface->path->IsEmpty(handle) ? TRUE : FALSE;
+  return hostInterface->path->IsEmpty(handle);
 }
 
 HostString HostPath::GetText() const {
   if (handle == nullptr) return HostString(static_cast<KfString*>(nullptr));
   HostString text;
-  if (text.HasHandle()) hostInterface->path->GetText(handle, text.Handle());
+  GetText(text);
   return text;
 }
 
@@ -113,8 +83,4 @@ void HostPath::GetText(HostString& text) const {
     return;
   }
   if (text.HasHandle()) hostInterface->path->GetText(handle, text.Handle());
-}
-
-void HostPath::Drop() {
-  if (handle != nullptr) hostInterface->path->Destroy(std::exchange(handle, nullptr));
 }

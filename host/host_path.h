@@ -3,33 +3,36 @@
 //
 // Every operation goes through the host's path table, so the host alone
 // decides, for instance, whether equality and the suffix test ignore letter
-// case. A value whose host handle could not be made (the host had no memory)
-// holds no handle and names no file: queries answer empty or FALSE, changes
-// do nothing, and every file service refuses it. A path built from such a
-// value (a copy, a join with a name that could not be made, a suffix whose
-// text could not be made) holds no handle either, so a failed allocation
-// fails the file operation instead of pointing it at another file. Values
-// are copied on assignment; use on the host's user-interface thread only.
+// case. A value without a handle (see HostValue) names no file: queries
+// answer empty or FALSE, changes do nothing, and no file service takes it.
+// A path built from such a value (a copy, a join with a missing name, a
+// suffix whose text is missing) holds no handle either. Values are copied on
+// assignment; use on the host's user-interface thread only.
 #pragma once
 
 #include "host/host_string.h"
 #include "host/host_types.h"
+#include "host/host_value.h"
 
 struct KfPath;
 
-class HostPath {
+struct HostPathKind {
+  using HandleType = KfPath;
+  static KfPath* Create();
+  static KfPath* CreateFromText(const char* text);
+  static KfPath* Copy(const KfPath* path);
+  static void Assign(KfPath* target, const KfPath* source);
+  static void Destroy(KfPath* path);
+};
+
+class HostPath : public HostValue<HostPathKind> {
  public:
-  HostPath();  // the empty path
-  explicit HostPath(const char* text);
+  HostPath() = default;  // the empty path
+  explicit HostPath(const char* text) : HostValue(text) {}
   // Without a handle when `text` has none.
   explicit HostPath(const HostString& text);
   // Takes ownership of a handle from the host (null allowed).
-  explicit HostPath(KfPath* adopted);
-  HostPath(const HostPath& other);
-  HostPath(HostPath&& other) noexcept;
-  HostPath& operator=(const HostPath& other);
-  HostPath& operator=(HostPath&& other) noexcept;
-  ~HostPath();
+  explicit HostPath(KfPath* adopted) : HostValue(adopted) {}
 
   // Appends `name` as a further component. A `name` without a handle leaves
   // this value without one.
@@ -38,12 +41,11 @@ class HostPath {
   // `suffix` without a handle leaves this value without one.
   void SetSuffix(const HostString& suffix);
   void ClearSuffix();
-  Bool CheckSuffix(const HostString& suffix) const;
+  Bool HasSuffix(const HostString& suffix) const;
   // The last component (name and suffix).
   HostPath GetFilePart() const;
   // The same into `part`, which keeps its host value: a loop over many
-  // paths then makes no value per step. `part` names nothing afterwards
-  // when either value has no handle.
+  // paths then makes no value per step.
   void GetFilePart(HostPath& part) const;
   // The path without its last component.
   HostPath GetFolderPart() const;
@@ -53,14 +55,4 @@ class HostPath {
   HostString GetText() const;
   // The same into `text`, which keeps its host value (see GetFilePart).
   void GetText(HostString& text) const;
-
-  Bool HasHandle() const { return handle != nullptr ? TRUE : FALSE; }
-  // For the binding layer; still owned by this value.
-  KfPath* Handle() const { return handle; }
-
- private:
-  // Gives the handle back: the value no longer names a file.
-  void Drop();
-
-  KfPath* handle;
 };

@@ -20,7 +20,7 @@ Bool HostInitResources() {
     loadTried = true;
     resources = hostInterface->resource->Load(folder.Handle());
   }
-  return resources != nullptr ? TRUE : FALSE;
+  return resources != nullptr;
 }
 
 HostString HostLoadString(Int32 id) {
@@ -34,7 +34,7 @@ HostString HostLoadString(Int32 id) {
 
 Bool HostLoadDialogResource(GeDialog& dialog, Int32 id, Int32 flags) {
   if (resources == nullptr || dialog.Handle() == nullptr) return FALSE;
-  return hostInterface->dialog->LoadLayout(dialog.Handle(), resources, id, flags) ? TRUE : FALSE;
+  return hostInterface->dialog->LoadLayout(dialog.Handle(), resources, id, flags);
 }
 
 void HostFreeResources() {

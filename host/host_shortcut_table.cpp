@@ -1,15 +1,21 @@
 #include "host/host_shortcut_table.h"
 
+#include "host/hook_scope.h"
 #include "host/host_table.h"
 
+// A hook that lost a host value changes nothing in the host (hook_scope.h).
+
 Bool HostLoadShortcutSet(const HostPath& file, Int32 add) {
-  if (!file.HasHandle()) return FALSE;
-  return hostInterface->shortcut->LoadSet(file.Handle(), add) ? TRUE : FALSE;
+  if (HostValueMissing() || !file.HasHandle()) return FALSE;
+  return hostInterface->shortcut->LoadSet(file.Handle(), add);
 }
 
 Bool HostSaveShortcutSet(const HostPath& file) {
-  if (!file.HasHandle()) return FALSE;
-  return hostInterface->shortcut->SaveSet(file.Handle()) ? TRUE : FALSE;
+  if (HostValueMissing() || !file.HasHandle()) return FALSE;
+  return hostInterface->shortcut->SaveSet(file.Handle());
 }
 
-Bool HostPostUpdate(Int32 flags) { return hostInterface->shortcut->PostUpdate(flags) ? TRUE : FALSE; }
+Bool HostPostUpdate(Int32 flags) {
+  if (HostValueMissing()) return FALSE;
+  return hostInterface->shortcut->PostUpdate(flags);
+}

@@ -65,7 +65,14 @@ bool FaultPlan::RefusePlanned(std::string_view function) {
   if (found == plans_.end()) return false;
   Plan& plan = found->second;
   ++plan.calls;
-  return plan.onlyOnce ? plan.calls == plan.first : plan.calls >= plan.first;
+  const bool refuse = plan.onlyOnce ? plan.calls == plan.first : plan.calls >= plan.first;
+  if (refuse) ++refused_[found->first];
+  return refuse;
+}
+
+int64_t FaultPlan::Refused(std::string_view function) const {
+  auto found = refused_.find(function);
+  return found == refused_.end() ? 0 : found->second;
 }
 
 }  // namespace hostkit

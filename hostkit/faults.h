@@ -31,8 +31,10 @@ class FaultPlan {
   void RefuseFrom(std::string_view function, int64_t n);
   // Refuses only the n-th call of `function` from now.
   void RefuseCall(std::string_view function, int64_t n);
-  // Drops every plan.
+  // Drops every plan; the count of refusals goes on.
   void Clear() { plans_.clear(); }
+  // How many calls of `function` have been refused so far.
+  int64_t Refused(std::string_view function) const;
 
   // ---- host side -------------------------------------------------------
   // Counts one call of `function`; true when that call is to be refused.
@@ -50,6 +52,7 @@ class FaultPlan {
   // Refuse() once there is a plan at all: every call of the table asks.
   bool RefusePlanned(std::string_view function);
   std::map<std::string, Plan, std::less<>> plans_;
+  std::map<std::string, int64_t, std::less<>> refused_;
 };
 
 }  // namespace hostkit

@@ -25,8 +25,6 @@ HostPath HostTableFile() { return UserFolderFile("prefs", "shortcuttable", "res"
 
 Bool ReloadStartupSet() {
   const HostPath startupSet = StartupSetFile();
-  // A path the host had no memory for cannot tell a missing set.
-  if (!startupSet.HasHandle()) return FALSE;
   if (!HostFileExists(startupSet, FALSE)) return TRUE;
   if (!HostLoadShortcutSet(startupSet, LOAD_REPLACES_TABLE)) return FALSE;
   HostPostUpdate(0);
@@ -48,7 +46,7 @@ Bool OnStart() {
     // No fallback to the other source: a failed copy fails the start.
     if (!HostCopyFile(source, startupSet, STARTUP_SET_COPY_FLAGS)) return FALSE;
   }
-  return RegisterShortcutsCommand() ? TRUE : FALSE;
+  return RegisterShortcutsCommand();
 }
 
 void OnEnd() {}
@@ -56,7 +54,7 @@ void OnEnd() {}
 Bool OnMessage(Int32 id, void* /*data: never read*/) {
   switch (id) {
     case MSG_INIT_RESOURCES:
-      return HostInitResources() ? TRUE : FALSE;
+      return HostInitResources();
     case MSG_RELOAD_STARTUP_SET:
       return ReloadStartupSet();
     default:

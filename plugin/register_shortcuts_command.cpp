@@ -16,9 +16,8 @@ constexpr Int32 SHORTCUTS_COMMAND_INFO = 0x10000000;
 
 Bool RegisterShortcutsCommand() {
   const HostString name = HostLoadString(IDS_COMMAND_NAME);
-  // No memory for the text is a failed start; an empty text means there are
-  // no resources, and the plug-in then runs without its command.
-  if (!name.HasHandle()) return FALSE;
+  // An empty name means there are no resources: the plug-in then runs
+  // without its command.
   if (!name.Content()) return TRUE;
 
   // Null when the host has no memory; the registration then answers FALSE.

@@ -141,7 +141,12 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
           outcome.answer = 1;
           break;
       }
-      outcome.changed = Changes(before, Take(outer.Path()));
+      const Snapshot after = Take(outer.Path());
+      outcome.changed = Changes(before, after);
+      for (const std::string& name : outcome.changed) {
+        auto found = after.find(name);
+        if (found != after.end()) outcome.written[name] = found->second;
+      }
       outcome.messages = person.messages;
       outcome.questions = person.questions;
       outcome.callsAfter = host.Calls().Counts();

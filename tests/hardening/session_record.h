@@ -55,6 +55,8 @@ struct StepOutcome {
   std::vector<std::string> questions;
   // Paths below the outer folder that appeared, changed or went.
   std::vector<std::string> changed;
+  // The bytes of each file among them that is there after the step.
+  std::map<std::string, std::string, std::less<>> written;
   // How often each host function had been called when the step ended.
   std::map<std::string, int64_t, std::less<>> callsAfter;
   int64_t CallsAfter(const std::string& function) const;
