@@ -1,24 +1,58 @@
 #include "dialog/bare_set_name.h"
 
-#include <cstring>
+#include <string_view>
 
 namespace {
 
-Bool IsLetter(char c) { return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ? TRUE : FALSE; }
+// Bytes that no Windows file name holds, the separators of both systems
+// among them; every byte below 32 is a control character.
+Bool HoldsForbiddenByte(std::string_view name) {
+  constexpr std::string_view kForbidden = "<>:\"|?*/\\";
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 32 || kForbidden.find(c) != std::string_view::npos) return TRUE;
+  }
+  return FALSE;
+}
 
-// The checks that need no host: separators of either platform, a drive and
-// the names of the current and the parent folder.
-Bool LooksBare(const char* text) {
-  if (std::strpbrk(text, "/\\") != nullptr) return FALSE;
-  if (IsLetter(text[0]) && text[1] == ':') return FALSE;
-  if (std::strcmp(text, ".") == 0 || std::strcmp(text, "..") == 0) return FALSE;
+Bool SameLetters(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return FALSE;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != upper[i]) return FALSE;
+  }
   return TRUE;
+}
+
+// Windows opens a device instead of a file when the name before the first
+// dot, without the spaces that end it, is one of these, whatever follows.
+Bool NamesWindowsDevice(std::string_view name) {
+  std::string_view stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+    if (SameLetters(stem, device)) return TRUE;
+  }
+  if (stem.size() < 4) return FALSE;
+  if (!SameLetters(stem.substr(0, 3), "COM") && !SameLetters(stem.substr(0, 3), "LPT")) return FALSE;
+  // A port's number is 1 to 9; Windows reads the superscript digits of
+  // Latin-1 (in UTF-8 two bytes each) as digits there too. COM0 and LPT0
+  // are no devices.
+  const std::string_view number = stem.substr(3);
+  if (number.size() == 1) return (number[0] >= '1' && number[0] <= '9') ? TRUE : FALSE;
+  return (number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3") ? TRUE : FALSE;
 }
 
 }  // namespace
 
 Bool IsBareSetName(const HostString& name, const HostPath& setsFolder) {
-  if (!LooksBare(name.GetCStr())) return FALSE;
+  // A C string shorter than the host's text ends at a NUL inside it, which
+  // would cut the file's name short: refused like any control character.
+  const std::string_view text(name.GetCStr());
+  if (static_cast<Int32>(text.size()) != name.GetLength()) return FALSE;
+  // A dot-file would be saved but, hidden by the host, never listed.
+  if (text.empty() || text[0] == '.') return FALSE;
+  // A sets folder may be shared with Windows, so its rules count on every
+  // build.
+  if (HoldsForbiddenByte(text) || NamesWindowsDevice(text)) return FALSE;
   // The host's own path rules have the last word: whatever it would turn
   // the name into (another folder, a changed name) is refused.
   const HostPath bareName(name);

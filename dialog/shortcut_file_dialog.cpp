@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "command/set_file_name.h"
 #include "dialog/bare_set_name.h"
 #include "host/host_files.h"
 #include "host/host_message_boxes.h"
@@ -34,10 +35,11 @@ void ShortcutFileDialog::SaveFromNameField() {
   if (!text.Content()) return;
   if (!IsBareSetName(text, setsFolder)) return;
 
-  const HostString setSuffix("shortcut");
+  // The question, the save and the name handed back all name this one
+  // file, so the set listed afterwards is the name as typed.
+  const HostPath fileName = NamedSetFileName(text);
   HostPath target(setsFolder);
-  target.Join(HostPath(text));
-  target.SetSuffix(setSuffix);
+  target.Join(fileName);
   if (HostFileExists(target, FALSE) && !HostQuestion(HostLoadString(IDS_ASK_OVERWRITE))) return;
 
   if (!HostSaveShortcutSet(target)) {
@@ -45,8 +47,6 @@ void ShortcutFileDialog::SaveFromNameField() {
     done = TRUE;
     return;
   }
-  HostPath name(text);
-  name.SetSuffix(setSuffix);
-  savedName = name;
+  savedName = fileName;
   done = TRUE;
 }

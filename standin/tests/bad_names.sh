@@ -4,7 +4,8 @@
 # be refused) Cancel, and the run is checked:
 #   open    the name is refused: the dialog stays open, so the queued Cancel
 #           is used by that same dialog; nothing is written anywhere;
-#   saved   the set is saved: one new file, in the sets folder;
+#   saved   the set is saved: one new file, in the sets folder, named
+#           exactly the typed name with ".shortcut" added;
 #   failed  the host cannot save it: the error message, the dialog closes,
 #           nothing is written.
 # In every case nothing changes outside the sets folder: the user folder and
@@ -38,12 +39,19 @@ cases=(
   "open|drive alone|c:"
   "open|one dot|."
   "open|two dots|.."
+  "open|hidden, a dot-file|.hidden"
+  "open|colon, a stream on Windows|a:b"
+  "open|question mark|a?b"
+  "open|control characters|tab\\there\\x01\\x1b[0m"
+  "open|Windows device|CON"
+  "open|Windows device, any case, with a suffix|nul.txt"
   "open|start-up set, answered no|startup"
   "open|standard set, answered no|standard"
   "saved|blanks kept|  spaced  "
-  "saved|control characters|tab\\there\\x01\\x1b[0m"
   "saved|bytes that are not UTF-8|\\xff\\xfe\\xc3("
   "saved|dots inside|v1.2.final"
+  "saved|punctuation|#%%&!'()[]{}"
+  "saved|letters of another script|\\xd0\\x9d\\xd0\\xb0\\xd0\\xb1\\xd0\\xbe\\xd1\\x80"
   "saved|long, still a file name|LONG:200"
   "failed|300 bytes|LONG:300"
   "failed|5000 bytes|LONG:5000"
@@ -98,9 +106,10 @@ for entry in "${cases[@]}"; do
       [ "$(grep -c '^dialog: press Cancel' "$root/out")" -eq 1 ] || fail "the dialog did not take the Cancel"
       ;;
     saved)
-      [ -n "$added" ] && [ -f "$sets/$added" ] || fail "no new set in the sets folder"
+      [ "$added" = "$name.shortcut" ] && [ -f "$sets/$added" ] ||
+        fail "not saved as the typed name with .shortcut added: $added"
       [ "$changed" -eq 2 ] || fail "more changed than the new set: $(diff "$root/before" "$root/after" | grep '^[<>]' | head -4)"
-      rm -f "$sets/$added"
+      rm -f "$sets/$name.shortcut"
       ;;
     failed)
       [ "$changed" -eq 0 ] || fail "files changed"

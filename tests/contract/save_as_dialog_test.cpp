@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "hostkit/path_rules.h"
 #include "tests/support/plugin_test.h"
 
 namespace keyfold_test {
@@ -17,6 +18,16 @@ const std::vector<std::string> kDialogCalls = {"file.", "shortcut.", "message.",
 
 class SaveAsDialogTest : public PluginTest {
  protected:
+  // The file a typed name must be saved as: the name with ".shortcut" added,
+  // whatever it holds (the name is UTF-8 on every system).
+  std::filesystem::path TypedSetFile(const std::string& name) const {
+    return folder->Sets() / hostkit::paths::ToFileSystem(name + ".shortcut");
+  }
+  // The same as the call records quote it.
+  std::string QuotedSetFile(const std::string& name) const {
+    return Quoted({"shortcuts", name + ".shortcut"});
+  }
+
   std::size_t SetFileCount() const {
     auto files = std::filesystem::directory_iterator(folder->Sets());
     return static_cast<std::size_t>(std::distance(files, std::filesystem::directory_iterator()));
@@ -41,7 +52,7 @@ class SaveAsDialogTest : public PluginTest {
   }
 };
 
-class RefusedNameTest : public SaveAsDialogTest, public ::testing::WithParamInterface<const char*> {};
+class RefusedNameTest : public SaveAsDialogTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(RefusedNameTest, OkKeepsTheDialogOpenAndCancelThenChangesNothing) {
   LaunchStarted();
@@ -62,9 +73,20 @@ TEST_P(RefusedNameTest, OkKeepsTheDialogOpenAndCancelThenChangesNothing) {
   Finish();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, RefusedNameTest,
-                         ::testing::Values("", "a/b", "a\\b", "C:x", ".", "..", "/", "sub/", "\\x"),
-                         [](const auto& info) { return "case_" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, RefusedNameTest,
+    ::testing::Values(
+        // Empty, or another folder than the sets folder.
+        "", "a/b", "a\\b", "C:x", ".", "..", "/", "sub/", "\\x",
+        // A dot-file, hidden by the host and so never listed.
+        ".hidden", ".x.shortcut",
+        // Characters no Windows file name holds; a colon would write a stream.
+        "a:b", "rig:v2", "a?b", "a<b", "a>b", "a|b", "a\"b", "a*b", "a\tb", "a\x01" "b", "end\x1f",
+        std::string("ok\0x", 4),
+        // Windows devices, whatever the letter case and whatever follows the
+        // first dot or the spaces that end the name before it.
+        "CON", "nul.txt", "Com1", "LPT9", "aux.tar.gz", "prn ", "con .x", "COM\xC2\xB9"),
+    [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 struct AcceptedName {
   const char* name;
@@ -87,18 +109,20 @@ TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
   std::size_t mark = Mark();
   EXPECT_TRUE(Pick(kSaveAs));
 
-  const std::string set = std::string("{set:") + c.name + "}";
-  std::vector<std::string> calls = {"file.FileExists({sets}, 1) -> TRUE",
-                                    "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> TRUE",
-                                    "dialog.LoadLayout(dialog#1, resources#1, 10011, 0) -> TRUE",
-                                    "file.FileExists(" + set + ", 0) -> " + (c.exists ? "TRUE" : "FALSE")};
-  if (c.exists) calls.push_back("message.Show({string:10006}, 36) -> 6");
+  // The question and the save name the typed name with ".shortcut" added.
+  const std::string set = QuotedSetFile(c.name);
+  std::vector<std::string> calls = Expand({"file.FileExists({sets}, 1) -> TRUE",
+                                           "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> TRUE",
+                                           "dialog.LoadLayout(dialog#1, resources#1, 10011, 0) -> TRUE"});
+  calls.push_back("file.FileExists(" + set + ", 0) -> " + (c.exists ? "TRUE" : "FALSE"));
+  if (c.exists) calls.push_back(Expand({"message.Show({string:10006}, 36) -> 6"})[0]);
   calls.push_back("shortcut.SaveSet(" + set + ") -> TRUE");
-  EXPECT_EQ(LinesSince(mark, kDialogCalls), Expand(calls));
+  EXPECT_EQ(LinesSince(mark, kDialogCalls), calls);
   EXPECT_EQ(user.dialogTitles.size(), 2u) << "the dialog stayed open after the save";
   EXPECT_TRUE(user.messages.empty());
-  EXPECT_TRUE(HoldsCurrentTable(folder->SetFile(c.name)));
+  EXPECT_TRUE(HoldsCurrentTable(TypedSetFile(c.name)));
 
+  // Listed under exactly the typed name, and marked.
   hostkit::SubMenu menu = Menu();
   int32_t expected = c.checkedId != 0 ? c.checkedId : IdOf(menu, c.name);
   EXPECT_GE(expected, c.checkedId != 0 ? c.checkedId : kFirstSavedEntry) << "no entry for the new set";
@@ -112,8 +136,51 @@ INSTANTIATE_TEST_SUITE_P(Names, AcceptedNameTest,
                                            AcceptedName{" leading", false, 0},
                                            AcceptedName{"trailing ", false, 0},
                                            AcceptedName{"startup", true, kStartupEntry},
-                                           AcceptedName{"standard", true, kStandardEntry}),
+                                           AcceptedName{"standard", true, kStandardEntry},
+                                           // Dots: the whole name stays the set's name.
+                                           AcceptedName{"Rig v1.2", false, 0},
+                                           AcceptedName{"x.shortcut", false, 0},
+                                           AcceptedName{"v2.", false, 0},
+                                           // Near device names, but none.
+                                           AcceptedName{"COM0", false, 0},
+                                           AcceptedName{"LPT", false, 0},
+                                           AcceptedName{"lpt10.x", false, 0},
+                                           AcceptedName{"Nullable", false, 0},
+                                           AcceptedName{"#%&!'()[]{}", false, 0},
+                                           // "Набор 1" and "快捷键 v1.0", in UTF-8.
+                                           AcceptedName{"\xD0\x9D\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x80 1",
+                                                        false, 0},
+                                           AcceptedName{"\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x94\xAE v1.0",
+                                                        false, 0}),
                          [](const auto& info) { return "case_" + std::to_string(info.index); });
+
+// Names that differ only after their last dot are two sets: saving the
+// second neither asks about nor replaces the first.
+TEST_F(SaveAsDialogTest, NamesDifferingAfterTheirLastDotAreTwoSets) {
+  LaunchStarted();
+  ASSERT_TRUE(Menu().built);
+  user.Type("Rig v1.2").PressOk();
+  EXPECT_TRUE(Pick(kSaveAs));
+  const hostkit::ShortcutTable first = host->Shortcuts();
+  ASSERT_TRUE(host->Shortcuts().Bind("F2", "Bevel"));
+  user.Type("Rig v1.3").PressOk();
+  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_TRUE(user.questions.empty()) << "asked to overwrite another set";
+
+  hostkit::ShortcutTable kept;
+  ASSERT_TRUE(kept.LoadFile(TypedSetFile("Rig v1.2"), false));
+  EXPECT_TRUE(kept == first) << "the first set was replaced";
+  EXPECT_TRUE(HoldsCurrentTable(TypedSetFile("Rig v1.3")));
+  hostkit::SubMenu menu = Menu();
+  std::vector<std::string> saved;
+  for (const auto& entry : menu.entries) {
+    if (entry.id >= kFirstSavedEntry) saved.push_back(entry.Text());
+  }
+  std::sort(saved.begin(), saved.end());  // in the folder's order
+  EXPECT_EQ(saved, (std::vector<std::string>{"Rig v1.2", "Rig v1.3"}));
+  EXPECT_EQ(CheckedIds(menu), IdList{IdOf(menu, "Rig v1.3")});
+  Finish();
+}
 
 TEST_F(SaveAsDialogTest, DeclinedOverwriteKeepsTheTextAndAsksAgainOnTheNextOk) {
   UseFolder({.savedSets = {"work"}});

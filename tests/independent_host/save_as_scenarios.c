@@ -54,6 +54,11 @@ static const SaveAsCase saveAsCases[] = {
      .events = SHOWN OK SAVED(SET("mine.shortcut")) CLOSED, .marked = "2000:mine;"},
     {.name = "spaces are kept", .markFirst = 1004, .script = STEPS({" my set ", PRESS_OK}),
      .events = SHOWN OK SAVED(SET(" my set .shortcut")) CLOSED, .marked = "2000: my set ;"},
+    /* The suffix is added after the whole name: the set named up to its
+       last dot is another set, neither asked about nor replaced. */
+    {.name = "a name with dots", .existing = "Rig v1.shortcut", .markFirst = 1004,
+     .script = STEPS({"Rig v1.2", PRESS_OK}), .events = SHOWN OK SAVED(SET("Rig v1.2.shortcut")) CLOSED,
+     .marked = "2001:Rig v1.2;"},
     {.name = "the start-up set's name", .markFirst = 1004, .answers = "y", .script = STEPS({"startup", PRESS_OK}),
      .events = SHOWN OK ASKED SAVED(STARTUP_SET) CLOSED, .marked = MARKED_STARTUP},
     {.name = "the standard set's name", .markFirst = 1003, .answers = "y", .script = STEPS({"standard", PRESS_OK}),
@@ -116,10 +121,13 @@ void SaveAsDialog(void) {
 }
 
 /* Each is refused by OK: the dialog stays open, nothing is saved or shown,
-   and Cancel then leaves everything as it was. The last group tries to
-   reach other folders; no save may ever land outside the sets folder. */
+   and Cancel then leaves everything as it was. After the names no system
+   keeps as a visible, plain file (a dot-file, characters Windows refuses,
+   Windows devices), the last group tries to reach other folders; no save
+   may ever land outside the sets folder. */
 static const char *const refusedNames[] = {
-    "", ".", "..", "a/b", "a\\b", "/", "\\", "C:", "C:x", "z:x", "z:\\x",
+    "", ".hidden", "a:b", "rig:v2", "a?b", "a*b", "a|b", "a\tb", "CON", "nul.txt", "Com1",
+    ".", "..", "a/b", "a\\b", "/", "\\", "C:", "C:x", "z:x", "z:\\x",
     "../x", "..\\x", "x/..", "/abs", "a/../../b", "..\\..\\prefs\\shortcuttable", "\\\\server\\share\\x",
     USER_FOLDER "/prefs/shortcuttable", "../prefs/shortcuttable",
 };
