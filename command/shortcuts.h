@@ -8,21 +8,11 @@
 #pragma once
 
 #include "command/host_path_list.h"
+#include "command/shortcuts_ids.h"
 #include "host/command_data.h"
 #include "host/host_container.h"
 #include "host/host_path.h"
 #include "host/host_types.h"
-
-inline constexpr Int32 PLUGIN_ID_SHORTCUTS = 1023347;
-
-// Sub-menu ids; the saved sets take SUBID_FIRST_SAVED + k for entry k of
-// savedSets.
-inline constexpr Int32 SUBID_SAVE_AS = 1000;
-inline constexpr Int32 SUBID_LOAD_FILE = 1001;
-inline constexpr Int32 SUBID_STORE_STARTUP = 1002;
-inline constexpr Int32 SUBID_STARTUP = 1003;
-inline constexpr Int32 SUBID_STANDARD = 1004;
-inline constexpr Int32 SUBID_FIRST_SAVED = 2000;
 
 class Shortcuts : public CommandData {
  public:

@@ -13,13 +13,6 @@
 #include "host/host_shortcut_table.h"
 #include "res/resource_ids.h"
 
-namespace {
-
-// Every load replaces the host's table.
-constexpr Int32 LOAD_REPLACES_TABLE = 0;
-
-}  // namespace
-
 Bool Shortcuts::RunSubCommand(void* /*context*/, Int32 id) {
   Bool done = TRUE;
   switch (id) {
@@ -62,7 +55,7 @@ Bool Shortcuts::LoadSetFromFile() {
   HostPath chosen;
   if (!HostSelectFile(chosen, 0, 0, HostLoadString(IDS_SELECT_FILE_TITLE))) return TRUE;
   // The check mark stays where it was: a file from anywhere is no listed set.
-  return HostLoadShortcutSet(chosen, LOAD_REPLACES_TABLE);
+  return HostLoadShortcutSet(chosen, HOST_SHORTCUTS_REPLACE);
 }
 
 Bool Shortcuts::StoreStartupSet() {
@@ -86,7 +79,7 @@ Bool Shortcuts::LoadStartupSet() {
 Bool Shortcuts::LoadStandardSet() {
   if (!HostFileExists(standardSetFile, FALSE)) return FALSE;
   currentSet = SetFileName("standard");
-  return HostLoadShortcutSet(standardSetFile, LOAD_REPLACES_TABLE);
+  return HostLoadShortcutSet(standardSetFile, HOST_SHORTCUTS_REPLACE);
 }
 
 Bool Shortcuts::LoadListedSet(Int32 id) {
@@ -96,5 +89,5 @@ Bool Shortcuts::LoadListedSet(Int32 id) {
   if (index < 0 || index >= savedSets.GetCount()) return FALSE;
   const HostPath& file = savedSets.At(index);
   currentSet = file.GetFilePart();
-  return HostLoadShortcutSet(file, LOAD_REPLACES_TABLE);
+  return HostLoadShortcutSet(file, HOST_SHORTCUTS_REPLACE);
 }

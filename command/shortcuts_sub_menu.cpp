@@ -11,13 +11,11 @@
 
 namespace {
 
-constexpr Int32 SUBID_SEPARATOR = 0;
-
-// The host shows a label ending in this marker with a check mark instead.
+// The host shows a label ending in the marker with a check mark instead.
 // An unmarked label is handed on as it is, without a copy in the host.
 HostString Marked(HostString label, Bool isCurrent) {
   if (!isCurrent) return label;
-  return label + HostString("&c&");
+  return label + HostString(HOST_MENU_CHECK_MARK);
 }
 
 }  // namespace
@@ -62,7 +60,7 @@ Bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
     store(SUBID_STANDARD, Marked(std::move(standardLabel), currentSet.IsEqual(standardName)));
   }
 
-  store(SUBID_SEPARATOR, HostString());
+  store(HOST_MENU_SEPARATOR, HostString());
   store(SUBID_LOAD_FILE, HostLoadString(IDS_LOAD_FROM_FILE));
   store(SUBID_SAVE_AS, HostLoadString(IDS_SAVE_AS));
   store(SUBID_STORE_STARTUP, HostLoadString(IDS_STORE_STARTUP));

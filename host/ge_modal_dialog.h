@@ -12,12 +12,13 @@
 #pragma once
 
 #include "host/ge_dialog.h"
+#include "host/host_interface.h"
 #include "host/host_types.h"
 
 class GeModalDialog : public GeDialog {
  public:
-  inline static constexpr Int32 COMMAND_OK = 1;
-  inline static constexpr Int32 COMMAND_CANCEL = 2;
+  inline static constexpr Int32 COMMAND_OK = KF_COMMAND_OK;
+  inline static constexpr Int32 COMMAND_CANCEL = KF_COMMAND_CANCEL;
 
   GeModalDialog() = default;
 

@@ -2,12 +2,13 @@
 // selector answers when the user has closed it. User-interface thread only.
 #pragma once
 
+#include "host/host_interface.h"
 #include "host/host_path.h"
 #include "host/host_string.h"
 #include "host/host_types.h"
 
 // Path selector of the host's writable user folder.
-inline constexpr Int32 HOST_FOLDER_USER = 8;
+inline constexpr Int32 HOST_FOLDER_USER = KF_FOLDER_USER;
 
 // The folder the host knows under `selector`; a path without a handle (no
 // path at all, which fails the hook) if none.

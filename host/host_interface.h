@@ -219,14 +219,10 @@ typedef struct KfBitmapTable {
  * window was shown and has closed, FALSE when it could not be shown
  * (CreateLayout answered FALSE, no layout was loaded, or no window).
  *
- * The plug-in's save-as dialog is layout KF_DLG_SHORTCUT_FILE with the text
- * field KF_FIELD_SET_NAME and the buttons KF_COMMAND_OK and
- * KF_COMMAND_CANCEL.
+ * A modal dialog's OK and Cancel buttons carry these command ids.
  */
 #define KF_COMMAND_OK 1
 #define KF_COMMAND_CANCEL 2
-#define KF_DLG_SHORTCUT_FILE 10011
-#define KF_FIELD_SET_NAME 10010
 
 typedef struct KfDialogCallbacks {
   KfBool(KF_CDECL *CreateLayout)(void *self);
@@ -279,9 +275,13 @@ typedef struct KfCommandTable {
 } KfCommandTable;
 
 /* ---- the shortcut table ----------------------------------------------------- */
+#define KF_SHORTCUTS_REPLACE 0 /* LoadSet: the set replaces the host's table */
+#define KF_SHORTCUTS_ADD 1     /* LoadSet: the set's bindings are added to it */
+
 typedef struct KfShortcutTable {
-  /* Replaces (add 0) or extends (add 1) the host's shortcut table from a set
-     file. FALSE leaves the table as it was. */
+  /* Replaces (KF_SHORTCUTS_REPLACE) or extends (KF_SHORTCUTS_ADD) the
+     host's shortcut table from a set file. FALSE leaves the table as it
+     was. */
   KfBool(KF_CDECL *LoadSet)(const KfPath *file, int32_t add);
   /* Writes the host's shortcut table to a set file; FALSE leaves any earlier
      file of that name as it was. */

@@ -3,7 +3,12 @@
 // entry, one at a time and to completion.
 #pragma once
 
+#include "host/host_interface.h"
 #include "host/host_types.h"
+
+// The plug-in messages that OnMessage handles.
+inline constexpr Int32 HOST_MSG_INIT_RESOURCES = KF_MSG_INIT_RESOURCES;
+inline constexpr Int32 HOST_MSG_RELOAD_STARTUP_SET = KF_MSG_RELOAD_STARTUP_SET;
 
 // The plug-in is to start; TRUE when it has started.
 Bool OnStart();

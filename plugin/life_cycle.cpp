@@ -12,12 +12,8 @@
 
 namespace {
 
-constexpr Int32 MSG_INIT_RESOURCES = 1;
-constexpr Int32 MSG_RELOAD_STARTUP_SET = 1001;
 // The copy that creates the start-up set.
 constexpr Int32 STARTUP_SET_COPY_FLAGS = 3;
-// Every load replaces the host's table.
-constexpr Int32 LOAD_REPLACES_TABLE = 0;
 
 HostPath StandardSetFile() { return UserFolderFile("shortcuts", "standard", "shortcut"); }
 HostPath StartupSetFile() { return UserFolderFile("shortcuts", "startup", "shortcut"); }
@@ -26,7 +22,7 @@ HostPath HostTableFile() { return UserFolderFile("prefs", "shortcuttable", "res"
 Bool ReloadStartupSet() {
   const HostPath startupSet = StartupSetFile();
   if (!HostFileExists(startupSet, FALSE)) return TRUE;
-  if (!HostLoadShortcutSet(startupSet, LOAD_REPLACES_TABLE)) return FALSE;
+  if (!HostLoadShortcutSet(startupSet, HOST_SHORTCUTS_REPLACE)) return FALSE;
   HostPostUpdate(0);
   return TRUE;
 }
@@ -53,9 +49,9 @@ void OnEnd() {}
 
 Bool OnMessage(Int32 id, void* /*data: never read*/) {
   switch (id) {
-    case MSG_INIT_RESOURCES:
+    case HOST_MSG_INIT_RESOURCES:
       return HostInitResources();
-    case MSG_RELOAD_STARTUP_SET:
+    case HOST_MSG_RELOAD_STARTUP_SET:
       return ReloadStartupSet();
     default:
       return FALSE;

@@ -7,13 +7,6 @@
 #include "host/host_string.h"
 #include "res/resource_ids.h"
 
-namespace {
-
-// The host's info flags for the command.
-constexpr Int32 SHORTCUTS_COMMAND_INFO = 0x10000000;
-
-}  // namespace
-
 Bool RegisterShortcutsCommand() {
   const HostString name = HostLoadString(IDS_COMMAND_NAME);
   // An empty name means there are no resources: the plug-in then runs

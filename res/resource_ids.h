@@ -1,21 +1,27 @@
-// Ids of the plug-in's resources in res/strings.str and res/dialogs.dlg.
-// The two files and this header change together.
-#pragma once
+/*
+ * Ids of the plug-in's resources. res/strings.str.in and res/dialogs.dlg.in
+ * name them, and the build writes the resource files with these values, so
+ * each id is defined here alone. Plain C, so that the plug-in, every host and
+ * every test include the same numbers.
+ */
+#ifndef KEYFOLD_RESOURCE_IDS_H
+#define KEYFOLD_RESOURCE_IDS_H
 
-#include "host/host_types.h"
+/* Strings. */
+#define IDS_COMMAND_NAME 10000
+#define IDS_STARTUP_SET 10001
+#define IDS_STANDARD_SET 10002
+#define IDS_LOAD_FROM_FILE 10003
+#define IDS_SAVE_AS 10004
+#define IDS_STORE_STARTUP 10005
+#define IDS_ASK_OVERWRITE 10006
+#define IDS_ERROR 10007
+#define IDS_ASK_OVERWRITE_STARTUP 10008
+#define IDS_SELECT_FILE_TITLE 10009
 
-// Strings.
-inline constexpr Int32 IDS_COMMAND_NAME = 10000;
-inline constexpr Int32 IDS_STARTUP_SET = 10001;
-inline constexpr Int32 IDS_STANDARD_SET = 10002;
-inline constexpr Int32 IDS_LOAD_FROM_FILE = 10003;
-inline constexpr Int32 IDS_SAVE_AS = 10004;
-inline constexpr Int32 IDS_STORE_STARTUP = 10005;
-inline constexpr Int32 IDS_ASK_OVERWRITE = 10006;
-inline constexpr Int32 IDS_ERROR = 10007;
-inline constexpr Int32 IDS_ASK_OVERWRITE_STARTUP = 10008;
-inline constexpr Int32 IDS_SELECT_FILE_TITLE = 10009;
+/* The save-as dialog and its name field. Its buttons carry the interface's
+   command ids KF_COMMAND_OK and KF_COMMAND_CANCEL. */
+#define EDIT_SET_NAME 10010
+#define DLG_SHORTCUT_FILE 10011
 
-// The save-as dialog and its name field.
-inline constexpr Int32 EDIT_SET_NAME = 10010;
-inline constexpr Int32 DLG_SHORTCUT_FILE = 10011;
+#endif /* KEYFOLD_RESOURCE_IDS_H */
