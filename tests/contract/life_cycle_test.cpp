@@ -39,7 +39,7 @@ TEST_P(StartTest, QueriesTheFilesInTheirOrderAndCopiesTheStartupSetWhenMissing) 
   std::size_t mark = Mark();
   EXPECT_EQ(session->Start(), c.answer);
   EXPECT_EQ(LinesSince(mark, {"file.FileExists", "file.CopyFile"}), Expand(c.fileCalls));
-  EXPECT_EQ(host->Commands().Find(kShortcutsCommand) != nullptr, c.answer == 1);
+  EXPECT_EQ(host->Commands().Find(PLUGIN_ID_SHORTCUTS) != nullptr, c.answer == 1);
 
   const std::filesystem::path startup = folder->SetFile("startup");
   if (c.startupCopiedFrom == nullptr) {
@@ -94,11 +94,11 @@ TEST_F(LifeCycleTest, FailedCopyFromTheHostTableIsNotRetriedFromTheStandardSet) 
 
 TEST_F(LifeCycleTest, RegistersTheShortcutsCommand) {
   LaunchStarted();
-  const hostkit::RegisteredCommand* command = host->Commands().Find(kShortcutsCommand);
+  const hostkit::RegisteredCommand* command = host->Commands().Find(PLUGIN_ID_SHORTCUTS);
   ASSERT_NE(command, nullptr);
-  EXPECT_EQ(command->name, PluginString(kCommandName));
-  EXPECT_EQ(command->help, PluginString(kCommandName));
-  EXPECT_EQ(command->info, kCommandInfo);
+  EXPECT_EQ(command->name, PluginString(IDS_COMMAND_NAME));
+  EXPECT_EQ(command->help, PluginString(IDS_COMMAND_NAME));
+  EXPECT_EQ(command->info, SHORTCUTS_COMMAND_INFO);
   EXPECT_TRUE(command->hasIcon);
   EXPECT_EQ(host->Commands().Commands().size(), 1u);
   Finish();
@@ -117,7 +117,7 @@ class NamelessTest : public LifeCycleTest, public ::testing::WithParamInterface<
 
 TEST_P(NamelessTest, StartsWithoutAllocatingOrRegistering) {
   PluginCopy copy;
-  if (GetParam().emptyName) copy.SetString(kCommandName, "");
+  if (GetParam().emptyName) copy.SetString(IDS_COMMAND_NAME, "");
   MakeHost({}, copy.LibraryFile());
   ASSERT_TRUE(session->Load());
   ASSERT_EQ(session->Init(), 1);
@@ -226,11 +226,11 @@ TEST_F(LifeCycleTest, ReloadLeavesTheCheckMarkWhereItWas) {
   UseFolder({.savedSets = {"alpha", "beta"}});
   LaunchStarted();
   Menu();
-  ASSERT_TRUE(Pick(kFirstSavedEntry + 1));
+  ASSERT_TRUE(Pick(SUBID_FIRST_SAVED + 1));
   std::size_t mark = Mark();
   EXPECT_EQ(session->Message(KF_MSG_RELOAD_STARTUP_SET), 1);
   EXPECT_EQ(LinesSince(mark, {"shortcut.LoadSet"}), Expand({"shortcut.LoadSet({startup}, 0) -> TRUE"}));
-  EXPECT_EQ(CheckedIds(Menu()), std::vector<int32_t>{kFirstSavedEntry + 1});
+  EXPECT_EQ(CheckedIds(Menu()), std::vector<int32_t>{SUBID_FIRST_SAVED + 1});
   Finish();
 }
 

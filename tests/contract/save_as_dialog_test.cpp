@@ -60,16 +60,16 @@ TEST_P(RefusedNameTest, OkKeepsTheDialogOpenAndCancelThenChangesNothing) {
   const std::size_t files = SetFileCount();
   user.Type(GetParam()).PressOk();  // and then, with nothing left to do, Cancel
   std::size_t mark = Mark();
-  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_TRUE(Pick(SUBID_SAVE_AS));
   EXPECT_EQ(LinesSince(mark, kDialogCalls),
             Expand({"file.FileExists({sets}, 1) -> TRUE",
                     "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> TRUE",
-                    "dialog.LoadLayout(dialog#1, resources#1, 10011, 0) -> TRUE"}));
+                    "dialog.LoadLayout(dialog#1, resources#1, {id:DLG_SHORTCUT_FILE}, 0) -> TRUE"}));
   EXPECT_EQ(user.dialogTitles.size(), 3u) << "the dialog closed on the refused OK";
   EXPECT_TRUE(user.messages.empty());
   EXPECT_TRUE(user.questions.empty());
   EXPECT_EQ(SetFileCount(), files);
-  EXPECT_EQ(CheckedIds(Menu()), IdList{kStartupEntry});
+  EXPECT_EQ(CheckedIds(Menu()), IdList{SUBID_STARTUP});
   Finish();
 }
 
@@ -107,15 +107,15 @@ TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
   user.Type(c.name).PressOk();
   if (c.exists) user.Answer(true);
   std::size_t mark = Mark();
-  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_TRUE(Pick(SUBID_SAVE_AS));
 
   // The question and the save name the typed name with ".shortcut" added.
   const std::string set = QuotedSetFile(c.name);
   std::vector<std::string> calls = Expand({"file.FileExists({sets}, 1) -> TRUE",
                                            "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> TRUE",
-                                           "dialog.LoadLayout(dialog#1, resources#1, 10011, 0) -> TRUE"});
+                                           "dialog.LoadLayout(dialog#1, resources#1, {id:DLG_SHORTCUT_FILE}, 0) -> TRUE"});
   calls.push_back("file.FileExists(" + set + ", 0) -> " + (c.exists ? "TRUE" : "FALSE"));
-  if (c.exists) calls.push_back(Expand({"message.Show({string:10006}, 36) -> 6"})[0]);
+  if (c.exists) calls.push_back(Expand({"message.Show({string:IDS_ASK_OVERWRITE}, 36) -> 6"})[0]);
   calls.push_back("shortcut.SaveSet(" + set + ") -> TRUE");
   EXPECT_EQ(LinesSince(mark, kDialogCalls), calls);
   EXPECT_EQ(user.dialogTitles.size(), 2u) << "the dialog stayed open after the save";
@@ -125,7 +125,7 @@ TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
   // Listed under exactly the typed name, and marked.
   hostkit::SubMenu menu = Menu();
   int32_t expected = c.checkedId != 0 ? c.checkedId : IdOf(menu, c.name);
-  EXPECT_GE(expected, c.checkedId != 0 ? c.checkedId : kFirstSavedEntry) << "no entry for the new set";
+  EXPECT_GE(expected, c.checkedId != 0 ? c.checkedId : SUBID_FIRST_SAVED) << "no entry for the new set";
   EXPECT_EQ(CheckedIds(menu), IdList{expected});
   EXPECT_TRUE(user.Spent());
   Finish();
@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Names, AcceptedNameTest,
                          ::testing::Values(AcceptedName{"my set", false, 0},
                                            AcceptedName{" leading", false, 0},
                                            AcceptedName{"trailing ", false, 0},
-                                           AcceptedName{"startup", true, kStartupEntry},
-                                           AcceptedName{"standard", true, kStandardEntry},
+                                           AcceptedName{"startup", true, SUBID_STARTUP},
+                                           AcceptedName{"standard", true, SUBID_STANDARD},
                                            // Dots: the whole name stays the set's name.
                                            AcceptedName{"Rig v1.2", false, 0},
                                            AcceptedName{"x.shortcut", false, 0},
@@ -160,11 +160,11 @@ TEST_F(SaveAsDialogTest, NamesDifferingAfterTheirLastDotAreTwoSets) {
   LaunchStarted();
   ASSERT_TRUE(Menu().built);
   user.Type("Rig v1.2").PressOk();
-  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_TRUE(Pick(SUBID_SAVE_AS));
   const hostkit::ShortcutTable first = host->Shortcuts();
   ASSERT_TRUE(host->Shortcuts().Bind("F2", "Bevel"));
   user.Type("Rig v1.3").PressOk();
-  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_TRUE(Pick(SUBID_SAVE_AS));
   EXPECT_TRUE(user.questions.empty()) << "asked to overwrite another set";
 
   hostkit::ShortcutTable kept;
@@ -174,7 +174,7 @@ TEST_F(SaveAsDialogTest, NamesDifferingAfterTheirLastDotAreTwoSets) {
   hostkit::SubMenu menu = Menu();
   std::vector<std::string> saved;
   for (const auto& entry : menu.entries) {
-    if (entry.id >= kFirstSavedEntry) saved.push_back(entry.Text());
+    if (entry.id >= SUBID_FIRST_SAVED) saved.push_back(entry.Text());
   }
   std::sort(saved.begin(), saved.end());  // in the folder's order
   EXPECT_EQ(saved, (std::vector<std::string>{"Rig v1.2", "Rig v1.3"}));
@@ -188,9 +188,9 @@ TEST_F(SaveAsDialogTest, DeclinedOverwriteKeepsTheTextAndAsksAgainOnTheNextOk) {
   ASSERT_TRUE(Menu().built);
   const std::string before = ReadBytes(folder->SetFile("work"));
   user.Type("work").PressOk().Answer(false).PressOk().Answer(true);
-  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_TRUE(Pick(SUBID_SAVE_AS));
   EXPECT_EQ(user.questions,
-            (std::vector<std::string>{PluginString(kAskOverwrite), PluginString(kAskOverwrite)}));
+            (std::vector<std::string>{PluginString(IDS_ASK_OVERWRITE), PluginString(IDS_ASK_OVERWRITE)}));
   ASSERT_GE(user.fieldsSeen.size(), 3u);
   EXPECT_EQ(user.fieldsSeen[2], std::vector<std::string>{"work"}) << "the typed text was lost";
   EXPECT_EQ(host->Calls().Count("shortcut.SaveSet"), 1);
@@ -207,10 +207,10 @@ TEST_F(SaveAsDialogTest, DeclinedOverwriteThenCancelLeavesTheSetAsItWas) {
   ASSERT_TRUE(Menu().built);
   const std::string before = ReadBytes(folder->SetFile("work"));
   user.Type("work").PressOk().Answer(false).PressCancel();
-  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_TRUE(Pick(SUBID_SAVE_AS));
   EXPECT_EQ(host->Calls().Count("shortcut.SaveSet"), 0);
   EXPECT_EQ(ReadBytes(folder->SetFile("work")), before);
-  EXPECT_EQ(CheckedIds(Menu()), IdList{kStartupEntry});
+  EXPECT_EQ(CheckedIds(Menu()), IdList{SUBID_STARTUP});
   Finish();
 }
 
@@ -219,8 +219,8 @@ TEST_F(SaveAsDialogTest, FailedSaveIsReportedOnceByTheDialogAndLeavesNothingMark
   ASSERT_TRUE(Menu().built);
   host->Faults().RefuseFrom("shortcut.SaveSet", 1);
   user.Type("fresh").PressOk();
-  EXPECT_TRUE(Pick(kSaveAs)) << "the dialog reported the failure itself";
-  EXPECT_EQ(user.messages, std::vector<std::string>{PluginString(kErrorText)});
+  EXPECT_TRUE(Pick(SUBID_SAVE_AS)) << "the dialog reported the failure itself";
+  EXPECT_EQ(user.messages, std::vector<std::string>{PluginString(IDS_ERROR)});
   EXPECT_EQ(user.dialogTitles.size(), 2u) << "the dialog stayed open after the failed save";
   EXPECT_FALSE(std::filesystem::exists(folder->SetFile("fresh")));
   host->Faults().Clear();
@@ -235,14 +235,14 @@ TEST_F(SaveAsDialogTest, DialogWithoutItsLayoutDoesNotOpenAndChangesNothing) {
   LaunchStarted();
   ASSERT_TRUE(Menu().built);
   std::size_t mark = Mark();
-  EXPECT_TRUE(Pick(kSaveAs));
+  EXPECT_TRUE(Pick(SUBID_SAVE_AS));
   EXPECT_EQ(LinesSince(mark, kDialogCalls),
             Expand({"file.FileExists({sets}, 1) -> TRUE",
                     "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> FALSE",
-                    "dialog.LoadLayout(dialog#1, resources#1, 10011, 0) -> FALSE"}));
+                    "dialog.LoadLayout(dialog#1, resources#1, {id:DLG_SHORTCUT_FILE}, 0) -> FALSE"}));
   EXPECT_TRUE(user.dialogTitles.empty());
   EXPECT_TRUE(user.messages.empty());
-  EXPECT_EQ(CheckedIds(Menu()), IdList{kStartupEntry});
+  EXPECT_EQ(CheckedIds(Menu()), IdList{SUBID_STARTUP});
   Finish();
 }
 

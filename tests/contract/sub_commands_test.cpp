@@ -66,7 +66,7 @@ TEST_P(SubCommandTest, AsksTheHostInOrderAndMovesTheMark) {
 }
 
 const std::vector<std::string> kTwoSets = {"play", "work"};
-const std::string kError = "message.Show({string:10007}, 48) -> 1";
+const std::string kError = "message.Show({string:IDS_ERROR}, 48) -> 1";
 
 void Remove(Stage& s, const char* set) { std::filesystem::remove(s.folder.SetFile(set)); }
 void Corrupt(Stage& s, const char* set) { WriteBytes(s.folder.SetFile(set), "KEYFOLD-SHORTCUTS 1\n"); }
@@ -75,78 +75,78 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, SubCommandTest,
     ::testing::Values(
         // The start-up entry only moves the mark; it loads nothing.
-        SubCommandCase{"startup_entry", kTwoSets, nullptr, {2001}, kStartupEntry, true,
-                       {"file.FileExists({startup}, 0) -> TRUE"}, {kStartupEntry}, nullptr},
+        SubCommandCase{"startup_entry", kTwoSets, nullptr, {2001}, SUBID_STARTUP, true,
+                       {"file.FileExists({startup}, 0) -> TRUE"}, {SUBID_STARTUP}, nullptr},
         SubCommandCase{"startup_entry_without_file", kTwoSets, [](Stage& s) { Remove(s, "startup"); },
-                       {2001}, kStartupEntry, false,
+                       {2001}, SUBID_STARTUP, false,
                        {"file.FileExists({startup}, 0) -> FALSE", kError}, {2001}, nullptr},
-        SubCommandCase{"standard_entry", kTwoSets, nullptr, {}, kStandardEntry, true,
+        SubCommandCase{"standard_entry", kTwoSets, nullptr, {}, SUBID_STANDARD, true,
                        {"file.FileExists({standard}, 0) -> TRUE",
                         "shortcut.LoadSet({standard}, 0) -> TRUE"},
-                       {kStandardEntry}, "standard"},
+                       {SUBID_STANDARD}, "standard"},
         SubCommandCase{"standard_entry_unloadable", kTwoSets, [](Stage& s) { Corrupt(s, "standard"); },
-                       {}, kStandardEntry, false,
+                       {}, SUBID_STANDARD, false,
                        {"file.FileExists({standard}, 0) -> TRUE",
                         "shortcut.LoadSet({standard}, 0) -> FALSE", kError},
-                       {kStandardEntry}, nullptr},
+                       {SUBID_STANDARD}, nullptr},
         SubCommandCase{"standard_entry_without_file", kTwoSets, [](Stage& s) { Remove(s, "standard"); },
-                       {}, kStandardEntry, false,
-                       {"file.FileExists({standard}, 0) -> FALSE", kError}, {kStartupEntry}, nullptr},
+                       {}, SUBID_STANDARD, false,
+                       {"file.FileExists({standard}, 0) -> FALSE", kError}, {SUBID_STARTUP}, nullptr},
         SubCommandCase{"saved_set", kTwoSets, nullptr, {}, 2001, true,
                        {"shortcut.LoadSet({set:work}, 0) -> TRUE"}, {2001}, "work"},
         SubCommandCase{"saved_set_unloadable", kTwoSets, [](Stage& s) { Corrupt(s, "work"); }, {}, 2001,
                        false, {"shortcut.LoadSet({set:work}, 0) -> FALSE", kError}, {2001}, nullptr},
         SubCommandCase{"saved_set_with_empty_list", {}, nullptr, {}, 2000, false, {kError},
-                       {kStartupEntry}, nullptr},
+                       {SUBID_STARTUP}, nullptr},
         // Past the end of a non-empty list: reported, and nothing outside
         // the list is read.
-        SubCommandCase{"past_the_list", kTwoSets, nullptr, {}, 2002, false, {kError}, {kStartupEntry},
+        SubCommandCase{"past_the_list", kTwoSets, nullptr, {}, 2002, false, {kError}, {SUBID_STARTUP},
                        nullptr},
         SubCommandCase{"far_past_the_list", kTwoSets, nullptr, {}, INT_MAX, false, {kError},
-                       {kStartupEntry}, nullptr},
+                       {SUBID_STARTUP}, nullptr},
         // Loading from a chosen file leaves the mark, even on a saved set.
         SubCommandCase{"load_from_file", kTwoSets,
                        [](Stage& s) { s.user.Choose(hostkit::paths::FromFileSystem(s.folder.SetFile("play"))); },
-                       {}, kLoadFromFile, true,
-                       {"file.SelectFile(\"\", 0, 0, {string:10009}) -> TRUE",
+                       {}, SUBID_LOAD_FILE, true,
+                       {"file.SelectFile(\"\", 0, 0, {string:IDS_SELECT_FILE_TITLE}) -> TRUE",
                         "shortcut.LoadSet({set:play}, 0) -> TRUE"},
-                       {kStartupEntry}, "play"},
+                       {SUBID_STARTUP}, "play"},
         SubCommandCase{"load_from_file_cancelled", kTwoSets, [](Stage& s) { s.user.ChooseNothing(); },
-                       {2001}, kLoadFromFile, true,
-                       {"file.SelectFile(\"\", 0, 0, {string:10009}) -> FALSE"}, {2001}, nullptr},
+                       {2001}, SUBID_LOAD_FILE, true,
+                       {"file.SelectFile(\"\", 0, 0, {string:IDS_SELECT_FILE_TITLE}) -> FALSE"}, {2001}, nullptr},
         SubCommandCase{"load_from_file_unloadable", kTwoSets,
                        [](Stage& s) {
                          Corrupt(s, "play");
                          s.user.Choose(hostkit::paths::FromFileSystem(s.folder.SetFile("play")));
                        },
-                       {}, kLoadFromFile, false,
-                       {"file.SelectFile(\"\", 0, 0, {string:10009}) -> TRUE",
+                       {}, SUBID_LOAD_FILE, false,
+                       {"file.SelectFile(\"\", 0, 0, {string:IDS_SELECT_FILE_TITLE}) -> TRUE",
                         "shortcut.LoadSet({set:play}, 0) -> FALSE", kError},
-                       {kStartupEntry}, nullptr},
+                       {SUBID_STARTUP}, nullptr},
         SubCommandCase{"store_startup_confirmed", kTwoSets, [](Stage& s) { s.user.Answer(true); }, {2001},
-                       kStoreStartup, true,
-                       {"file.FileExists({startup}, 0) -> TRUE", "message.Show({string:10008}, 36) -> 6",
+                       SUBID_STORE_STARTUP, true,
+                       {"file.FileExists({startup}, 0) -> TRUE", "message.Show({string:IDS_ASK_OVERWRITE_STARTUP}, 36) -> 6",
                         "shortcut.SaveSet({startup}) -> TRUE"},
-                       {kStartupEntry}, "work"},
+                       {SUBID_STARTUP}, "work"},
         SubCommandCase{"store_startup_declined", kTwoSets, [](Stage& s) { s.user.Answer(false); }, {2001},
-                       kStoreStartup, true,
-                       {"file.FileExists({startup}, 0) -> TRUE", "message.Show({string:10008}, 36) -> 7"},
+                       SUBID_STORE_STARTUP, true,
+                       {"file.FileExists({startup}, 0) -> TRUE", "message.Show({string:IDS_ASK_OVERWRITE_STARTUP}, 36) -> 7"},
                        {2001}, "work"},
         SubCommandCase{"store_startup_without_file", kTwoSets, [](Stage& s) { Remove(s, "startup"); },
-                       {}, kStoreStartup, true,
+                       {}, SUBID_STORE_STARTUP, true,
                        {"file.FileExists({startup}, 0) -> FALSE", "shortcut.SaveSet({startup}) -> TRUE"},
-                       {kStartupEntry}, nullptr},
+                       {SUBID_STARTUP}, nullptr},
         SubCommandCase{"store_startup_save_fails", kTwoSets,
                        [](Stage& s) {
                          s.user.Answer(true);
                          s.host.Faults().RefuseFrom("shortcut.SaveSet", 1);
                        },
-                       {2001}, kStoreStartup, false,
-                       {"file.FileExists({startup}, 0) -> TRUE", "message.Show({string:10008}, 36) -> 6",
+                       {2001}, SUBID_STORE_STARTUP, false,
+                       {"file.FileExists({startup}, 0) -> TRUE", "message.Show({string:IDS_ASK_OVERWRITE_STARTUP}, 36) -> 6",
                         "shortcut.SaveSet({startup}) -> FALSE [refused]", kError},
-                       {kStartupEntry}, "work"},
+                       {SUBID_STARTUP}, "work"},
         SubCommandCase{"save_as_without_sets_folder", kTwoSets,
-                       [](Stage& s) { std::filesystem::remove_all(s.folder.Sets()); }, {}, kSaveAs, false,
+                       [](Stage& s) { std::filesystem::remove_all(s.folder.Sets()); }, {}, SUBID_SAVE_AS, false,
                        {"file.FileExists({sets}, 1) -> FALSE", kError}, {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -156,7 +156,7 @@ TEST_F(SubCommandTest, StoredStartupSetHoldsTheCurrentTable) {
   ASSERT_TRUE(Menu().built);
   ASSERT_TRUE(Pick(2000));
   user.Answer(true);
-  ASSERT_TRUE(Pick(kStoreStartup));
+  ASSERT_TRUE(Pick(SUBID_STORE_STARTUP));
   hostkit::ShortcutTable stored;
   ASSERT_TRUE(stored.LoadFile(folder->SetFile("startup"), false));
   EXPECT_EQ(stored, UserFolder::DistinctTable("work"));
@@ -172,7 +172,7 @@ TEST_F(SubCommandTest, IdsThatNameNoEntryDoNothing) {
     EXPECT_EQ(ServiceCallsSince(mark), 0) << "id " << id;
   }
   EXPECT_TRUE(user.messages.empty());
-  EXPECT_EQ(CheckedIds(Menu()), IdList{kStartupEntry});
+  EXPECT_EQ(CheckedIds(Menu()), IdList{SUBID_STARTUP});
   Finish();
 }
 

@@ -19,7 +19,7 @@ class SubMenuTest : public PluginTest {
   static std::vector<std::string> SavedLabels(const SubMenu& menu) {
     std::vector<std::string> labels;
     for (const auto& entry : menu.entries) {
-      if (entry.id >= kFirstSavedEntry) labels.push_back(entry.Text());
+      if (entry.id >= SUBID_FIRST_SAVED) labels.push_back(entry.Text());
     }
     return labels;
   }
@@ -47,12 +47,12 @@ TEST_F(SubMenuTest, FreshStartShowsTheReservedSetsTheSeparatorAndTheActions) {
   SubMenu menu = Menu();
   ASSERT_TRUE(menu.built);
   const std::vector<hostkit::MenuEntry> expected = {
-      {kStartupEntry, PluginString(kStartupLabel) + "&c&"},
-      {kStandardEntry, PluginString(kStandardLabel)},
-      {kSeparator, ""},
-      {kLoadFromFile, PluginString(kLoadFromFileLabel)},
-      {kSaveAs, PluginString(kSaveAsLabel)},
-      {kStoreStartup, PluginString(kStoreStartupLabel)},
+      {SUBID_STARTUP, PluginString(IDS_STARTUP_SET) + "&c&"},
+      {SUBID_STANDARD, PluginString(IDS_STANDARD_SET)},
+      {KF_MENU_SEPARATOR, ""},
+      {SUBID_LOAD_FILE, PluginString(IDS_LOAD_FROM_FILE)},
+      {SUBID_SAVE_AS, PluginString(IDS_SAVE_AS)},
+      {SUBID_STORE_STARTUP, PluginString(IDS_STORE_STARTUP)},
   };
   EXPECT_EQ(menu.entries, expected);
   EXPECT_EQ(Menu().entries, expected) << "a second build differs";
@@ -65,10 +65,10 @@ TEST_F(SubMenuTest, SavedSetsFollowInTheOrderTheFolderDeliversThem) {
   std::size_t mark = Mark();
   SubMenu menu = Menu();
   ASSERT_TRUE(menu.built);
-  EXPECT_EQ(Ids(menu), (IdList{kStartupEntry, 2000, 2001, 2002, 2003, kStandardEntry, kSeparator,
-                            kLoadFromFile, kSaveAs, kStoreStartup}));
+  EXPECT_EQ(Ids(menu), (IdList{SUBID_STARTUP, 2000, 2001, 2002, 2003, SUBID_STANDARD, KF_MENU_SEPARATOR,
+                            SUBID_LOAD_FILE, SUBID_SAVE_AS, SUBID_STORE_STARTUP}));
   EXPECT_EQ(SavedLabels(menu), DeliveredSetNames(mark));
-  EXPECT_EQ(CheckedIds(menu), IdList{kStartupEntry});
+  EXPECT_EQ(CheckedIds(menu), IdList{SUBID_STARTUP});
   Finish();
 }
 
@@ -119,11 +119,11 @@ TEST_P(MissingReservedSetTest, ItsEntryIsLeftOutAndTheRestStays) {
 INSTANTIATE_TEST_SUITE_P(
     ReservedSets, MissingReservedSetTest,
     ::testing::Values(MissingCase{"startup", "startup",
-                                  {2000, kStandardEntry, kSeparator, kLoadFromFile, kSaveAs, kStoreStartup},
+                                  {2000, SUBID_STANDARD, KF_MENU_SEPARATOR, SUBID_LOAD_FILE, SUBID_SAVE_AS, SUBID_STORE_STARTUP},
                                   {}},
                       MissingCase{"standard", "standard",
-                                  {kStartupEntry, 2000, kSeparator, kLoadFromFile, kSaveAs, kStoreStartup},
-                                  {kStartupEntry}}),
+                                  {SUBID_STARTUP, 2000, KF_MENU_SEPARATOR, SUBID_LOAD_FILE, SUBID_SAVE_AS, SUBID_STORE_STARTUP},
+                                  {SUBID_STARTUP}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SubMenuTest, SavedSetIsLabelledByItsNameAndCarriesTheMarkWhenCurrent) {
@@ -146,7 +146,7 @@ TEST_F(SubMenuTest, MissingSetsFolderListsNothingAndIsNoFailure) {
   std::filesystem::remove_all(folder->Sets());
   SubMenu menu = Menu();
   EXPECT_TRUE(menu.built);
-  EXPECT_EQ(Ids(menu), (IdList{kSeparator, kLoadFromFile, kSaveAs, kStoreStartup}));
+  EXPECT_EQ(Ids(menu), (IdList{KF_MENU_SEPARATOR, SUBID_LOAD_FILE, SUBID_SAVE_AS, SUBID_STORE_STARTUP}));
   Finish();
 }
 
@@ -168,7 +168,7 @@ TEST_F(SubMenuTest, ListThatCannotGrowKeepsWhatItFoundForThePicks) {
   mark = Mark();
   EXPECT_FALSE(Pick(2004));
   EXPECT_EQ(LinesSince(mark, {"shortcut.LoadSet"}), std::vector<std::string>{});
-  EXPECT_EQ(user.messages, std::vector<std::string>{PluginString(kErrorText)});
+  EXPECT_EQ(user.messages, std::vector<std::string>{PluginString(IDS_ERROR)});
   Finish();
 }
 
@@ -196,7 +196,7 @@ TEST_P(RescanFailureTest, FailedListingStoresNothingAndEmptiesTheList) {
   // The list was emptied: the saved set's old id addresses nothing.
   std::size_t mark = Mark();
   EXPECT_FALSE(Pick(2000));
-  EXPECT_EQ(user.messages, std::vector<std::string>{PluginString(kErrorText)});
+  EXPECT_EQ(user.messages, std::vector<std::string>{PluginString(IDS_ERROR)});
   EXPECT_EQ(LinesSince(mark, {"shortcut.LoadSet"}), std::vector<std::string>{});
   EXPECT_EQ(SavedLabels(Menu()), std::vector<std::string>{"work"}) << "the next build recovers";
   Finish();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/hardening/session_record.h"
+#include "tests/support/plugin_files.h"
 #include "tests/support/plugin_ids.h"
 
 namespace keyfold_hardening {
@@ -30,12 +31,12 @@ std::vector<Step> Steps() {
     steps.push_back(ReopenMenu());
     steps.push_back(std::move(pick));
   };
-  add(Pick(kFirstSavedEntry + 39));
-  add(Pick(kStandardEntry));
-  add(Pick(kStartupEntry));
-  add(Pick(kLoadFromFile, UserActions{{}, {}, {"shortcuts/set107.shortcut"}}));
-  add(Pick(kStoreStartup, UserActions{{}, {true}, {}}, {"user/shortcuts/startup.shortcut"}));
-  add(Pick(kSaveAs, SaveAs("fresh"), {"user/shortcuts/fresh.shortcut"}));
+  add(Pick(SUBID_FIRST_SAVED + 39));
+  add(Pick(SUBID_STANDARD));
+  add(Pick(SUBID_STARTUP));
+  add(Pick(SUBID_LOAD_FILE, UserActions{{}, {}, {"shortcuts/set107.shortcut"}}));
+  add(Pick(SUBID_STORE_STARTUP, UserActions{{}, {true}, {}}, {"user/shortcuts/startup.shortcut"}));
+  add(Pick(SUBID_SAVE_AS, SaveAs("fresh"), {"user/shortcuts/fresh.shortcut"}));
   steps.push_back(Menu());
   steps.push_back(Shutdown());
   return steps;

@@ -31,13 +31,13 @@ enum : std::size_t {
 std::vector<Step> Steps() {
   std::vector<Step> steps = LaunchSteps();
   steps.push_back(Menu());
-  steps.push_back(Pick(kFirstSavedEntry + 1));
-  steps.push_back(Pick(kStandardEntry));
-  steps.push_back(Pick(kStartupEntry));
-  steps.push_back(Pick(kLoadFromFile, UserActions{{}, {}, {"shortcuts/alpha.shortcut"}}));
-  steps.push_back(Pick(kStoreStartup, UserActions{{}, {true}, {}}, {"user/shortcuts/startup.shortcut"}));
-  steps.push_back(Pick(kSaveAs, SaveAs("gamma"), {"user/shortcuts/gamma.shortcut"}));
-  steps.push_back(Pick(kSaveAs, SaveAs("alpha", {true}), {"user/shortcuts/alpha.shortcut"}));
+  steps.push_back(Pick(SUBID_FIRST_SAVED + 1));
+  steps.push_back(Pick(SUBID_STANDARD));
+  steps.push_back(Pick(SUBID_STARTUP));
+  steps.push_back(Pick(SUBID_LOAD_FILE, UserActions{{}, {}, {"shortcuts/alpha.shortcut"}}));
+  steps.push_back(Pick(SUBID_STORE_STARTUP, UserActions{{}, {true}, {}}, {"user/shortcuts/startup.shortcut"}));
+  steps.push_back(Pick(SUBID_SAVE_AS, SaveAs("gamma"), {"user/shortcuts/gamma.shortcut"}));
+  steps.push_back(Pick(SUBID_SAVE_AS, SaveAs("alpha", {true}), {"user/shortcuts/alpha.shortcut"}));
   steps.push_back(Menu());
   steps.push_back(Shutdown());
   return steps;
@@ -80,7 +80,7 @@ void ExpectFailedStart(const SessionRecord& run, bool beforeCopy) {
 
 void ExpectReportedFailure(const SessionRecord& run, std::size_t step) {
   EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
-  EXPECT_EQ(run.steps[step].messages, std::vector<std::string>{PluginString(kErrorText)}) << "step " << step;
+  EXPECT_EQ(run.steps[step].messages, std::vector<std::string>{PluginString(IDS_ERROR)}) << "step " << step;
 }
 
 // The user backed out or the dialog could not be shown: nothing said,
@@ -141,7 +141,7 @@ const std::vector<Row>& Rows() {
          // Where the first question of a sub-command finds no file or folder.
          const Step step = Steps()[r.firstStep];
          if (r.firstInStep && step.kind == StepKind::kPick &&
-             (step.value == kSaveAs || step.value == kStartupEntry || step.value == kStandardEntry)) {
+             (step.value == SUBID_SAVE_AS || step.value == SUBID_STARTUP || step.value == SUBID_STANDARD)) {
            ExpectReportedFailure(run, r.firstStep);
          }
        }},
@@ -213,7 +213,7 @@ const std::vector<Row>& Rows() {
          for (std::size_t step : {kSaveNewStep, kOverwriteStep}) {
            if (!r.From(step)) continue;
            EXPECT_EQ(run.steps[step].answer, 1) << "step " << step;
-           EXPECT_EQ(run.steps[step].messages, std::vector<std::string>{PluginString(kErrorText)});
+           EXPECT_EQ(run.steps[step].messages, std::vector<std::string>{PluginString(IDS_ERROR)});
            EXPECT_TRUE(run.steps[step].changed.empty()) << "step " << step;
          }
          if (r.From(kOverwriteStep)) {
@@ -240,7 +240,7 @@ void ExpectSound(const SessionRecord& run, const std::vector<Step>& steps, const
   // A failure the user must hear of is said once, in the plug-in's words;
   // without the message box or a text for it, it goes unsaid.
   const bool canTell = r.function != "message.Show" && r.function != "string.Create";
-  const std::string error = PluginString(kErrorText);
+  const std::string error = PluginString(IDS_ERROR);
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     const StepOutcome& outcome = run.steps[i];
@@ -264,7 +264,7 @@ void ExpectSound(const SessionRecord& run, const std::vector<Step>& steps, const
         // A menu the plug-in calls built is whole: whatever the listing
         // found, the separator and the three actions are there.
         if (outcome.menu.built) {
-          for (int32_t id : {kSeparator, kLoadFromFile, kSaveAs, kStoreStartup}) {
+          for (int32_t id : {KF_MENU_SEPARATOR, SUBID_LOAD_FILE, SUBID_SAVE_AS, SUBID_STORE_STARTUP}) {
             EXPECT_TRUE(std::any_of(outcome.menu.entries.begin(), outcome.menu.entries.end(),
                                     [&](const auto& entry) { return entry.id == id; }))
                 << "no entry " << id;
@@ -278,7 +278,7 @@ void ExpectSound(const SessionRecord& run, const std::vector<Step>& steps, const
       case StepKind::kPick:
         if (outcome.answer == 0) {
           EXPECT_EQ(outcome.messages.size(), canTell ? 1u : 0u);
-        } else if (step.value != kSaveAs) {
+        } else if (step.value != SUBID_SAVE_AS) {
           EXPECT_TRUE(outcome.messages.empty());
         } else {
           EXPECT_LE(outcome.messages.size(), 1u);

@@ -106,7 +106,7 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
       }
       person.Prepare(actions);
       const Snapshot before = Take(outer.Path());
-      const bool registered = host.Commands().Find(keyfold_test::kShortcutsCommand) != nullptr;
+      const bool registered = host.Commands().Find(PLUGIN_ID_SHORTCUTS) != nullptr;
       StepOutcome outcome;
       switch (step.kind) {
         case StepKind::kInit:
@@ -126,14 +126,14 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
         case StepKind::kMenu:
           if (!registered || (step.kind == StepKind::kReopenMenu && !lastMenuFailed)) break;
           outcome.ran = true;
-          outcome.menu = host.Commands().BuildSubMenu(keyfold_test::kShortcutsCommand);
+          outcome.menu = host.Commands().BuildSubMenu(PLUGIN_ID_SHORTCUTS);
           outcome.answer = outcome.menu.built ? 1 : 0;
           lastMenuFailed = !outcome.menu.built;
           break;
         case StepKind::kPick:
           if (!registered) break;
           outcome.ran = true;
-          outcome.answer = host.Commands().RunSubCommand(keyfold_test::kShortcutsCommand, step.value);
+          outcome.answer = host.Commands().RunSubCommand(PLUGIN_ID_SHORTCUTS, step.value);
           break;
         case StepKind::kShutdown:
           outcome.ran = true;

@@ -33,13 +33,13 @@ std::vector<Step> Steps() {
     steps.push_back(Menu());
     steps.push_back(ReopenMenu());
   };
-  add(Pick(kFirstSavedEntry + 1));
-  add(Pick(kStandardEntry));
-  add(Pick(kStartupEntry));
-  add(Pick(kLoadFromFile, UserActions{{}, {}, {"shortcuts/alpha.shortcut"}}));
-  add(Pick(kStoreStartup, UserActions{{}, {true}, {}}, {"user/shortcuts/startup.shortcut"}));
-  add(Pick(kSaveAs, SaveAs("gamma"), {"user/shortcuts/gamma.shortcut"}));
-  add(Pick(kSaveAs, SaveAs("alpha", {true}), {"user/shortcuts/alpha.shortcut"}));
+  add(Pick(SUBID_FIRST_SAVED + 1));
+  add(Pick(SUBID_STANDARD));
+  add(Pick(SUBID_STARTUP));
+  add(Pick(SUBID_LOAD_FILE, UserActions{{}, {}, {"shortcuts/alpha.shortcut"}}));
+  add(Pick(SUBID_STORE_STARTUP, UserActions{{}, {true}, {}}, {"user/shortcuts/startup.shortcut"}));
+  add(Pick(SUBID_SAVE_AS, SaveAs("gamma"), {"user/shortcuts/gamma.shortcut"}));
+  add(Pick(SUBID_SAVE_AS, SaveAs("alpha", {true}), {"user/shortcuts/alpha.shortcut"}));
   steps.push_back(Shutdown());
   return steps;
 }
@@ -115,7 +115,7 @@ void ExpectFailedOrUnchanged(const SessionRecord& run, const SessionRecord& norm
   }
   if (!asNormal && steps[at].kind == StepKind::kPick) {
     // Told once, in the plug-in's words.
-    EXPECT_EQ(failed.messages, std::vector<std::string>{PluginString(kErrorText)}) << "step " << at;
+    EXPECT_EQ(failed.messages, std::vector<std::string>{PluginString(IDS_ERROR)}) << "step " << at;
   }
   if (!asNormal && steps[at].kind == StepKind::kStart) {
     for (std::size_t i = at + 1; i < steps.size(); ++i) {

@@ -1,6 +1,8 @@
 #include "tests/support/plugin_test.h"
 
 #include <algorithm>
+#include <map>
+#include <stdexcept>
 
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
@@ -41,7 +43,7 @@ hostkit::Session::Launched PluginTest::Launch() {
 void PluginTest::LaunchStarted() {
   hostkit::Session::Launched launched = Launch();
   ASSERT_TRUE(launched.Started()) << "init " << launched.init << ", start " << launched.start;
-  ASSERT_NE(host->Commands().Find(kShortcutsCommand), nullptr) << "the command is not registered";
+  ASSERT_NE(host->Commands().Find(PLUGIN_ID_SHORTCUTS), nullptr) << "the command is not registered";
 }
 
 void PluginTest::Finish() {
@@ -55,10 +57,10 @@ void PluginTest::ExpectClean() {
   for (const std::string& line : host->Problems()) ADD_FAILURE() << "interface rule broken: " << line;
 }
 
-hostkit::SubMenu PluginTest::Menu() { return host->Commands().BuildSubMenu(kShortcutsCommand); }
+hostkit::SubMenu PluginTest::Menu() { return host->Commands().BuildSubMenu(PLUGIN_ID_SHORTCUTS); }
 
 KfBool PluginTest::Pick(int32_t entryId) {
-  return host->Commands().RunSubCommand(kShortcutsCommand, entryId);
+  return host->Commands().RunSubCommand(PLUGIN_ID_SHORTCUTS, entryId);
 }
 
 std::vector<int32_t> PluginTest::Ids(const hostkit::SubMenu& menu) {
@@ -95,6 +97,28 @@ std::string PluginTest::Quoted(const std::vector<std::string_view>& parts) const
   return AsRecorded(text);
 }
 
+namespace {
+
+// The resource ids that expected lines name ({string:IDS_ERROR},
+// {id:DLG_SHORTCUT_FILE}), by the names their header gives them.
+int32_t ResourceId(const std::string& name) {
+#define KEYFOLD_RESOURCE(id) {#id, id}
+  static const std::map<std::string, int32_t, std::less<>> ids = {
+      KEYFOLD_RESOURCE(IDS_COMMAND_NAME),   KEYFOLD_RESOURCE(IDS_STARTUP_SET),
+      KEYFOLD_RESOURCE(IDS_STANDARD_SET),   KEYFOLD_RESOURCE(IDS_LOAD_FROM_FILE),
+      KEYFOLD_RESOURCE(IDS_SAVE_AS),        KEYFOLD_RESOURCE(IDS_STORE_STARTUP),
+      KEYFOLD_RESOURCE(IDS_ASK_OVERWRITE),  KEYFOLD_RESOURCE(IDS_ERROR),
+      KEYFOLD_RESOURCE(IDS_ASK_OVERWRITE_STARTUP), KEYFOLD_RESOURCE(IDS_SELECT_FILE_TITLE),
+      KEYFOLD_RESOURCE(EDIT_SET_NAME),      KEYFOLD_RESOURCE(DLG_SHORTCUT_FILE),
+  };
+#undef KEYFOLD_RESOURCE
+  auto found = ids.find(name);
+  if (found == ids.end()) throw std::invalid_argument("no resource named " + name);
+  return found->second;
+}
+
+}  // namespace
+
 std::vector<std::string> PluginTest::Expand(std::vector<std::string> lines) const {
   for (std::string& line : lines) {
     for (std::size_t open = line.find('{'); open != std::string::npos; open = line.find('{', open)) {
@@ -111,7 +135,9 @@ std::vector<std::string> PluginTest::Expand(std::vector<std::string> lines) cons
       } else if (name == "table") {
         value = Quoted({"prefs", "shortcuttable.res"});
       } else if (name.rfind("string:", 0) == 0) {
-        value = AsRecorded(PluginString(std::stoi(name.substr(7))));
+        value = AsRecorded(PluginString(ResourceId(name.substr(7))));
+      } else if (name.rfind("id:", 0) == 0) {
+        value = std::to_string(ResourceId(name.substr(3)));
       } else {
         ++open;
         continue;
