@@ -2,33 +2,15 @@
 
 #include <utility>
 
-#include "command/set_file_name.h"
+#include "command/set_files.h"
 #include "host/host_browse_files.h"
-#include "host/host_files.h"
 #include "host/host_string.h"
-
-namespace {
-
-HostPath SetsFolder() {
-  HostPath folder = HostGetFolder(HOST_FOLDER_USER);
-  folder.Join(HostPath("shortcuts"));
-  return folder;
-}
-
-HostPath SetFileIn(const HostPath& folder, const char* name) {
-  HostPath file(folder);
-  file.Join(HostPath(name));
-  file.SetSuffix(HostString("shortcut"));
-  return file;
-}
-
-}  // namespace
 
 Shortcuts::Shortcuts()
     : setsFolder(SetsFolder()),
-      startupSetFile(SetFileIn(setsFolder, "startup")),
-      standardSetFile(SetFileIn(setsFolder, "standard")),
-      currentSet(SetFileName("startup")) {}
+      startupSetFile(StartupSetFileIn(setsFolder)),
+      standardSetFile(StandardSetFileIn(setsFolder)),
+      currentSet(StartupSetName()) {}
 
 // Members go in reverse order of declaration: the paths, then savedSets.
 Shortcuts::~Shortcuts() = default;
@@ -40,9 +22,9 @@ Bool Shortcuts::RescanSets() {
   // A missing or unreadable folder simply lists nothing.
   browser.Init(setsFolder, 0);
 
-  const HostPath startupName = SetFileName("startup");
-  const HostPath standardName = SetFileName("standard");
-  const HostString setSuffix("shortcut");
+  const HostPath startupName = StartupSetName();
+  const HostPath standardName = StandardSetName();
+  const HostString setSuffix = SetSuffix();
   // One value takes each entry's name in turn; an entry the host cannot
   // name is passed over, as one that is not a set.
   HostPath name;

@@ -4,7 +4,7 @@
 // rolled back when that fails. Only RunSubCommand tells the user of a
 // failure; a refusal by the user (cancel, no) is no failure.
 
-#include "command/set_file_name.h"
+#include "command/set_files.h"
 #include "command/shortcuts.h"
 #include "dialog/shortcut_file_dialog.h"
 #include "host/host_files.h"
@@ -59,7 +59,7 @@ Bool Shortcuts::LoadSetFromFile() {
 }
 
 Bool Shortcuts::StoreStartupSet() {
-  const HostPath startupName = SetFileName("startup");
+  const HostPath startupName = StartupSetName();
   if (HostFileExists(startupSetFile, FALSE) &&
       !HostQuestion(HostLoadString(IDS_ASK_OVERWRITE_STARTUP))) {
     return TRUE;
@@ -72,13 +72,13 @@ Bool Shortcuts::LoadStartupSet() {
   // Only moves the check mark: the start-up set reaches the host's table at
   // launch (plug-in message 1001), not from here.
   if (!HostFileExists(startupSetFile, FALSE)) return FALSE;
-  currentSet = SetFileName("startup");
+  currentSet = StartupSetName();
   return TRUE;
 }
 
 Bool Shortcuts::LoadStandardSet() {
   if (!HostFileExists(standardSetFile, FALSE)) return FALSE;
-  currentSet = SetFileName("standard");
+  currentSet = StandardSetName();
   return HostLoadShortcutSet(standardSetFile, HOST_SHORTCUTS_REPLACE);
 }
 

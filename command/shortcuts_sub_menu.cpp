@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "command/set_file_name.h"
+#include "command/set_files.h"
 #include "command/shortcuts.h"
 #include "host/host_files.h"
 #include "host/host_resources.h"
@@ -23,8 +23,8 @@ HostString Marked(HostString label, Bool isCurrent) {
 Bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
   if (!RescanSets()) return FALSE;
   const Int32 savedCount = savedSets.GetCount();
-  const HostPath startupName = SetFileName("startup");
-  const HostPath standardName = SetFileName("standard");
+  const HostPath startupName = StartupSetName();
+  const HostPath standardName = StandardSetName();
   // An entry the host had no memory for is missing from the menu; the build
   // then answers FALSE, as for any allocation that failed.
   Bool stored = TRUE;

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "command/set_file_name.h"
-#include "dialog/bare_set_name.h"
+#include "command/set_files.h"
 #include "host/host_files.h"
 #include "host/host_message_boxes.h"
 #include "host/host_resources.h"

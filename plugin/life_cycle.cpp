@@ -3,21 +3,17 @@
 // host once registered. Outcomes go to the host as truth values only; nothing
 // here shows a dialog.
 
+#include "command/set_files.h"
 #include "host/host_files.h"
 #include "host/host_resources.h"
 #include "host/host_shortcut_table.h"
 #include "host/plugin_hooks.h"
 #include "plugin/register_shortcuts_command.h"
-#include "plugin/user_folder_file.h"
 
 namespace {
 
 // The copy that creates the start-up set.
 constexpr Int32 STARTUP_SET_COPY_FLAGS = 3;
-
-HostPath StandardSetFile() { return UserFolderFile("shortcuts", "standard", "shortcut"); }
-HostPath StartupSetFile() { return UserFolderFile("shortcuts", "startup", "shortcut"); }
-HostPath HostTableFile() { return UserFolderFile("prefs", "shortcuttable", "res"); }
 
 Bool ReloadStartupSet() {
   const HostPath startupSet = StartupSetFile();

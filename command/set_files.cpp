@@ -1,0 +1,120 @@
+#include "command/set_files.h"
+
+#include <string_view>
+
+#include "host/host_files.h"
+
+namespace {
+
+constexpr char kSetsFolder[] = "shortcuts";
+// The set suffix with its dot, and without it.
+constexpr char kDottedSuffix[] = ".shortcut";
+constexpr const char* kSuffix = kDottedSuffix + 1;
+constexpr char kStartupName[] = "startup";
+constexpr char kStandardName[] = "standard";
+
+// `name` with the set suffix set.
+HostPath ReservedName(const char* name) {
+  HostPath file(name);
+  file.SetSuffix(SetSuffix());
+  return file;
+}
+
+// <folder>/<name> with the set suffix set, the steps every reserved set's
+// path is built with.
+HostPath ReservedFileIn(const HostPath& folder, const char* name) {
+  HostPath file(folder);
+  file.Join(HostPath(name));
+  file.SetSuffix(SetSuffix());
+  return file;
+}
+
+// <user folder>/<folder>
+HostPath UserFolderPart(const char* folder) {
+  HostPath path = HostGetFolder(HOST_FOLDER_USER);
+  path.Join(HostPath(folder));
+  return path;
+}
+
+// Bytes that no Windows file name holds, the separators of both systems
+// among them; every byte below 32 is a control character.
+bool HoldsForbiddenByte(std::string_view name) {
+  constexpr std::string_view kForbidden = "<>:\"|?*/\\";
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 32 || kForbidden.find(c) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool SameLetters(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = (text[i] >= 'a' && text[i] <= 'z') ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+// Windows opens a device instead of a file when the name before the first
+// dot, without the spaces that end it, is one of these, whatever follows.
+bool NamesWindowsDevice(std::string_view name) {
+  std::string_view stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+    if (SameLetters(stem, device)) return true;
+  }
+  if (stem.size() < 4) return false;
+  if (!SameLetters(stem.substr(0, 3), "COM") && !SameLetters(stem.substr(0, 3), "LPT")) return false;
+  // A port's number is 1 to 9; Windows reads the superscript digits of
+  // Latin-1 (in UTF-8 two bytes each) as digits there too. COM0 and LPT0
+  // are no devices.
+  const std::string_view number = stem.substr(3);
+  if (number.size() == 1) return number[0] >= '1' && number[0] <= '9';
+  return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+}  // namespace
+
+HostPath SetsFolder() { return UserFolderPart(kSetsFolder); }
+
+HostPath StartupSetName() { return ReservedName(kStartupName); }
+HostPath StandardSetName() { return ReservedName(kStandardName); }
+
+HostPath StartupSetFileIn(const HostPath& setsFolder) { return ReservedFileIn(setsFolder, kStartupName); }
+HostPath StandardSetFileIn(const HostPath& setsFolder) { return ReservedFileIn(setsFolder, kStandardName); }
+
+HostPath StartupSetFile() { return StartupSetFileIn(SetsFolder()); }
+HostPath StandardSetFile() { return StandardSetFileIn(SetsFolder()); }
+
+HostPath HostTableFile() {
+  HostPath file = UserFolderPart("prefs");
+  file.Join(HostPath("shortcuttable"));
+  file.SetSuffix(HostString("res"));
+  return file;
+}
+
+HostString SetSuffix() { return HostString(kSuffix); }
+
+HostPath NamedSetFileName(const HostString& name) {
+  // Added, not set: the host's SetSuffix would replace whatever follows the
+  // name's last dot.
+  return HostPath(name + HostString(kDottedSuffix));
+}
+
+Bool IsBareSetName(const HostString& name, const HostPath& setsFolder) {
+  // A C string shorter than the host's text ends at a NUL inside it, which
+  // would cut the file's name short: refused like any control character.
+  const std::string_view text(name.GetCStr());
+  if (static_cast<Int32>(text.size()) != name.GetLength()) return FALSE;
+  // A dot-file would be saved but, hidden by the host, never listed.
+  if (text.empty() || text[0] == '.') return FALSE;
+  // A sets folder may be shared with Windows, so its rules count on every
+  // build.
+  if (HoldsForbiddenByte(text) || NamesWindowsDevice(text)) return FALSE;
+  // The host's own path rules have the last word: whatever it would turn
+  // the name into (another folder, a changed name) is refused.
+  const HostPath bareName(name);
+  HostPath target(setsFolder);
+  target.Join(bareName);
+  return target.GetFilePart().IsEqual(bareName) && target.GetFolderPart().IsEqual(setsFolder);
+}

@@ -1,0 +1,67 @@
+// Where the shortcut sets live and how their files are named: the sets
+// folder in the host's writable user folder, the suffix "shortcut", the two
+// reserved sets "startup" and "standard", the host's own saved table, and
+// which typed names can become a set. The life-cycle hooks, the catalogue and
+// the save-as dialog ask here; nothing else spells a folder, a suffix or a
+// reserved name.
+//
+// Every value is made afresh at each call (no shared value holds the
+// reserved names), and making one asks the host about no file. A value the
+// host had no memory for comes back without a handle, which fails the
+// calling hook. User-interface thread only.
+#pragma once
+
+#include "host/host_path.h"
+#include "host/host_string.h"
+#include "host/host_types.h"
+
+// <user folder>/shortcuts
+HostPath SetsFolder();
+
+// The bare file names of the reserved sets: "startup" and "standard", each
+// with the suffix "shortcut".
+HostPath StartupSetName();
+HostPath StandardSetName();
+
+// The reserved sets' files in `setsFolder`: the folder joined with the bare
+// name, then the suffix set.
+HostPath StartupSetFileIn(const HostPath& setsFolder);
+HostPath StandardSetFileIn(const HostPath& setsFolder);
+
+// The same files built from the user folder up, for the hooks that hold no
+// catalogue: <user folder>/shortcuts/<name>.shortcut.
+HostPath StartupSetFile();
+HostPath StandardSetFile();
+
+// The host's own saved shortcut table, the source of a new start-up set:
+// <user folder>/prefs/shortcuttable.res.
+HostPath HostTableFile();
+
+// The suffix every set file has, for the host's suffix test.
+HostString SetSuffix();
+
+// The file of a set the user named `name`: the name with ".shortcut" added
+// after it, whatever dots it holds, so "Rig v1.2" is "Rig v1.2.shortcut"
+// (setting the suffix would make it "Rig v1.shortcut"), and the file without
+// its suffix, the set's label, is the name again.
+HostPath NamedSetFileName(const HostString& name);
+
+// TRUE when `name` with the set suffix added is one visible, plain file
+// directly in `setsFolder` on every system that may share that folder (the
+// rule is the same on every build):
+//  - no separator of either system ("/", "\") and, through the host's own
+//    join, the name unchanged as the last component of `setsFolder`: the
+//    save never lands in another folder;
+//  - no dot at the start: hosts hide dot-files, so the set would never be
+//    listed ("." and ".." are refused with them);
+//  - no character a Windows file name cannot hold: < > : " | ? * and the
+//    control characters, bytes 0 to 31 (a colon would also make a drive
+//    prefix or write an NTFS stream; a NUL would cut the name short);
+//  - the part before the first dot, spaces at its end aside, is no Windows
+//    device name in any letter case: CON, PRN, AUX, NUL, COM1 to COM9,
+//    LPT1 to LPT9 (and COM and LPT with a superscript 1, 2 or 3). Windows
+//    opens the device for "con.shortcut" as it does for "con".
+// Anything else passes as typed: blanks anywhere, punctuation, letters of
+// any script, the reserved names "startup" and "standard". An empty name is
+// not judged here.
+Bool IsBareSetName(const HostString& name, const HostPath& setsFolder);
