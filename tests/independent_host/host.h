@@ -31,7 +31,13 @@
 
 #include <stdint.h>
 
+#include "command/shortcuts_ids.h"
 #include "host/host_interface.h"
+#include "res/resource_ids.h"
+
+/* A number as the text of an expected event. */
+#define STRING_OF(number) STRING_OF_TEXT(number)
+#define STRING_OF_TEXT(number) #number
 
 /* ---- bookkeeping ------------------------------------------------------------ */
 
@@ -121,7 +127,6 @@ extern const KfShortcutTable shortcutTable;
 #define TEXT_ASK_OVERWRITE_STARTUP "Replace the start-up set?"
 #define TEXT_SELECT_FILE_TITLE "Choose a set"
 
-#define EDIT_SET_NAME 10010 /* the save-as dialog's name field */
 
 #define PRESS_OK 1
 #define PRESS_CANCEL 2

@@ -60,10 +60,10 @@ static const struct {
   int32_t id;
   const char *text;
 } strings[] = {
-    {10000, TEXT_COMMAND_NAME},  {10001, TEXT_STARTUP_SET},   {10002, TEXT_STANDARD_SET},
-    {10003, TEXT_LOAD_FROM_FILE}, {10004, TEXT_SAVE_AS},       {10005, TEXT_STORE_STARTUP},
-    {10006, TEXT_ASK_OVERWRITE},  {10007, TEXT_ERROR},         {10008, TEXT_ASK_OVERWRITE_STARTUP},
-    {10009, TEXT_SELECT_FILE_TITLE},
+    {IDS_COMMAND_NAME, TEXT_COMMAND_NAME},  {IDS_STARTUP_SET, TEXT_STARTUP_SET},   {IDS_STANDARD_SET, TEXT_STANDARD_SET},
+    {IDS_LOAD_FROM_FILE, TEXT_LOAD_FROM_FILE}, {IDS_SAVE_AS, TEXT_SAVE_AS},       {IDS_STORE_STARTUP, TEXT_STORE_STARTUP},
+    {IDS_ASK_OVERWRITE, TEXT_ASK_OVERWRITE},  {IDS_ERROR, TEXT_ERROR},         {IDS_ASK_OVERWRITE_STARTUP, TEXT_ASK_OVERWRITE_STARTUP},
+    {IDS_SELECT_FILE_TITLE, TEXT_SELECT_FILE_TITLE},
 };
 
 static KfBool KF_CDECL ResourcesString(const KfResources *resources, int32_t id, KfString *out) {
@@ -197,7 +197,7 @@ static KfBool KF_CDECL Register(int32_t id, const KfString *name, int32_t info, 
                                 const KfString *help, void *object, const KfCommandHooks *hooks) {
   (void)name, (void)info, (void)icon, (void)help;
   ++registrations;
-  if (object == NULL || hooks == NULL || id != 1023347) return 0;
+  if (object == NULL || hooks == NULL || id != PLUGIN_ID_SHORTCUTS) return 0;
   commandObject = object;
   commandHooks = hooks;
   return 1;

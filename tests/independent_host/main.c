@@ -1,6 +1,7 @@
 /*
- * A host written against host/host_interface.h alone, in plain C, with a
- * user folder that lives in memory: it drives the plug-in's entry, life
+ * A host written against the plug-in's plain-C headers alone (the interface,
+ * host/host_interface.h, and the numbers of its command and resources), in
+ * plain C, with a user folder that lives in memory: it drives the plug-in's entry, life
  * cycle, sub-menu, sub-commands and save-as dialog without any of hostkit's
  * code. One scenario per run, so that each starts from a freshly loaded
  * library:

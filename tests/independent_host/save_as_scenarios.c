@@ -23,13 +23,13 @@ void SaveAsFolderMissing(void) {
   } cases[] = {{"no sets folder", -1}, {"a file in the sets folder's place", 0}};
   static const DialogStep typed[] = {{"mine", PRESS_OK}, {NULL, 0}};
   if (StartWithCommand()) {
-    Check(Run(1004), "1004 answers TRUE");
+    Check(Run(SUBID_STANDARD), "1004 answers TRUE");
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
       RemoveEntry(SETS_FOLDER);
       if (cases[i].kind >= 0) AddEntry(SETS_FOLDER, cases[i].kind);
       dialogScript = typed;
       ClearEvents();
-      Check(!Run(1000), "1000 answers FALSE: %s", cases[i].name);
+      Check(!Run(SUBID_SAVE_AS), "1000 answers FALSE: %s", cases[i].name);
       CheckText(events, SHOWN_ERROR, "1000 shows the error once and opens no dialog", cases[i].name);
       AddEntry(SETS_FOLDER, ENTRY_FOLDER);
       CheckText(Marked(), MARKED_STANDARD, "the mark after 1000", cases[i].name);
@@ -50,45 +50,45 @@ typedef struct SaveAsCase {
 
 /* At file scope, so that the scripts are static as well. */
 static const SaveAsCase saveAsCases[] = {
-    {.name = "a new name", .markFirst = 1004, .script = STEPS({"mine", PRESS_OK}),
+    {.name = "a new name", .markFirst = SUBID_STANDARD, .script = STEPS({"mine", PRESS_OK}),
      .events = SHOWN OK SAVED(SET("mine.shortcut")) CLOSED, .marked = "2000:mine;"},
-    {.name = "spaces are kept", .markFirst = 1004, .script = STEPS({" my set ", PRESS_OK}),
+    {.name = "spaces are kept", .markFirst = SUBID_STANDARD, .script = STEPS({" my set ", PRESS_OK}),
      .events = SHOWN OK SAVED(SET(" my set .shortcut")) CLOSED, .marked = "2000: my set ;"},
     /* The suffix is added after the whole name: the set named up to its
        last dot is another set, neither asked about nor replaced. */
-    {.name = "a name with dots", .existing = "Rig v1.shortcut", .markFirst = 1004,
+    {.name = "a name with dots", .existing = "Rig v1.shortcut", .markFirst = SUBID_STANDARD,
      .script = STEPS({"Rig v1.2", PRESS_OK}), .events = SHOWN OK SAVED(SET("Rig v1.2.shortcut")) CLOSED,
      .marked = "2001:Rig v1.2;"},
-    {.name = "the start-up set's name", .markFirst = 1004, .answers = "y", .script = STEPS({"startup", PRESS_OK}),
+    {.name = "the start-up set's name", .markFirst = SUBID_STANDARD, .answers = "y", .script = STEPS({"startup", PRESS_OK}),
      .events = SHOWN OK ASKED SAVED(STARTUP_SET) CLOSED, .marked = MARKED_STARTUP},
-    {.name = "the standard set's name", .markFirst = 1003, .answers = "y", .script = STEPS({"standard", PRESS_OK}),
+    {.name = "the standard set's name", .markFirst = SUBID_STARTUP, .answers = "y", .script = STEPS({"standard", PRESS_OK}),
      .events = SHOWN OK ASKED SAVED(STANDARD_SET) CLOSED, .marked = MARKED_STANDARD},
-    {.name = "an existing set, replaced", .existing = "mine.shortcut", .markFirst = 1004, .answers = "y",
+    {.name = "an existing set, replaced", .existing = "mine.shortcut", .markFirst = SUBID_STANDARD, .answers = "y",
      .script = STEPS({"mine", PRESS_OK}), .events = SHOWN OK ASKED SAVED(SET("mine.shortcut")) CLOSED,
      .marked = "2000:mine;"},
-    {.name = "an existing set, kept twice, then cancelled", .existing = "mine.shortcut", .markFirst = 1004,
+    {.name = "an existing set, kept twice, then cancelled", .existing = "mine.shortcut", .markFirst = SUBID_STANDARD,
      .answers = "nn", .script = STEPS({"mine", PRESS_OK}, {NULL, PRESS_OK}, {NULL, PRESS_CANCEL}),
      .events = SHOWN OK ASKED OK ASKED CANCEL CLOSED, .marked = MARKED_STANDARD},
-    {.name = "an existing set, kept, then another name", .existing = "mine.shortcut", .markFirst = 1004,
+    {.name = "an existing set, kept, then another name", .existing = "mine.shortcut", .markFirst = SUBID_STANDARD,
      .answers = "n", .script = STEPS({"mine", PRESS_OK}, {"fresh", PRESS_OK}),
      .events = SHOWN OK ASKED OK SAVED(SET("fresh.shortcut")) CLOSED, .marked = "2001:fresh;"},
-    {.name = "an empty name, then a good one", .markFirst = 1004, .script = STEPS({"", PRESS_OK}, {"good", PRESS_OK}),
+    {.name = "an empty name, then a good one", .markFirst = SUBID_STANDARD, .script = STEPS({"", PRESS_OK}, {"good", PRESS_OK}),
      .events = SHOWN OK OK SAVED(SET("good.shortcut")) CLOSED, .marked = "2000:good;"},
     /* The dialog reports the failure itself; nothing is current afterwards. */
-    {.name = "the save fails", .markFirst = 1004, .savesFail = 1, .script = STEPS({"mine", PRESS_OK}),
+    {.name = "the save fails", .markFirst = SUBID_STANDARD, .savesFail = 1, .script = STEPS({"mine", PRESS_OK}),
      .events = SHOWN OK SAVED(SET("mine.shortcut")) SHOWN_ERROR CLOSED, .marked = ""},
     /* A command that is neither OK nor Cancel, as a host may send for the
        name field itself, saves nothing and leaves the dialog open. */
-    {.name = "another command, then cancelled", .markFirst = 1004,
-     .script = STEPS({"mine", EDIT_SET_NAME}, {NULL, PRESS_CANCEL}), .events = SHOWN "press 10010;" CANCEL CLOSED,
+    {.name = "another command, then cancelled", .markFirst = SUBID_STANDARD,
+     .script = STEPS({"mine", EDIT_SET_NAME}, {NULL, PRESS_CANCEL}), .events = SHOWN "press " STRING_OF(EDIT_SET_NAME) ";" CANCEL CLOSED,
      .marked = MARKED_STANDARD},
-    {.name = "cancelled", .markFirst = 1004, .script = STEPS({"mine", PRESS_CANCEL}), .events = SHOWN CANCEL CLOSED,
+    {.name = "cancelled", .markFirst = SUBID_STANDARD, .script = STEPS({"mine", PRESS_CANCEL}), .events = SHOWN CANCEL CLOSED,
      .marked = MARKED_STANDARD},
-    {.name = "the window closed", .markFirst = 1004, .script = STEPS({"mine", CLOSE_WINDOW}),
+    {.name = "the window closed", .markFirst = SUBID_STANDARD, .script = STEPS({"mine", CLOSE_WINDOW}),
      .events = SHOWN "close window;" CLOSED, .marked = MARKED_STANDARD},
-    {.name = "no layout", .markFirst = 1004, .layoutFails = 1, .script = STEPS({"mine", PRESS_OK}),
+    {.name = "no layout", .markFirst = SUBID_STANDARD, .layoutFails = 1, .script = STEPS({"mine", PRESS_OK}),
      .events = "dialog;modal -1 -1 0 0;layout 10011 0;not shown;", .marked = MARKED_STANDARD},
-    {.name = "no memory for the dialog", .markFirst = 1004, .dialogsFail = 1, .script = STEPS({"mine", PRESS_OK}),
+    {.name = "no memory for the dialog", .markFirst = SUBID_STANDARD, .dialogsFail = 1, .script = STEPS({"mine", PRESS_OK}),
      .events = "dialog;", .marked = MARKED_STANDARD},
 };
 
@@ -109,7 +109,7 @@ void SaveAsDialog(void) {
       answers = c->answers;
       dialogScript = c->script;
       ClearEvents();
-      Check(Run(1000), "1000 answers TRUE: %s", c->name);
+      Check(Run(SUBID_SAVE_AS), "1000 answers TRUE: %s", c->name);
       savesFail = 0;
       layoutFails = 0;
       dialogsFail = 0;
@@ -134,7 +134,7 @@ static const char *const refusedNames[] = {
 
 void SaveAsRefusedNames(void) {
   if (StartWithCommand()) {
-    Check(Run(1004), "1004 answers TRUE");
+    Check(Run(SUBID_STANDARD), "1004 answers TRUE");
     for (size_t i = 0; i < sizeof refusedNames / sizeof refusedNames[0]; ++i) {
       const DialogStep script[] = {{refusedNames[i], PRESS_OK}, {NULL, PRESS_CANCEL}, {NULL, 0}};
       char name[300];
@@ -142,7 +142,7 @@ void SaveAsRefusedNames(void) {
       dialogScript = script;
       answers = "y";
       ClearEvents();
-      Check(Run(1000), "1000 answers TRUE: %s", name);
+      Check(Run(SUBID_SAVE_AS), "1000 answers TRUE: %s", name);
       CheckText(events, SHOWN OK CANCEL CLOSED, "the dialog's run with the name", name);
     }
     dialogScript = NULL;

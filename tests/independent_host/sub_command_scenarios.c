@@ -14,17 +14,17 @@
 
 void RunStartupEntry(void) {
   if (StartWithCommand()) {
-    Check(Run(1004), "1004 answers TRUE");
+    Check(Run(SUBID_STANDARD), "1004 answers TRUE");
     CheckText(Marked(), MARKED_STANDARD, "after 1004", "");
     ClearEvents();
-    Check(Run(1003), "1003 answers TRUE");
+    Check(Run(SUBID_STARTUP), "1003 answers TRUE");
     CheckText(events, "", "1003 loads nothing and shows nothing", "");
     CheckText(Marked(), MARKED_STARTUP, "1003 moves the mark to the start-up entry", "");
 
-    Check(Run(1004), "1004 answers TRUE");
+    Check(Run(SUBID_STANDARD), "1004 answers TRUE");
     RemoveEntry(STARTUP_SET);
     ClearEvents();
-    Check(!Run(1003), "1003 without the start-up file answers FALSE");
+    Check(!Run(SUBID_STARTUP), "1003 without the start-up file answers FALSE");
     CheckText(events, SHOWN_ERROR, "1003 without the start-up file shows the error once", "");
     CheckText(Marked(), MARKED_STANDARD, "1003 without the start-up file leaves the mark", "");
   }
@@ -46,14 +46,14 @@ void RunStandardEntry(void) {
   if (StartWithCommand()) {
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
       AddFile(STANDARD_SET);
-      Check(Run(1003), "1003 answers TRUE");
+      Check(Run(SUBID_STARTUP), "1003 answers TRUE");
       if (cases[i].standard == MISSING) {
         RemoveEntry(STANDARD_SET);
       } else {
         AddEntry(STANDARD_SET, cases[i].standard);
       }
       ClearEvents();
-      Check(Run(1004) == cases[i].answer, "1004 answers %d: standard set %s", (int)cases[i].answer, cases[i].name);
+      Check(Run(SUBID_STANDARD) == cases[i].answer, "1004 answers %d: standard set %s", (int)cases[i].answer, cases[i].name);
       CheckText(events, cases[i].events, "1004's host calls", cases[i].name);
       CheckText(Marked(), cases[i].marked, "the mark after 1004", cases[i].name);
     }
@@ -82,7 +82,7 @@ void RunSavedEntry(void) {
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
       char id[16];
       snprintf(id, sizeof id, "%ld", (long)cases[i].id);
-      Check(Run(1003), "1003 answers TRUE");
+      Check(Run(SUBID_STARTUP), "1003 answers TRUE");
       ClearEvents();
       Check(Run(cases[i].id) == cases[i].answer, "id %s answers %d", id, (int)cases[i].answer);
       CheckText(events, cases[i].events, "the host calls of id", id);
@@ -105,11 +105,11 @@ void RunSavedEntry(void) {
 
 void RunSavedEntryEmptyList(void) {
   if (StartWithCommand()) {
-    Check(!Run(2000), "id 2000 before any build answers FALSE");
+    Check(!Run(SUBID_FIRST_SAVED), "id 2000 before any build answers FALSE");
     CheckText(events, SHOWN_ERROR, "id 2000 before any build", "");
     CheckText(Marked(), MARKED_STARTUP, "the mark after id 2000 before any build", "");
     ClearEvents();
-    Check(!Run(2000), "id 2000 with no saved set answers FALSE");
+    Check(!Run(SUBID_FIRST_SAVED), "id 2000 with no saved set answers FALSE");
     CheckText(events, SHOWN_ERROR, "id 2000 with no saved set", "");
     CheckText(Marked(), MARKED_STARTUP, "the mark after id 2000 with no saved set", "");
   }
@@ -138,12 +138,12 @@ void RunLoadFromFile(void) {
     AddFile("/elsewhere/x.shortcut");
     AddEntry("/elsewhere/broken.shortcut", ENTRY_UNLOADABLE);
     AddFile(SET("mine.shortcut"));
-    Check(Run(1004), "1004 answers TRUE");
+    Check(Run(SUBID_STANDARD), "1004 answers TRUE");
     CheckText(Marked(), MARKED_STANDARD, "after 1004", "");
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
       chosenFile = cases[i].chosen;
       ClearEvents();
-      Check(Run(1001) == cases[i].answer, "1001 answers %d: %s", (int)cases[i].answer, cases[i].name);
+      Check(Run(SUBID_LOAD_FILE) == cases[i].answer, "1001 answers %d: %s", (int)cases[i].answer, cases[i].name);
       CheckText(events, cases[i].events, "1001's host calls", cases[i].name);
       CheckText(Marked(), MARKED_STANDARD, "1001 never moves the mark", cases[i].name);
     }
@@ -174,7 +174,7 @@ void RunStoreStartup(void) {
   };
   if (StartWithCommand()) {
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-      Check(Run(1004), "1004 answers TRUE");
+      Check(Run(SUBID_STANDARD), "1004 answers TRUE");
       if (cases[i].startupExists) {
         AddFile(STARTUP_SET);
       } else {
@@ -183,7 +183,7 @@ void RunStoreStartup(void) {
       answers = cases[i].answers;
       savesFail = cases[i].savesFail;
       ClearEvents();
-      Check(Run(1002) == cases[i].answer, "1002 answers %d: start-up set %s", (int)cases[i].answer, cases[i].name);
+      Check(Run(SUBID_STORE_STARTUP) == cases[i].answer, "1002 answers %d: start-up set %s", (int)cases[i].answer, cases[i].name);
       savesFail = 0;
       CheckText(events, cases[i].events, "1002's host calls", cases[i].name);
       CheckText(Marked(), cases[i].marked, "the mark after 1002", cases[i].name);
@@ -196,7 +196,7 @@ void RunIdsWithoutOperation(void) {
   static const int32_t ids[] = {0, 999, 1005, 1999, -1, -2000, INT32_MIN};
   if (StartWithCommand()) {
     AddFile(SET("mine.shortcut"));
-    Check(Run(1004), "1004 answers TRUE");
+    Check(Run(SUBID_STANDARD), "1004 answers TRUE");
     CheckText(Marked(), MARKED_STANDARD, "after 1004", "");
     /* Whatever a stray operation asked would be answered and so show up. */
     answers = "yyyy";

@@ -89,7 +89,7 @@ void MenuStaleCurrentSet(void) {
   if (StartWithCommand()) {
     AddFile(SET("gone.shortcut"));
     CheckText(Marked(), MARKED_STARTUP, "a fresh start marks the start-up set, not the new one", "");
-    Check(Run(2000), "choosing the saved set answers TRUE");
+    Check(Run(SUBID_FIRST_SAVED), "choosing the saved set answers TRUE");
     CheckText(Marked(), "2000:gone;", "the chosen set is marked", "");
     RemoveEntry(SET("gone.shortcut"));
     KfBool answer;
@@ -109,7 +109,7 @@ void MenuNoIterator(void) {
     CheckText(Menu(&answer), "", "without a folder iterator nothing is stored", "");
     Check(!answer, "without a folder iterator BuildSubMenu answers FALSE");
     /* The failed build also forgot the list it had. */
-    Check(!Run(2000), "id 2000 after a failed build answers FALSE");
+    Check(!Run(SUBID_FIRST_SAVED), "id 2000 after a failed build answers FALSE");
     CheckText(events, SHOWN_ERROR, "id 2000 after a failed build loads nothing and shows the error once", "");
     noIterator = 0;
   }
