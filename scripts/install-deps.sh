@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the builds and tests need, only those
 # that are missing. Needs root (or sudo) when anything is missing.
+#
+#   scripts/install-deps.sh [PACKAGE...]         everything the tests need, and
+#                                                 the packages named
+#   scripts/install-deps.sh --only PACKAGE...    just the packages named
 set -euo pipefail
 
-packages=(
-  cmake g++ make libgtest-dev libtiff-dev
-  g++-multilib g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 qemu-user
-  libbenchmark-dev
-  clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
-)
-# Further packages a caller asks for, e.g. the cross toolchains.
-packages+=("$@")
+if [ "${1:-}" = "--only" ]; then
+  shift
+  packages=("$@")
+else
+  packages=(
+    cmake g++ make libgtest-dev libtiff-dev
+    g++-multilib g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 qemu-user
+    libbenchmark-dev
+    clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
+  )
+  packages+=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,6 +28,11 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
+echo "Installing ${#missing[@]} missing package(s): ${missing[*]}"
+echo "  updating the package lists..."
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+echo "  installing; each package is shown as it is set up..."
+# The pipeline fails with apt-get (pipefail); the filter only thins its output.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}" |
+  { grep -E --line-buffered '^Setting up' || true; }
+echo "  installed."

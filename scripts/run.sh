@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # Builds the plug-in and the stand-in host, then starts a session on the
 # sandbox user folder (sandbox/ in the checkout). Arguments go to keyfold-host.
+#
+# Only what running needs is installed and built: the compiler, CMake and
+# libtiff; the plug-in, its resources and keyfold-host (preset `run`, in
+# build/run). The tests, their toolchains and the benchmark are
+# scripts/test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-cmake --preset linux-x64 >/dev/null
-cmake --build --preset linux-x64
-exec build/linux-x64/standin/keyfold-host --user-folder sandbox "$@"
+step() { printf '==> %s\n' "$*"; }
+
+started=$SECONDS
+step "checking the packages keyfold-host needs"
+scripts/install-deps.sh --only cmake g++ make libtiff-dev
+if [ -f build/run/CMakeCache.txt ]; then
+  step "build/run is configured; building what changed"
+else
+  step "configuring build/run (preset run: the plug-in and keyfold-host)"
+  cmake --preset run >/dev/null
+fi
+step "building the plug-in and keyfold-host"
+cmake --build --preset run
+step "ready in $((SECONDS - started)) s; starting keyfold-host on sandbox/"
+exec build/run/standin/keyfold-host --user-folder sandbox "$@"
