@@ -1,6 +1,7 @@
 // The person in front of the host. The host's message boxes, questions, file
-// selector and modal dialogs ask this object what the user does; the stand-in
-// host asks a real person or a script, the test host replays a queue.
+// selector and modal dialogs ask this object what the user does. QueuedUser
+// (queued_user.h) replays answers queued in advance; the stand-in host builds
+// on it to ask a person at the terminal when nothing is queued.
 //
 // Every call is made on the host's user-interface thread, from inside a call
 // of the plug-in, and must answer: a User that has nothing to say answers as a

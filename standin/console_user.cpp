@@ -1,5 +1,6 @@
 #include "standin/console_user.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "hostkit/text_quote.h"
@@ -21,13 +22,6 @@ std::string ButtonName(const DialogLayout& layout, int32_t id) {
   return "button " + std::to_string(id);
 }
 
-const DialogElement* FirstEditField(const DialogLayout& layout) {
-  for (const DialogElement& element : layout.elements) {
-    if (element.kind == DialogElement::Kind::kEdit) return &element;
-  }
-  return nullptr;
-}
-
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return "";
@@ -46,25 +40,6 @@ std::string Lowered(std::string text) {
 ConsoleUser::ConsoleUser(std::ostream& transcript, std::istream* person)
     : out_(transcript), person_(person) {}
 
-void ConsoleUser::QueueTyping(std::string text) {
-  dialogSteps_.push_back(DialogStep{true, std::move(text), 0});
-}
-void ConsoleUser::QueueButton(int32_t commandId) {
-  dialogSteps_.push_back(DialogStep{false, {}, commandId});
-}
-void ConsoleUser::QueueAnswer(bool yes) { answers_.push_back(yes); }
-void ConsoleUser::QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
-
-std::size_t ConsoleUser::Pending() const {
-  return dialogSteps_.size() + answers_.size() + files_.size();
-}
-
-void ConsoleUser::ClearQueues() {
-  dialogSteps_.clear();
-  answers_.clear();
-  files_.clear();
-}
-
 std::optional<std::string> ConsoleUser::AskPerson(const std::string& prompt) {
   if (!person_) return std::nullopt;
   out_ << prompt << std::flush;
@@ -82,47 +57,46 @@ void ConsoleUser::NoAnswer(const std::string& what) {
 }
 
 void ConsoleUser::ShowMessage(const std::string& text) {
+  QueuedUser::ShowMessage(text);
   out_ << "message: " << Printable(text) << "\n";
 }
 
 bool ConsoleUser::AskYesNo(const std::string& question) {
-  bool yes = false;
-  if (!answers_.empty()) {
-    yes = answers_.front();
-    answers_.pop_front();
-  } else if (person_) {
-    while (true) {
-      const auto line = AskPerson("question: " + Printable(question) + " [yes/no] ");
-      if (!line) break;  // the terminal closed: as "no"
-      const std::string answer = Lowered(Trimmed(*line));
-      if (answer == "yes" || answer == "y") {
-        yes = true;
-        break;
-      }
-      if (answer == "no" || answer == "n") break;
-      out_ << "Please answer yes or no.\n";
-    }
-  } else {
-    NoAnswer("the question " + Quoted(question));
-  }
+  const bool yes = QueuedUser::AskYesNo(question);
   out_ << "question: " << Printable(question) << " -> " << (yes ? "yes" : "no") << "\n";
   return yes;
 }
 
-std::optional<std::string> ConsoleUser::SelectFile(const std::string& title) {
-  std::optional<std::string> chosen;
-  if (!files_.empty()) {
-    chosen = files_.front();
-    files_.pop_front();
-  } else if (person_) {
-    const auto line = AskPerson("file selector: " + Printable(title) + "\n  path (empty to cancel)> ");
-    if (line && !Trimmed(*line).empty()) chosen = Trimmed(*line);
-  } else {
-    NoAnswer("the file selector " + Quoted(title));
+std::optional<bool> ConsoleUser::UnqueuedAnswer(const std::string& question) {
+  if (!person_) {
+    NoAnswer("the question " + Quoted(question));
+    return std::nullopt;
   }
+  while (true) {
+    const auto line = AskPerson("question: " + Printable(question) + " [yes/no] ");
+    if (!line) return std::nullopt;  // the terminal closed: as "no"
+    const std::string answer = Lowered(Trimmed(*line));
+    if (answer == "yes" || answer == "y") return true;
+    if (answer == "no" || answer == "n") return false;
+    out_ << "Please answer yes or no.\n";
+  }
+}
+
+std::optional<std::string> ConsoleUser::SelectFile(const std::string& title) {
+  const std::optional<std::string> chosen = QueuedUser::SelectFile(title);
   out_ << "file selector: " << Printable(title) << " -> " << (chosen ? Printable(*chosen) : "cancelled")
        << "\n";
   return chosen;
+}
+
+std::optional<std::string> ConsoleUser::UnqueuedFile(const std::string& title) {
+  if (!person_) {
+    NoAnswer("the file selector " + Quoted(title));
+    return std::nullopt;
+  }
+  const auto line = AskPerson("file selector: " + Printable(title) + "\n  path (empty to cancel)> ");
+  if (!line || Trimmed(*line).empty()) return std::nullopt;
+  return Trimmed(*line);
 }
 
 void ConsoleUser::DialogNotShown(const std::string& why) {
@@ -151,62 +125,57 @@ void ConsoleUser::ShowDialog(const DialogLayout& layout, const std::vector<std::
   out_ << "+--\n";
 }
 
-DialogAction ConsoleUser::Act(const DialogLayout& layout, const DialogStep& step) {
-  if (step.typing) {
-    const DialogElement* edit = FirstEditField(layout);
-    if (!edit) {
-      out_ << "error: the dialog has no text field to type into\n";
-      ++unanswered_;
-      return DialogAction{DialogAction::Kind::kPress, kCancelButton, {}};
-    }
-    out_ << "dialog: type " << Quoted(step.text) << "\n";
-    return DialogAction{DialogAction::Kind::kType, edit->id, step.text};
-  }
-  out_ << "dialog: press " << ButtonName(layout, step.button) << "\n";
-  return DialogAction{DialogAction::Kind::kPress, step.button, {}};
-}
-
 DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
                                            const std::vector<std::string>& fields) {
   if (!dialogAnnounced_) {
     dialogAnnounced_ = true;
-    closeRequests_ = 0;
     out_ << "dialog: " << Printable(layout.title) << "\n";
     if (person_) ShowDialog(layout, fields);
   }
-  if (!dialogSteps_.empty()) {
-    const DialogStep step = dialogSteps_.front();
-    dialogSteps_.pop_front();
-    return Act(layout, step);
-  }
-  if (person_) {
-    while (true) {
-      const auto line = AskPerson("dialog (text to type, ok, cancel)> ");
-      if (!line) break;
-      const std::string input = Trimmed(*line);
-      if (input == "ok") return Act(layout, DialogStep{false, {}, kOkButton});
-      if (input == "cancel") return Act(layout, DialogStep{false, {}, kCancelButton});
-      if (input.rfind("type ", 0) == 0) return Act(layout, DialogStep{true, line->substr(line->find("type ") + 5), 0});
-      if (input == "show") {
-        ShowDialog(layout, fields);
-        continue;
+  const DialogAction action = QueuedUser::NextDialogAction(layout, fields);
+  switch (action.kind) {
+    case DialogAction::Kind::kType:
+      if (action.id == kFirstEditField) {  // the layout has no edit field
+        out_ << "error: the dialog has no text field to type into\n";
+        ++unanswered_;
+        return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
       }
-      if (!input.empty()) return Act(layout, DialogStep{true, *line, 0});
-      out_ << "Type the text for the field, or ok, cancel, show.\n";
+      out_ << "dialog: type " << Quoted(action.text) << "\n";
+      break;
+    case DialogAction::Kind::kPress:
+      out_ << "dialog: press " << ButtonName(layout, action.id) << "\n";
+      break;
+    case DialogAction::Kind::kCloseWindow:
+      out_ << "dialog: window closed\n";
+      break;
+  }
+  return action;
+}
+
+std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& layout,
+                                                            const std::vector<std::string>& fields) {
+  if (!person_) {
+    // Said once: the back-out goes on through the close box.
+    if (!BackingOut()) NoAnswer("the dialog " + Quoted(layout.title));
+    return std::nullopt;
+  }
+  const auto typing = [](std::string text) {
+    return DialogAction{DialogAction::Kind::kType, kFirstEditField, std::move(text)};
+  };
+  while (true) {
+    const auto line = AskPerson("dialog (text to type, ok, cancel)> ");
+    if (!line) return std::nullopt;  // the terminal closed: backing out as a script does
+    const std::string input = Trimmed(*line);
+    if (input == "ok") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_OK, {}};
+    if (input == "cancel") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
+    if (input.rfind("type ", 0) == 0) return typing(line->substr(line->find("type ") + 5));
+    if (input == "show") {
+      ShowDialog(layout, fields);
+      continue;
     }
-    // The terminal closed.
-  } else if (closeRequests_ == 0) {
-    NoAnswer("the dialog " + Quoted(layout.title));
+    if (!input.empty()) return typing(*line);
+    out_ << "Type the text for the field, or ok, cancel, show.\n";
   }
-  // Nothing more to go on (a script with nothing queued, or a closed
-  // terminal): cancel once, then close the window, as a user who wants out
-  // would; the host gives up on a dialog that still refuses.
-  if (closeRequests_++ == 0) {
-    out_ << "dialog: press " << ButtonName(layout, kCancelButton) << "\n";
-    return DialogAction{DialogAction::Kind::kPress, kCancelButton, {}};
-  }
-  out_ << "dialog: window closed\n";
-  return DialogAction{DialogAction::Kind::kCloseWindow, 0, {}};
 }
 
 }  // namespace standin

@@ -5,6 +5,7 @@
 
 #include "hostkit/plugin_resources.h"
 #include "hostkit/text_quote.h"
+#include "res/resource_ids.h"
 #include "standin/seed_user_folder.h"
 
 namespace standin {
@@ -28,7 +29,7 @@ PluginRunner::PluginRunner(hostkit::Host& host, hostkit::Session& session, std::
 int32_t PluginRunner::CommandId() const {
   const auto commands = host_.Commands().Commands();
   for (const auto& command : commands) {
-    if (command.id == kShortcutsCommandId) return command.id;
+    if (command.id == PLUGIN_ID_SHORTCUTS) return command.id;
   }
   return commands.empty() ? 0 : commands.front().id;
 }
@@ -66,7 +67,8 @@ bool PluginRunner::Start() {
        << " registered\n";
   out_ << "keyfold-host: start-up set "
        << (launched.reload == 1 ? "loaded into the host's table"
-                                : "not loaded (the plug-in answered message 1001 with " +
+                                : "not loaded (the plug-in answered message " +
+                                      std::to_string(KF_MSG_RELOAD_STARTUP_SET) + " with " +
                                       std::to_string(launched.reload) + ")")
        << "\n";
   return true;
@@ -86,7 +88,8 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
             std::to_string(KF_INTERFACE_VERSION) + " or later)"};
   }
   if (launched.init != 1) {
-    return {"the plug-in answered action 1 with " + std::to_string(launched.init)};
+    return {"the plug-in answered action " + std::to_string(KF_ACTION_INIT) + " with " +
+            std::to_string(launched.init)};
   }
 
   const fs::path standard = host_.UserFolder() / fs::path(kStandardSetFile);
@@ -115,7 +118,8 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
   if (registration && registration->answer == "FALSE") {
     return {"the host refused to register the command (" + Joined(registration->args) + ")"};
   }
-  return {"the plug-in answered action 2 with " + std::to_string(launched.start)};
+  return {"the plug-in answered action " + std::to_string(KF_ACTION_START) + " with " +
+          std::to_string(launched.start)};
 }
 
 std::vector<std::string> PluginRunner::WhyNoCommand() const {
@@ -123,7 +127,7 @@ std::vector<std::string> PluginRunner::WhyNoCommand() const {
     return {"its resources did not load from " + (host_.PluginFolder() / "res").string() +
             ", so the command has no name"};
   }
-  return {"the command's name (string resource 10000) is empty"};
+  return {"the command's name (string resource " + std::to_string(IDS_COMMAND_NAME) + ") is empty"};
 }
 
 bool PluginRunner::Stop() {

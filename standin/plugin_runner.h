@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "command/shortcuts_ids.h"
 #include "hostkit/host.h"
 #include "hostkit/session.h"
 #include "standin/tiff_icon.h"
 
 namespace standin {
-
-// The plug-in's command, as the host knows it.
-inline constexpr int32_t kShortcutsCommandId = 1023347;
 
 class PluginRunner {
  public:

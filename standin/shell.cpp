@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "command/shortcuts_ids.h"
 #include "hostkit/shortcut_table.h"
 #include "hostkit/text_quote.h"
 
@@ -39,7 +40,7 @@ std::optional<int32_t> ParseId(const std::string& text) {
 
 }  // namespace
 
-const char* Shell::HelpText() {
+std::string Shell::HelpText() {
   return "Commands (the same in a script and at the prompt; '#' starts a comment):\n"
          "  menu               show the Shortcuts sub-menu\n"
          "  pick ID            choose the sub-menu entry ID (at the prompt, a bare\n"
@@ -54,7 +55,8 @@ const char* Shell::HelpText() {
          "  bind CHORD COMMAND bind a key chord (e.g. Ctrl+Shift+R) to a command\n"
          "  unbind CHORD       remove a chord's binding\n"
          "  commands           list the commands a chord can be bound to\n"
-         "  message ID         send plug-in message ID (1001 reloads the start-up set)\n"
+         "  message ID         send plug-in message ID (" +
+         std::to_string(KF_MSG_RELOAD_STARTUP_SET) + " reloads the start-up set)\n"
          "  restart            end, unload, load and start the plug-in again\n"
          "  help               this text\n"
          "  quit               end the session\n"
@@ -97,14 +99,14 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
     return Outcome::kGoOn;
   };
   if (word == "type") {
-    user_.QueueTyping(verbatim);
+    user_.Type(verbatim);
     return confirm("type " + Quoted(verbatim) + " for the next dialog");
   }
   if (word == "choose") {
     if (verbatim.empty()) return Error("choose needs a path");
     std::error_code error;
     const std::filesystem::path chosen = std::filesystem::absolute(verbatim, error);
-    user_.QueueFile(error ? verbatim : chosen.string());
+    user_.Choose(error ? verbatim : chosen.string());
     return confirm((error ? verbatim : chosen.string()) + " for the next file selector");
   }
   const bool hasArgument = !argument.empty();
@@ -120,14 +122,14 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
   if (word == "table") return noArgument(&Shell::Table);
   if (word == "commands") return noArgument(&Shell::Commands);
   if (word == "restart") return noArgument(&Shell::Restart);
-  if (word == "ok") return queued([&] { user_.QueueButton(kOkButton); });
-  if (word == "cancel") return queued([&] { user_.QueueButton(kCancelButton); });
-  if (word == "yes") return queued([&] { user_.QueueAnswer(true); });
-  if (word == "no") return queued([&] { user_.QueueAnswer(false); });
-  if (word == "choose-cancel") return queued([&] { user_.QueueFile(std::nullopt); });
+  if (word == "ok") return queued([&] { user_.PressOk(); });
+  if (word == "cancel") return queued([&] { user_.PressCancel(); });
+  if (word == "yes") return queued([&] { user_.Answer(true); });
+  if (word == "no") return queued([&] { user_.Answer(false); });
+  if (word == "choose-cancel") return queued([&] { user_.ChooseNothing(); });
   if (word == "pick") {
     const auto id = ParseId(argument);
-    return id ? Pick(*id) : Error("pick needs an entry id, e.g. pick 1000");
+    return id ? Pick(*id) : Error("pick needs an entry id, e.g. pick " + std::to_string(SUBID_SAVE_AS));
   }
   if (word == "message") return Message(argument);
   if (word == "bind") return Bind(argument);
@@ -199,7 +201,8 @@ Shell::Outcome Shell::Pick(int32_t entryId) {
 
 Shell::Outcome Shell::Message(const std::string& argument) {
   const auto id = ParseId(argument);
-  if (!id) return Error("message needs a message id, e.g. message 1001");
+  if (!id) return Error("message needs a message id, e.g. message " +
+                          std::to_string(KF_MSG_RELOAD_STARTUP_SET));
   if (!runner_.Running()) return Error("the plug-in is not loaded");
   int32_t answer = 0;
   const Outcome outcome = AsUserAction([&] { answer = runner_.SendMessage(*id); });

@@ -37,7 +37,7 @@ class Shell {
   // A restart could not start the plug-in again.
   bool RestartNotStarted() const { return restartNotStarted_; }
 
-  static const char* HelpText();
+  static std::string HelpText();
 
  private:
   Outcome Menu();

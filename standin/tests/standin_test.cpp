@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "command/shortcuts_ids.h"
+#include "host/host_interface.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/set_file.h"
 #include "hostkit/set_file_io.h"
 #include "hostkit/shortcut_table.h"
+#include "res/resource_ids.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -27,6 +30,12 @@ using hostkit::Shortcut;
 using hostkit::ShortcutTable;
 
 const std::string kGivenBack = "keyfold-host: every block of memory and host value was given back";
+
+// A script line picking the sub-menu entry `id`, and the number as the
+// transcript and the trace show it.
+std::string Pick(int32_t id) { return "pick " + std::to_string(id) + "\n"; }
+std::string Number(int32_t id) { return std::to_string(id); }
+const std::string kReplacing = ", " + Number(KF_SHORTCUTS_REPLACE) + ") -> TRUE";
 
 std::string ReadFile(const fs::path& file) {
   return hostkit::ReadWholeFile(file, 1 << 24).value_or("<unreadable>");
@@ -179,8 +188,12 @@ class Standin : public ::testing::Test {
     return std::string(1, mark) + "\t" + std::to_string(id) + "\t" + label;
   }
   std::vector<std::string> FreshMenu() const {
-    return {Entry('x', 1003, Str(10001)), Entry('.', 1004, Str(10002)), Entry('.', 0, ""),
-            Entry('.', 1001, Str(10003)), Entry('.', 1000, Str(10004)), Entry('.', 1002, Str(10005))};
+    return {Entry('x', SUBID_STARTUP, Str(IDS_STARTUP_SET)),
+            Entry('.', SUBID_STANDARD, Str(IDS_STANDARD_SET)),
+            Entry('.', KF_MENU_SEPARATOR, ""),
+            Entry('.', SUBID_LOAD_FILE, Str(IDS_LOAD_FROM_FILE)),
+            Entry('.', SUBID_SAVE_AS, Str(IDS_SAVE_AS)),
+            Entry('.', SUBID_STORE_STARTUP, Str(IDS_STORE_STARTUP))};
   }
 
   fs::path root_, user_, plugin_;
@@ -218,11 +231,11 @@ TEST_F(Standin, SavedSetIsListedMarkedAndLoadsBack) {
   const Result result = Run(
       "bind Ctrl+R Move\n"
       "type my set\n"
-      "ok\n"
-      "pick 1000\n"
+      "ok\n" +
+      Pick(SUBID_SAVE_AS) +
       "menu\n"
-      "bind Ctrl+R Render View\n"
-      "pick 2000\n"
+      "bind Ctrl+R Render View\n" +
+      Pick(SUBID_FIRST_SAVED) +
       "table\n");
   ASSERT_EQ(result.status, 0) << Dump(result);
   const fs::path saved = Sets() / "my set.shortcut";
@@ -233,12 +246,12 @@ TEST_F(Standin, SavedSetIsListedMarkedAndLoadsBack) {
 
   const std::vector<std::string> menu = result.Menu();
   ASSERT_EQ(menu.size(), 7u) << Dump(result);
-  EXPECT_EQ(menu[0], Entry('.', 1003, Str(10001)));
-  EXPECT_EQ(menu[1], Entry('x', 2000, "my set"));
-  EXPECT_EQ(menu[2], Entry('.', 1004, Str(10002)));
+  EXPECT_EQ(menu[0], Entry('.', SUBID_STARTUP, Str(IDS_STARTUP_SET)));
+  EXPECT_EQ(menu[1], Entry('x', SUBID_FIRST_SAVED, "my set"));
+  EXPECT_EQ(menu[2], Entry('.', SUBID_STANDARD, Str(IDS_STANDARD_SET)));
 
-  EXPECT_EQ(result.Traced({"shortcut.LoadSet(" + Path(saved) + ", 0) -> TRUE"}).size(), 1u);
-  EXPECT_TRUE(result.Says("picked 2000 \"my set\": done"));
+  EXPECT_EQ(result.Traced({"shortcut.LoadSet(" + Path(saved) + kReplacing}).size(), 1u);
+  EXPECT_TRUE(result.Says("picked " + Number(SUBID_FIRST_SAVED) + " \"my set\": done"));
   EXPECT_TRUE(result.Says("the host's shortcut table changed (" +
                           std::to_string(expected.Bindings().size()) + " bindings)"));
   EXPECT_EQ(result.Table(), TableLines(expected.Bindings()));
@@ -247,19 +260,19 @@ TEST_F(Standin, SavedSetIsListedMarkedAndLoadsBack) {
 
 TEST_F(Standin, OverwriteIsAskedAndNoKeepsTheSet) {
   const fs::path mine = Sets() / "mine.shortcut";
-  const std::string question = "question: " + Str(10006);
+  const std::string question = "question: " + Str(IDS_ASK_OVERWRITE);
   const Result declined = Run(
-      "type mine\nok\npick 1000\n"
+      "type mine\nok\n" + Pick(SUBID_SAVE_AS) +
       "bind E Rotate\n"
-      "type mine\nok\nno\ncancel\npick 1000\n"
+      "type mine\nok\nno\ncancel\n" + Pick(SUBID_SAVE_AS) +
       "menu\n");
   ASSERT_EQ(declined.status, 0) << Dump(declined);
   EXPECT_EQ(declined.Count(question + " -> no"), 1) << Dump(declined);
   EXPECT_EQ(SetIn(mine), ShortcutTable::Factory().Bindings());
   // The declined save moved no mark: the first save's name is still current.
-  EXPECT_EQ(declined.Menu()[1], Entry('x', 2000, "mine"));
+  EXPECT_EQ(declined.Menu()[1], Entry('x', SUBID_FIRST_SAVED, "mine"));
 
-  const Result accepted = Run("bind E Rotate\ntype mine\nok\nyes\npick 1000\n");
+  const Result accepted = Run("bind E Rotate\ntype mine\nok\nyes\n" + Pick(SUBID_SAVE_AS));
   ASSERT_EQ(accepted.status, 0) << Dump(accepted);
   EXPECT_EQ(accepted.Count(question + " -> yes"), 1);
   ShortcutTable rebound = ShortcutTable::Factory();
@@ -271,26 +284,26 @@ TEST_F(Standin, FileSelectorLoadsAnyFileAndKeepsTheMark) {
   const fs::path elsewhere = root_ / "elsewhere.shortcut";
   WriteFile(elsewhere, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   const Result result = Run(
-      "choose " + elsewhere.string() + "\npick 1001\nmenu\ntable\n"
-      "choose-cancel\npick 1001\n");
+      "choose " + elsewhere.string() + "\n" + Pick(SUBID_LOAD_FILE) + "menu\ntable\n"
+      "choose-cancel\n" + Pick(SUBID_LOAD_FILE));
   ASSERT_EQ(result.status, 0) << Dump(result);
-  EXPECT_TRUE(result.Says("file selector: " + Str(10009) + " -> " + elsewhere.string()));
-  EXPECT_EQ(result.Traced({"shortcut.LoadSet(" + Path(elsewhere) + ", 0) -> TRUE"}).size(), 1u);
+  EXPECT_TRUE(result.Says("file selector: " + Str(IDS_SELECT_FILE_TITLE) + " -> " + elsewhere.string()));
+  EXPECT_EQ(result.Traced({"shortcut.LoadSet(" + Path(elsewhere) + kReplacing}).size(), 1u);
   EXPECT_EQ(result.Table(), (std::vector<std::string>{"E\tScale"}));
   EXPECT_EQ(result.Menu(), FreshMenu());
-  EXPECT_TRUE(result.Says("file selector: " + Str(10009) + " -> cancelled"));
-  EXPECT_TRUE(result.Says("picked 1001 (not in the last menu shown): done"));
-  EXPECT_TRUE(result.Says("picked 1001 \"" + Str(10003) + "\": done"));
+  EXPECT_TRUE(result.Says("file selector: " + Str(IDS_SELECT_FILE_TITLE) + " -> cancelled"));
+  EXPECT_TRUE(result.Says("picked " + Number(SUBID_LOAD_FILE) + " (not in the last menu shown): done"));
+  EXPECT_TRUE(result.Says("picked " + Number(SUBID_LOAD_FILE) + " \"" + Str(IDS_LOAD_FROM_FILE) + "\": done"));
   EXPECT_FALSE(result.Mentions("message:"));
 }
 
 TEST_F(Standin, StoredStartupSetIsReloadedAtEveryStart) {
   const std::string script =
-      "bind F5 Knife\nyes\npick 1002\n"
+      "bind F5 Knife\nyes\n" + Pick(SUBID_STORE_STARTUP) +
       "bind F5 Bevel\nrestart\ntable\n";
   const Result first = Run(script);
   ASSERT_EQ(first.status, 0) << Dump(first);
-  EXPECT_TRUE(first.Says("question: " + Str(10008) + " -> yes"));
+  EXPECT_TRUE(first.Says("question: " + Str(IDS_ASK_OVERWRITE_STARTUP) + " -> yes"));
   ShortcutTable stored = ShortcutTable::Factory();
   stored.Bind("F5", "Knife");
   EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), stored.Bindings());
@@ -298,10 +311,10 @@ TEST_F(Standin, StoredStartupSetIsReloadedAtEveryStart) {
   EXPECT_EQ(first.Count(kGivenBack), 2) << Dump(first);
   EXPECT_EQ(first.Table(), TableLines(stored.Bindings()));
 
-  const Result next = Run("no\npick 1002\ntable\n");
+  const Result next = Run("no\n" + Pick(SUBID_STORE_STARTUP) + "table\n");
   ASSERT_EQ(next.status, 0) << Dump(next);
   const std::string startup = Path(Sets() / "startup.shortcut");
-  const auto load = next.Traced({"shortcut.LoadSet(" + startup + ", 0) -> TRUE"});
+  const auto load = next.Traced({"shortcut.LoadSet(" + startup + kReplacing});
   ASSERT_EQ(load.size(), 1u) << Dump(next);
   const auto update = std::find_if(next.trace.begin(), next.trace.end(), [](const std::string& line) {
     return line.find("shortcut.PostUpdate(0)") != std::string::npos;
@@ -322,35 +335,39 @@ TEST_F(Standin, BrokenSetFilesAreRefusedAndTheTableKept) {
   fs::copy_file(plugin_ / "res" / "icon.tif", photo);
 
   const Result result = Run(
-      "menu\npick 2000\npick 2001\npick 2002\nchoose " + photo.string() + "\npick 1001\nmenu\ntable\n");
+      "menu\n" + Pick(SUBID_FIRST_SAVED) + Pick(SUBID_FIRST_SAVED + 1) + Pick(SUBID_FIRST_SAVED + 2) +
+      "choose " + photo.string() + "\n" + Pick(SUBID_LOAD_FILE) + "menu\ntable\n");
   ASSERT_EQ(result.status, 0) << Dump(result);
   const struct {
     int id;
     std::string name;
-  } refused[] = {{2000, "cut"}, {2001, "empty"}, {2002, "foreign"}, {1001, Str(10003)}};
+  } refused[] = {{SUBID_FIRST_SAVED, "cut"},
+                 {SUBID_FIRST_SAVED + 1, "empty"},
+                 {SUBID_FIRST_SAVED + 2, "foreign"},
+                 {SUBID_LOAD_FILE, Str(IDS_LOAD_FROM_FILE)}};
   for (const auto& set : refused) {
     EXPECT_TRUE(result.Says("picked " + std::to_string(set.id) + " \"" + set.name +
                             "\": failed (the plug-in answered FALSE)"))
         << set.name << "\n" << Dump(result);
   }
-  EXPECT_EQ(result.Count("message: " + Str(10007)), 4);
+  EXPECT_EQ(result.Count("message: " + Str(IDS_ERROR)), 4);
   EXPECT_FALSE(result.Mentions("the host's shortcut table changed"));
   EXPECT_EQ(result.Table(), TableLines(ShortcutTable::Factory().Bindings()));
-  EXPECT_EQ(result.Menu()[3], Entry('x', 2002, "foreign"));
+  EXPECT_EQ(result.Menu()[3], Entry('x', SUBID_FIRST_SAVED + 2, "foreign"));
   EXPECT_TRUE(result.Says(kGivenBack));
 }
 
 TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
   const struct {
-    const char* script;
-    const char* said;
+    std::string script;
+    std::string said;
   } cases[] = {
-      {"pick 1000\nmenu\n", "error: the dialog \"Save Shortcut Set\" found no queued answer"},
-      {"pick 1002\nmenu\n", "found no queued answer"},
-      {"pick 1001\nmenu\n", "error: the file selector"},
+      {Pick(SUBID_SAVE_AS) + "menu\n", "error: the dialog \"Save Shortcut Set\" found no queued answer"},
+      {Pick(SUBID_STORE_STARTUP) + "menu\n", "found no queued answer"},
+      {Pick(SUBID_LOAD_FILE) + "menu\n", "error: the file selector"},
       {"yes\n", "error: 1 queued answer was never asked for"},
       {"frobnicate\nmenu\n", "error: unknown command \"frobnicate\"; type help for the commands"},
-      {"pick one\nmenu\n", "error: pick needs an entry id, e.g. pick 1000"},
+      {"pick one\nmenu\n", "error: pick needs an entry id, e.g. pick " + Number(SUBID_SAVE_AS)},
       {"bind Ctrl+ Move\nmenu\n", "error: \"Ctrl+\" is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)"},
       {"bind Ctrl+R Fly\nmenu\n", "error: the host has no command \"Fly\"; type commands to list them"},
   };
@@ -371,7 +388,7 @@ TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
 TEST_F(Standin, EndOfInputAtThePromptCancelsAnOpenDialog) {
   // An empty name is refused and keeps the dialog open; then the terminal
   // closes. The host leaves the dialog as a user would, through Cancel.
-  const Result result = RunAtPrompt("pick 1000\nok\n");
+  const Result result = RunAtPrompt(Pick(SUBID_SAVE_AS) + "ok\n");
   EXPECT_EQ(result.status, 0) << Dump(result);
   EXPECT_EQ(result.Count("dialog: press Cancel"), 1) << Dump(result);
   EXPECT_FALSE(result.Mentions("problem:")) << Dump(result);
@@ -389,10 +406,10 @@ TEST_F(Standin, UnusableCommandLineLeavesNoUserFolderBehind) {
 TEST_F(Standin, DialogWithoutLayoutIsReportedAndSavesNothing) {
   plugin_ = CopyOfPlugin();
   fs::remove(plugin_ / "res" / "dialogs.dlg");
-  const Result result = Run("pick 1000\nmenu\n");
+  const Result result = Run(Pick(SUBID_SAVE_AS) + "menu\n");
   EXPECT_EQ(result.status, 0) << Dump(result);
   EXPECT_TRUE(result.Says("dialog: not shown (its layout could not be built)")) << Dump(result);
-  EXPECT_TRUE(result.Says("picked 1000 (not in the last menu shown): done")) << Dump(result);
+  EXPECT_TRUE(result.Says("picked " + Number(SUBID_SAVE_AS) + " (not in the last menu shown): done")) << Dump(result);
   EXPECT_EQ(result.Menu(), FreshMenu());
   EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"}));
 }
@@ -401,7 +418,7 @@ TEST_F(Standin, RefusedStartIsExplained) {
   const struct {
     const char* name;
     std::function<void(Standin&, std::vector<std::string>&)> spoil;
-    const char* reason;
+    std::string reason;
   } cases[] = {
       {"no standard set",
        [](Standin& t, std::vector<std::string>&) {
@@ -409,8 +426,11 @@ TEST_F(Standin, RefusedStartIsExplained) {
        },
        "has no standard set"},
       {"old interface",
-       [](Standin&, std::vector<std::string>& extra) { extra = {"--interface-version", "10999"}; },
-       "the plug-in refused the host's interface (version 10999; it needs 11000 or later)"},
+       [](Standin&, std::vector<std::string>& extra) {
+         extra = {"--interface-version", Number(KF_INTERFACE_VERSION - 1)};
+       },
+       "the plug-in refused the host's interface (version " + Number(KF_INTERFACE_VERSION - 1) + "; it needs " +
+           Number(KF_INTERFACE_VERSION) + " or later)"},
       {"no icon",
        [](Standin& t, std::vector<std::string>& extra) {
          const fs::path copy = t.CopyOfPlugin();

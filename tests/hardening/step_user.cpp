@@ -1,18 +1,15 @@
 #include "tests/hardening/step_user.h"
 
+#include <utility>
+
+#include "res/resource_ids.h"
+
 namespace keyfold_hardening {
-
-namespace {
-
-constexpr int32_t kNameField = 10010;
-constexpr int32_t kOk = 1;
-
-}  // namespace
 
 UserActions SaveAs(const std::string& text, std::vector<bool> answers) {
   UserActions actions;
-  actions.dialog.push_back({hostkit::DialogAction::Kind::kType, kNameField, text});
-  actions.dialog.push_back({hostkit::DialogAction::Kind::kPress, kOk, {}});
+  actions.dialog.push_back({hostkit::DialogAction::Kind::kType, EDIT_SET_NAME, text});
+  actions.dialog.push_back({hostkit::DialogAction::Kind::kPress, KF_COMMAND_OK, {}});
   actions.answers = std::move(answers);
   return actions;
 }

@@ -1,5 +1,5 @@
-// The user of a hardening session, given each step's actions afresh: with
-// nothing left to do it backs out as hostkit's QueuedUser does.
+// The user of a hardening session: hostkit's QueuedUser, given each step's
+// actions afresh; with nothing left to do it backs out as QueuedUser does.
 #pragma once
 
 #include <optional>
