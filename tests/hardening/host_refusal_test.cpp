@@ -233,8 +233,10 @@ bool Allowed(const Step& step, const std::string& changed) {
   return std::find(step.mayWrite.begin(), step.mayWrite.end(), changed) != step.mayWrite.end();
 }
 
-// What every run keeps, whatever is refused.
-void ExpectSound(const SessionRecord& run, const std::vector<Step>& steps, const Refusal& r) {
+// What every run keeps, whatever is refused: steps before the first refusal
+// go as without it, and a later step answers as without it or as failed.
+void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const std::vector<Step>& steps,
+                 const Refusal& r) {
   EXPECT_EQ(run.imbalances, std::vector<std::string>{});
   EXPECT_EQ(run.problems, std::vector<std::string>{});
   // A failure the user must hear of is said once, in the plug-in's words;
@@ -250,15 +252,33 @@ void ExpectSound(const SessionRecord& run, const std::vector<Step>& steps, const
       EXPECT_TRUE(Allowed(step, changed)) << "wrote " << changed;
     }
     for (const std::string& text : outcome.messages) EXPECT_TRUE(text == error || text.empty()) << text;
+    if (i < r.firstStep) {
+      EXPECT_EQ(outcome.answer, normal.steps[i].answer) << "before the first refusal";
+      EXPECT_EQ(outcome.messages, normal.steps[i].messages) << "before the first refusal";
+      EXPECT_EQ(outcome.changed, normal.steps[i].changed) << "before the first refusal";
+    }
     switch (step.kind) {
       case StepKind::kInit:
-        EXPECT_TRUE(outcome.answer == 1 || outcome.answer == -3);
+        // The host's table and the library's path are sound: no refusal of
+        // a service makes the plug-in refuse the host.
+        EXPECT_EQ(outcome.answer, 1);
         break;
       case StepKind::kMessage:
-        EXPECT_TRUE(outcome.answer == 1 || outcome.answer == -1);
+        // Handled as without the refusal, or failed; a failed message does
+        // not move the check mark or show anything (checked below).
+        EXPECT_TRUE(outcome.answer == normal.steps[i].answer || outcome.answer == -1) << outcome.answer;
         break;
       case StepKind::kStart:
-        EXPECT_TRUE(outcome.answer == 1 || outcome.answer == 0);
+        // A failed start registers nothing.
+        if (outcome.answer == 0) {
+          for (std::size_t later = i + 1; later < steps.size(); ++later) {
+            if (steps[later].kind == StepKind::kMenu || steps[later].kind == StepKind::kPick) {
+              EXPECT_FALSE(run.steps[later].ran) << "step " << later << " found a command of a failed start";
+            }
+          }
+        } else {
+          EXPECT_EQ(outcome.answer, 1);
+        }
         break;
       case StepKind::kMenu: {
         // A menu the plug-in calls built is whole: whatever the listing
@@ -302,7 +322,8 @@ TEST_P(HostRefusalTest, EveryCallSiteSayingNoIsAnsweredSoundly) {
   ASSERT_TRUE(normal.imbalances.empty() && normal.problems.empty());
   for (std::size_t i = 0; i < steps.size(); ++i) ASSERT_EQ(normal.steps[i].answer, 1) << "step " << i;
   const int64_t calls = normal.steps.back().CallsAfter(row.function);
-  if (calls == 0) GTEST_SKIP() << row.function << " is not called in a whole session";
+  // A row that the session never reaches would check nothing.
+  ASSERT_GT(calls, 0) << row.function << " is not called in a whole session: drive it or drop its row";
 
   for (int64_t k = 1; k <= calls; ++k) {
     Refusal refusal{row.function, k, 0};
@@ -314,7 +335,7 @@ TEST_P(HostRefusalTest, EveryCallSiteSayingNoIsAnsweredSoundly) {
     const SessionRecord run = RunSession(kFolder, steps, [&](hostkit::FaultPlan& plan) {
       plan.RefuseFrom(row.function, k);
     });
-    ExpectSound(run, steps, refusal);
+    ExpectSound(run, normal, steps, refusal);
     if (row.rule) row.rule(run, refusal);
   }
 }
