@@ -7,6 +7,7 @@
 
 #include "bench/bare_listing.h"
 #include "bench/host_listing.h"
+#include "command/shortcuts_ids.h"
 #include "hostkit/path_rules.h"
 
 namespace keyfold_bench {
@@ -16,7 +17,6 @@ namespace {
 // Ids of the sub-menu that are not saved sets: start-up set, standard set,
 // separator and the three actions.
 constexpr int kFixedEntries = 6;
-constexpr int32_t kFirstSavedId = 2000;
 
 void Expect(bool holds, const std::string& what) {
   if (!holds) throw std::runtime_error(what);
@@ -33,9 +33,9 @@ void CheckSubMenu(const SetFolder& folder, const hostkit::SubMenu& menu) {
          Wanted("sub-menu entries", sets + kFixedEntries, static_cast<long long>(menu.entries.size())));
   std::vector<std::string> labels;
   for (const hostkit::MenuEntry& entry : menu.entries) {
-    if (entry.id < kFirstSavedId) continue;
-    Expect(entry.id == kFirstSavedId + static_cast<int32_t>(labels.size()),
-           "saved-set ids do not run from 2000 without a gap");
+    if (entry.id < SUBID_FIRST_SAVED) continue;
+    Expect(entry.id == SUBID_FIRST_SAVED + static_cast<int32_t>(labels.size()),
+           "saved-set ids do not run from SUBID_FIRST_SAVED without a gap");
     labels.push_back(entry.label);
   }
   std::sort(labels.begin(), labels.end());

@@ -29,12 +29,15 @@
 #include <vector>
 
 #include "fuzz/plugin_image.h"
+#include "command/shortcuts_ids.h"
 #include "host/host_interface.h"
+#include "hostkit/faults.h"
 #include "hostkit/host.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/queued_user.h"
 #include "hostkit/session.h"
 #include "hostkit/set_file.h"
+#include "res/resource_ids.h"
 
 namespace keyfold_fuzz {
 namespace {
@@ -42,26 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace paths = hostkit::paths;
 
-constexpr int32_t kCommand = 1023347;
-constexpr int32_t kNameField = 10010;
 constexpr std::size_t kMaxSteps = 200;
-
-// The functions a fuzzed host may refuse: every service and every function
-// that makes a host value.
-const std::vector<std::string>& RefusableFunctions() {
-  static const std::vector<std::string> names = {
-      "memory.Alloc",       "path.Create",        "path.CreateFromText", "path.CreateFromString",
-      "path.Copy",          "string.Create",      "string.CreateFromText", "string.Copy",
-      "container.SetString", "file.GetFolder",    "file.FileExists",     "file.CopyFile",
-      "file.SelectFile",    "browser.Create",     "browser.Init",        "browser.Next",
-      "browser.IsFolder",   "browser.IsHidden",   "browser.IsPackage",   "browser.GetFileName",
-      "message.Show",       "resource.Load",      "resource.GetString",  "bitmap.Create",
-      "bitmap.LoadFile",    "dialog.Create",      "dialog.LoadLayout",   "dialog.OpenModal",
-      "dialog.RequestClose", "dialog.GetFieldText", "command.Register",  "shortcut.LoadSet",
-      "shortcut.SaveSet",   "shortcut.PostUpdate",
-  };
-  return names;
-}
 
 // The functions whose refusal leaves the plug-in without a host value it
 // asked for: a hook in which one was refused must answer as failed.
@@ -247,7 +231,7 @@ class FuzzSession {
     if (choice & 64) WriteFile(sets_ / "notes.txt", "not a set\n");
   }
 
-  bool Registered() const { return host_->Commands().Find(kCommand) != nullptr; }
+  bool Registered() const { return host_->Commands().Find(PLUGIN_ID_SHORTCUTS) != nullptr; }
 
   void End() {
     if (session_->End() != 1) Fail("action 3 did not answer 1");
@@ -281,15 +265,17 @@ class FuzzSession {
         End();
         return;
       case 3: {  // actions without a start or an end
-        static const int32_t actions[] = {4, 0, 5, 7, -1, 8, INT_MIN, INT_MAX};
+        static const int32_t actions[] = {KF_ACTION_QUERY, 0, 5, 7, -1, 8, INT_MIN, INT_MAX};
         const int32_t action = actions[in_.Byte() % 8];
         const int32_t answer = session_->Main(action);
-        if (answer != (action == 4 ? 3 : -1)) Fail("action " + std::to_string(action) + " answered " + std::to_string(answer));
+        if (answer != (action == KF_ACTION_QUERY ? 3 : -1)) Fail("action " + std::to_string(action) + " answered " + std::to_string(answer));
         return;
       }
       case 4: {  // a plug-in message
         if (starts_ == 0 || refused_) return;
-        static const int32_t ids[] = {1, 1001, 1001, 1, 0, 2, 1000, 1002};
+        static const int32_t ids[] = {KF_MSG_INIT_RESOURCES,     KF_MSG_RELOAD_STARTUP_SET,
+                                      KF_MSG_RELOAD_STARTUP_SET, KF_MSG_INIT_RESOURCES,
+                                      0, 2, 1000, 1002};
         const uint8_t pick = in_.Byte();
         const int32_t id = pick >= 248 ? in_.Int32() : ids[pick % 8];
         const int64_t refusedBefore = ValuesRefused();
@@ -303,7 +289,7 @@ class FuzzSession {
       case 5: {
         if (!Registered()) return;
         const int64_t refusedBefore = ValuesRefused();
-        const hostkit::SubMenu menu = host_->Commands().BuildSubMenu(kCommand);
+        const hostkit::SubMenu menu = host_->Commands().BuildSubMenu(PLUGIN_ID_SHORTCUTS);
         if (menu.built && ValuesRefused() > refusedBefore) Fail("a sub-menu built without a value it asked for");
         CheckMenu(menu);
         return;
@@ -312,7 +298,7 @@ class FuzzSession {
         if (!Registered()) return;
         const int32_t id = SubCommandId();
         const int64_t refusedBefore = ValuesRefused();
-        const KfBool answer = host_->Commands().RunSubCommand(kCommand, id);
+        const KfBool answer = host_->Commands().RunSubCommand(PLUGIN_ID_SHORTCUTS, id);
         if (answer != 0 && answer != 1) Fail("RunSubCommand answered " + std::to_string(answer));
         if (answer == 1 && ValuesRefused() > refusedBefore) {
           Fail("sub-command " + std::to_string(id) + " without a value it asked for answered 1");
@@ -320,13 +306,13 @@ class FuzzSession {
         return;
       }
       case 7:
-        user_person_.dialog.push_back({hostkit::DialogAction::Kind::kType, kNameField, Name()});
+        user_person_.dialog.push_back({hostkit::DialogAction::Kind::kType, EDIT_SET_NAME, Name()});
         return;
       case 8:
-        user_person_.dialog.push_back({hostkit::DialogAction::Kind::kPress, 1, {}});
+        user_person_.dialog.push_back({hostkit::DialogAction::Kind::kPress, KF_COMMAND_OK, {}});
         return;
       case 9:
-        user_person_.dialog.push_back({hostkit::DialogAction::Kind::kPress, 2, {}});
+        user_person_.dialog.push_back({hostkit::DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}});
         return;
       case 10:
         user_person_.dialog.push_back({hostkit::DialogAction::Kind::kCloseWindow, 0, {}});
@@ -338,7 +324,9 @@ class FuzzSession {
         user_person_.files.push_back(ChosenFile(in_.Byte()));
         return;
       case 13: {  // the host says no
-        const std::vector<std::string>& names = RefusableFunctions();
+        // Every function the interface lets a host refuse, in the order of
+        // hostkit's list (fuzz/make_corpus.py picks them by that order).
+        const std::vector<std::string>& names = hostkit::FunctionsAnyHostMayRefuse();
         const std::string& function = names[in_.Byte() % names.size()];
         const uint8_t how = in_.Byte();
         const int64_t n = 1 + (how >> 1) % 8;
@@ -359,12 +347,16 @@ class FuzzSession {
   }
 
   int32_t SubCommandId() {
-    static const int32_t named[] = {0, 999, 1000, 1001, 1002, 1003, 1004, 1005, 1999, 2000};
+    static const int32_t named[] = {KF_MENU_SEPARATOR,   999,           SUBID_SAVE_AS,
+                                    SUBID_LOAD_FILE,     SUBID_STORE_STARTUP, SUBID_STARTUP,
+                                    SUBID_STANDARD,      1005,          SUBID_FIRST_SAVED - 1,
+                                    SUBID_FIRST_SAVED};
     const uint8_t kind = in_.Byte();
     switch (kind % 6) {
       case 0: return named[in_.Byte() % 10];
-      case 1: return 2000 + in_.Byte() % 16;
-      case 2: return 2000 + (in_.Int32() & 0x7fffffff) % (INT32_MAX - 2000);
+      case 1: return SUBID_FIRST_SAVED + in_.Byte() % 16;
+      case 2:
+        return SUBID_FIRST_SAVED + (in_.Int32() & 0x7fffffff) % (INT32_MAX - SUBID_FIRST_SAVED);
       case 3: return -1 - (in_.Int32() & 0x7fffffff);
       case 4: return (kind & 8) ? INT32_MAX : INT32_MIN;
       default: return in_.Int32();
@@ -439,7 +431,7 @@ class FuzzSession {
   void CheckMenu(const hostkit::SubMenu& menu) {
     // A sub-menu that failed is not shown; one that was built is whole.
     if (menu.built) {
-      for (int32_t id : {0, 1001, 1000, 1002}) {
+      for (int32_t id : {KF_MENU_SEPARATOR, SUBID_LOAD_FILE, SUBID_SAVE_AS, SUBID_STORE_STARTUP}) {
         if (std::none_of(menu.entries.begin(), menu.entries.end(),
                          [&](const hostkit::MenuEntry& entry) { return entry.id == id; })) {
           Fail("a built sub-menu without entry " + std::to_string(id));
@@ -453,11 +445,11 @@ class FuzzSession {
       ++marks;
       marked += " " + std::to_string(entry.id) + " \"" + entry.label + "\"";
       fs::path file;
-      if (entry.id == 1003) {
+      if (entry.id == SUBID_STARTUP) {
         file = sets_ / "startup.shortcut";
-      } else if (entry.id == 1004) {
+      } else if (entry.id == SUBID_STANDARD) {
         file = sets_ / "standard.shortcut";
-      } else if (entry.id >= 2000) {
+      } else if (entry.id >= SUBID_FIRST_SAVED) {
         file = paths::ToFileSystem(paths::Join(setsText_, entry.Text() + ".shortcut"));
       } else {
         Fail("the entry " + std::to_string(entry.id) + " is marked");

@@ -18,7 +18,7 @@ const char* ValueKindName(ValueKind kind) {
 }
 
 Accounting::~Accounting() {
-  blocks_.ForEach([](void* block, const Block&) { std::free(block); });
+  for (const auto& [block, info] : blocks_) std::free(block);
 }
 
 bool Accounting::Balanced() const { return Imbalances().empty(); }
@@ -43,7 +43,7 @@ void* Accounting::Allocate(std::size_t size, int64_t* serial) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) return nullptr;
   try {
-    blocks_.Insert(block, Block{size, memory_.blocksGiven + 1});
+    blocks_.emplace(block, Block{size, memory_.blocksGiven + 1});
   } catch (...) {
     std::free(block);
     throw;
@@ -55,25 +55,25 @@ void* Accounting::Allocate(std::size_t size, int64_t* serial) {
 }
 
 bool Accounting::Release(void* block, int64_t* serial) {
-  const Block* found = blocks_.Find(block);
-  if (found == nullptr) return false;
+  const auto found = blocks_.find(block);
+  if (found == blocks_.end()) return false;
   ++memory_.blocksReturned;
-  memory_.bytesReturned += static_cast<int64_t>(found->size);
-  if (serial != nullptr) *serial = found->serial;
-  blocks_.Erase(block);
+  memory_.bytesReturned += static_cast<int64_t>(found->second.size);
+  if (serial != nullptr) *serial = found->second.serial;
+  blocks_.erase(found);
   std::free(block);
   return true;
 }
 
 int64_t Accounting::BlockSerial(const void* block) const {
-  const Block* found = blocks_.Find(const_cast<void*>(block));
-  return found == nullptr ? 0 : found->serial;
+  const auto found = blocks_.find(const_cast<void*>(block));
+  return found == blocks_.end() ? 0 : found->second.serial;
 }
 
 std::vector<std::pair<const void*, ValueKind>> Accounting::LiveValues() const {
   std::vector<std::pair<const void*, ValueKind>> values;
-  values.reserve(live_.Size());
-  live_.ForEach([&](const void* value, ValueKind kind) { values.emplace_back(value, kind); });
+  values.reserve(live_.size());
+  for (const auto& [value, kind] : live_) values.emplace_back(value, kind);
   return values;
 }
 

@@ -10,10 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "hostkit/flat_map.h"
 
 namespace hostkit {
 
@@ -63,25 +63,22 @@ class Accounting {
   int64_t BlockSerial(const void* block) const;
   // Registers a new value and answers its number within its kind.
   int64_t Created(ValueKind kind, const void* value) {
-    *live_.Insert(value, kind).first = kind;
+    live_[value] = kind;
     return CountCreated(kind);
   }
   // False when `value` is not a live value of that kind.
   bool Destroyed(ValueKind kind, const void* value) {
-    if (!live_.EraseIf(value, [kind](ValueKind live) { return live == kind; })) return false;
-    if (lastLive_[static_cast<int>(kind)] == value) lastLive_[static_cast<int>(kind)] = nullptr;
+    const auto found = live_.find(value);
+    if (found == live_.end() || found->second != kind) return false;
+    live_.erase(found);
     ++values_[static_cast<int>(kind)].destroyed;
     return true;
   }
   // Whether `value` is a live value of that kind, among those registered
   // with Created.
   bool IsLive(ValueKind kind, const void* value) const {
-    // A folder listing asks about its one iterator several times per entry.
-    if (value != nullptr && lastLive_[static_cast<int>(kind)] == value) return true;
-    const ValueKind* found = live_.Find(value);
-    if (found == nullptr || *found != kind) return false;
-    lastLive_[static_cast<int>(kind)] = value;
-    return true;
+    const auto found = live_.find(value);
+    return found != live_.end() && found->second == kind;
   }
   // Counts a value whose store keeps its liveness itself (the host's pools
   // of paths and texts): the counts, but not IsLive or LiveValues, know it.
@@ -97,11 +94,8 @@ class Accounting {
   };
   MemoryCounts memory_;
   ValueCounts values_[kValueKindCount];
-  // Looked up on nearly every call of the host's table: flat, not node-based.
-  FlatMap<void*, Block> blocks_;
-  FlatMap<const void*, ValueKind> live_;
-  // The value of each kind found live last; cleared when it is destroyed.
-  mutable const void* lastLive_[kValueKindCount] = {};
+  std::unordered_map<void*, Block> blocks_;
+  std::unordered_map<const void*, ValueKind> live_;
 };
 
 }  // namespace hostkit

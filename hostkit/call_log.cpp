@@ -1,5 +1,7 @@
 #include "hostkit/call_log.h"
 
+#include "hostkit/table_functions.h"
+
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -14,8 +16,16 @@ std::mutex& CounterMutex() {
   return mutex;
 }
 
+static_assert(kTableFunctionCount < CallLog::kMaxCounters, "room for the plug-in's own names");
+
+// The table's functions come first, in the order of their list, so that
+// the host's table counts each by its place without looking it up.
 std::vector<std::string>& CounterNameList() {
-  static std::vector<std::string> names;
+  static std::vector<std::string> names = [] {
+    std::vector<std::string> tableNames;
+    for (const TableFunction& function : kTableFunctions) tableNames.emplace_back(function.name);
+    return tableNames;
+  }();
   return names;
 }
 

@@ -83,8 +83,9 @@ class CallLog {
   // ---- host side -------------------------------------------------------
   void CountCall(std::string_view name, CallRecord::Direction direction);
   // The counter of a call name, the same in every log of the process. The
-  // host's table looks it up once per function and then counts by it, as
-  // it is called too often to compare names each time.
+  // functions of table_functions.h have theirs by their place in that list
+  // (kTableFunctions[i] counts in counter i), so the host's table counts
+  // without looking up a name: it is called too often for that.
   // Throws std::length_error past kMaxCounters names, which the table's
   // functions and the plug-in's hooks stay far below.
   static std::size_t CounterOf(std::string_view name);

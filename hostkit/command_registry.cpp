@@ -2,9 +2,8 @@
 
 #include <stdexcept>
 
-#include "hostkit/tables/host_state.h"
 #include "hostkit/tables/host_values.h"
-#include "hostkit/tables/service.h"
+#include "hostkit/tables/plugin_calls.h"
 
 namespace hostkit {
 
@@ -12,13 +11,17 @@ using detail::Bool;
 using detail::CallPlugin;
 using detail::Number;
 
+namespace {
+constexpr std::string_view kCheckMark = KF_MENU_CHECK_MARK;
+}  // namespace
+
 bool MenuEntry::Checked() const {
-  return label.size() >= kCheckMarker.size() &&
-         std::string_view(label).substr(label.size() - kCheckMarker.size()) == kCheckMarker;
+  return label.size() >= kCheckMark.size() &&
+         std::string_view(label).substr(label.size() - kCheckMark.size()) == kCheckMark;
 }
 
 std::string MenuEntry::Text() const {
-  return Checked() ? label.substr(0, label.size() - kCheckMarker.size()) : label;
+  return Checked() ? label.substr(0, label.size() - kCheckMark.size()) : label;
 }
 
 std::vector<RegisteredCommand> CommandRegistry::Commands() const {
@@ -45,23 +48,17 @@ SubMenu CommandRegistry::BuildSubMenu(int32_t commandId) {
   const Entry entry = EntryFor(commandId);
   SubMenu menu;
   if (entry.hooks->BuildSubMenu == nullptr) return menu;
-  KfContainer* container = detail::NewValue<KfContainer>(host_, ValueKind::kContainer);
-  try {
-    // Room for as many entries as last time, in one block: the menu takes
-    // the entries over below, block and all.
-    container->entries.reserve(lastMenuSize_);
-    menu.built = CallPlugin(
-        host_, "BuildSubMenu", {Number(commandId), detail::HandleName(ValueKind::kContainer, container->serial)},
-        [&] { return entry.hooks->BuildSubMenu(entry.object, nullptr, container) != 0; },
-        [](bool built) { return Bool(built); });
-    // The container dies below: its entries move rather than copy.
-    menu.entries = std::move(container->entries);
-    lastMenuSize_ = menu.entries.size();
-  } catch (...) {
-    detail::DeleteValue(host_, ValueKind::kContainer, container);
-    throw;
-  }
-  detail::DeleteValue(host_, ValueKind::kContainer, container);
+  const detail::LentValue<KfContainer> container;
+  // Room for as many entries as last time, in one block: the menu takes
+  // the entries over below, block and all.
+  container.get()->entries.reserve(lastMenuSize_);
+  menu.built = CallPlugin(
+      "BuildSubMenu", {Number(commandId), container.Name()},
+      [&] { return entry.hooks->BuildSubMenu(entry.object, nullptr, container.get()) != 0; },
+      [](bool built) { return Bool(built); });
+  // The container goes when this returns: its entries move rather than copy.
+  menu.entries = std::move(container.get()->entries);
+  lastMenuSize_ = menu.entries.size();
   return menu;
 }
 
@@ -69,7 +66,7 @@ KfBool CommandRegistry::RunSubCommand(int32_t commandId, int32_t entryId) {
   const Entry entry = EntryFor(commandId);
   if (entry.hooks->RunSubCommand == nullptr) return 0;
   return CallPlugin(
-      host_, "RunSubCommand", {Number(commandId), Number(entryId)},
+      "RunSubCommand", {Number(commandId), Number(entryId)},
       [&] { return entry.hooks->RunSubCommand(entry.object, nullptr, entryId); }, Bool);
 }
 
@@ -80,7 +77,7 @@ void CommandRegistry::DestroyAll() {
   for (const Entry& entry : entries) {
     ++destroyed_;
     if (entry.hooks->Destroy == nullptr) continue;
-    CallPlugin(host_, "Destroy", {Number(entry.command.id)},
+    CallPlugin("Destroy", {Number(entry.command.id)},
                [&] { entry.hooks->Destroy(entry.object); }, [] { return std::string(); });
   }
 }

@@ -3,7 +3,8 @@
 // its entries, and destroying the commands at shutdown.
 //
 // Calls into the plug-in are made on the calling thread, which must be the
-// host's user-interface thread, with the owning Host current.
+// host's user-interface thread, with the owning Host current: they are
+// recorded in its CallLog, and a sub-menu's container is one of its values.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +16,6 @@
 #include "host/host_interface.h"
 
 namespace hostkit {
-
-namespace detail {
-struct HostState;
-}
 
 struct RegisteredCommand {
   int32_t id = 0;
@@ -32,8 +29,7 @@ struct MenuEntry {
   int32_t id = 0;
   std::string label;  // as stored, marker included
 
-  // The host shows a label that ends in "&c&" with a check mark.
-  static constexpr std::string_view kCheckMarker = "&c&";
+  // The host shows a label that ends in KF_MENU_CHECK_MARK with a check mark.
   bool Checked() const;
   // The label as shown, without the marker.
   std::string Text() const;
@@ -49,7 +45,7 @@ struct SubMenu {
 
 class CommandRegistry {
  public:
-  explicit CommandRegistry(detail::HostState& host) : host_(host) {}
+  CommandRegistry() = default;
   CommandRegistry(const CommandRegistry&) = delete;
   CommandRegistry& operator=(const CommandRegistry&) = delete;
 
@@ -82,7 +78,6 @@ class CommandRegistry {
   };
   const Entry& EntryFor(int32_t commandId) const;
 
-  detail::HostState& host_;
   std::vector<Entry> entries_;
   int destroyed_ = 0;
   std::size_t lastMenuSize_ = 0;  // entries of the last sub-menu built

@@ -1,58 +1,53 @@
 #include "hostkit/faults.h"
 
-#include <algorithm>
 #include <stdexcept>
+
+#include "hostkit/table_functions.h"
 
 namespace hostkit {
 
 namespace {
 
-bool GivesBack(std::string_view name) {
-  auto dot = name.find('.');
-  std::string_view function = name.substr(dot + 1);
-  return function == "Destroy" || function == "Free";
+std::vector<std::string> NamesWhere(bool (*keep)(const TableFunction&)) {
+  std::vector<std::string> names;
+  for (const TableFunction& function : kTableFunctions) {
+    if (keep(function)) names.emplace_back(function.name);
+  }
+  return names;
+}
+
+const TableFunction* Find(std::string_view name) {
+  for (const TableFunction& function : kTableFunctions) {
+    if (function.name == name) return &function;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 const std::vector<std::string>& TableFunctionNames() {
-  static const std::vector<std::string> names = {
-      "memory.Alloc",       "memory.Free",
-      "path.Create",        "path.CreateFromText", "path.CreateFromString", "path.Copy",
-      "path.Destroy",       "path.Assign",         "path.Join",             "path.SetSuffix",
-      "path.ClearSuffix",   "path.HasSuffix",      "path.FilePart",         "path.FolderPart",
-      "path.Equal",         "path.IsEmpty",        "path.GetText",
-      "string.Create",      "string.CreateFromText", "string.Copy",         "string.Destroy",
-      "string.Assign",      "string.Length",       "string.Insert",         "string.Chars",
-      "container.SetString",
-      "file.GetFolder",     "file.FileExists",     "file.CopyFile",         "file.SelectFile",
-      "browser.Create",     "browser.Destroy",     "browser.Init",          "browser.Next",
-      "browser.IsFolder",   "browser.IsHidden",    "browser.IsPackage",     "browser.GetFileName",
-      "message.Show",
-      "resource.Load",      "resource.Free",       "resource.GetString",
-      "bitmap.Create",      "bitmap.Destroy",      "bitmap.LoadFile",
-      "dialog.Create",      "dialog.Destroy",      "dialog.LoadLayout",     "dialog.OpenModal",
-      "dialog.RequestClose", "dialog.GetFieldText",
-      "command.Register",
-      "shortcut.LoadSet",   "shortcut.SaveSet",    "shortcut.PostUpdate",
-  };
+  static const std::vector<std::string> names = NamesWhere([](const TableFunction&) { return true; });
   return names;
 }
 
-bool IsTableFunction(std::string_view name) {
-  const auto& names = TableFunctionNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
+const std::vector<std::string>& FunctionsAnyHostMayRefuse() {
+  static const std::vector<std::string> names = NamesWhere(
+      [](const TableFunction& function) { return function.refusal == FunctionRefusal::kAnyHost; });
+  return names;
 }
+
+bool IsTableFunction(std::string_view name) { return Find(name) != nullptr; }
 
 void FaultPlan::RefuseFrom(std::string_view function, int64_t n) { Add(function, n, false); }
 
 void FaultPlan::RefuseCall(std::string_view function, int64_t n) { Add(function, n, true); }
 
 void FaultPlan::Add(std::string_view function, int64_t n, bool onlyOnce) {
-  if (!IsTableFunction(function)) {
+  const TableFunction* listed = Find(function);
+  if (listed == nullptr) {
     throw std::invalid_argument("not a function of the host's table: " + std::string(function));
   }
-  if (GivesBack(function)) {
+  if (listed->refusal == FunctionRefusal::kNever) {
     throw std::invalid_argument("functions that give values back are never refused: " +
                                 std::string(function));
   }

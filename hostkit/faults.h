@@ -20,8 +20,13 @@ namespace hostkit {
 
 // The names of every function of the table, "<table>.<function>" as in
 // CallRecord::name ("memory.Alloc", "path.Join", "dialog.OpenModal", ...).
+// Made from table_functions.h.
 const std::vector<std::string>& TableFunctionNames();
 bool IsTableFunction(std::string_view name);
+// Those the interface gives an answer for "no" (FALSE, NULL, no memory), in
+// the list's order: what any host may refuse, as opposed to the operations
+// on a value that only a test's plan refuses.
+const std::vector<std::string>& FunctionsAnyHostMayRefuse();
 
 class FaultPlan {
  public:

@@ -43,6 +43,7 @@
 #include "hostkit/call_log.h"
 #include "hostkit/command_registry.h"
 #include "hostkit/faults.h"
+#include "hostkit/host_options.h"
 #include "hostkit/shortcut_table.h"
 #include "hostkit/user.h"
 
@@ -50,29 +51,7 @@ namespace hostkit {
 
 namespace detail {
 struct HostState;
-}
-
-// Decodes the image in `file`; true when it is a usable icon.
-using IconDecoder = std::function<bool(const std::filesystem::path& file)>;
-
-// The order in which the folder iterator yields a folder's entries.
-enum class FolderOrder {
-  kAsListed,  // as the file system lists them, like a real host
-  kByName,    // by byte order of the names, for repeatable transcripts
-};
-
-struct HostOptions {
-  // The interface version the table announces.
-  int32_t version = KF_INTERFACE_VERSION;
-  // Empty: the TIFF header check of tiff_header.h.
-  IconDecoder iconDecoder;
-  FolderOrder folderOrder = FolderOrder::kAsListed;
-  // A modal dialog that has refused this many close requests in one run is
-  // closed by the host, and the run is reported in Problems().
-  int maxRefusedCloses = 32;
-  // Likewise for a run in which the user has acted this many times.
-  int maxDialogSteps = 1000;
-};
+}  // namespace detail
 
 class Host {
  public:
@@ -104,7 +83,6 @@ class Host {
   const std::vector<std::string>& Problems() const;
 
  private:
-  friend class Session;
   std::unique_ptr<detail::HostState> state_;
 };
 

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "hostkit/path_rules.h"
-#include "hostkit/tables/host_state.h"
-#include "hostkit/tables/host_values.h"
-#include "hostkit/tables/service.h"
+#include "hostkit/text_quote.h"
+#include "hostkit/tables/plugin_calls.h"
 
 namespace hostkit {
 
+using detail::Bool;
 using detail::CallPlugin;
 using detail::Number;
 
@@ -27,10 +27,9 @@ Session::Session(Host& host, std::filesystem::path libraryFile)
 Session::~Session() { library_.Unload(); }
 
 bool Session::Load() {
-  detail::HostState& state = *host_.state_;
-  bool loaded = CallPlugin(state, "load", {Quoted(paths::FromFileSystem(file_))},
+  bool loaded = CallPlugin("load", {Quoted(paths::FromFileSystem(file_))},
                            [&] { return library_.Load(file_); },
-                           [](bool ok) { return detail::Bool(ok); });
+                           [](bool ok) { return Bool(ok); });
   if (!loaded) return false;
   main_ = reinterpret_cast<KfMainFunction>(library_.Symbol("c4d_main"));
   if (main_ == nullptr) {
@@ -42,7 +41,7 @@ bool Session::Load() {
 
 int32_t Session::Call(int32_t action, void* p1, void* p2, void* p3, std::vector<std::string> args) {
   if (main_ == nullptr) throw std::logic_error("the plug-in library is not loaded");
-  return CallPlugin(*host_.state_, "c4d_main", args, [&] { return main_(action, p1, p2, p3); },
+  return CallPlugin("c4d_main", args, [&] { return main_(action, p1, p2, p3); },
                     [](int32_t answer) { return Number(answer); });
 }
 
@@ -51,27 +50,16 @@ int32_t Session::Main(int32_t action, void* p1, void* p2, void* p3) {
 }
 
 int32_t Session::Init() {
-  detail::HostState& state = *host_.state_;
-  KfPath* path = detail::NewText<KfPath>(state, ValueKind::kPath,
-                                          paths::FromFileSystem(library_.File()));
-  int32_t answer = 0;
-  try {
-    answer = Init(&state.table, path);
-  } catch (...) {
-    detail::DeleteValue(state, ValueKind::kPath, path);
-    throw;
-  }
-  detail::DeleteValue(state, ValueKind::kPath, path);
-  return answer;
+  const detail::LentValue<KfPath> path(paths::FromFileSystem(library_.File()));
+  return Init(host_.Interface(), path.get());
 }
 
 int32_t Session::Init(const KfHostInterface* table, const KfPath* libraryPath) {
-  detail::HostState& state = *host_.state_;
   int32_t answer =
       Call(KF_ACTION_INIT, const_cast<KfHostInterface*>(table), nullptr,
            const_cast<KfPath*>(libraryPath),
            {Number(KF_ACTION_INIT), table == nullptr ? "NULL" : "table " + Number(table->version),
-            "NULL", detail::Describe(state, libraryPath)});
+            "NULL", detail::DescribeArgument(libraryPath)});
   if (answer == 1) ++starts_;
   return answer;
 }
@@ -93,7 +81,7 @@ void Session::DestroyCommands() { host_.Commands().DestroyAll(); }
 
 void Session::Unload() {
   if (!library_.IsLoaded()) return;
-  CallPlugin(*host_.state_, "unload", {}, [&] { library_.Unload(); }, [] { return std::string(); });
+  CallPlugin("unload", {}, [&] { library_.Unload(); }, [] { return std::string(); });
   main_ = nullptr;
   starts_ = 0;
 }

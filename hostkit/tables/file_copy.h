@@ -1,6 +1,8 @@
 // The host's file copy: whole or not at all.
 #pragma once
 
+#include "hostkit/tables/internal.h"
+
 #include <filesystem>
 
 namespace hostkit::detail {

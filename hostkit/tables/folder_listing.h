@@ -1,11 +1,13 @@
 // What the host's folder iterator lists.
 #pragma once
 
+#include "hostkit/tables/internal.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "hostkit/host.h"
+#include "hostkit/host_options.h"
 #include "hostkit/tables/host_values.h"
 
 namespace hostkit::detail {

@@ -4,43 +4,52 @@
 // Accounting, and deletes it when the plug-in gives it back.
 #pragma once
 
+#include "hostkit/tables/internal.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "host/host_interface.h"
 #include "hostkit/command_registry.h"
-#include "hostkit/flat_map.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/user.h"
 
-// A power-of-two size lets the pools check a handle with masks alone.
-struct alignas(64) KfPath {
+namespace hostkit::detail {
+// A path or a text: the same value behind two handle types, made and
+// checked by one ValuePool each and served by one implementation
+// (text_values.h).
+struct TextValue {
   int64_t serial = 0;
   bool live = false;
   std::string text;
 };
+}  // namespace hostkit::detail
 
-struct alignas(64) KfString {
-  int64_t serial = 0;
-  bool live = false;
-  std::string text;
-};
+// A power-of-two size lets the pools check a handle with masks alone
+// (value_pool.h asserts it).
+struct alignas(64) KfPath : hostkit::detail::TextValue {};
+struct alignas(64) KfString : hostkit::detail::TextValue {};
 
 struct KfContainer {
   int64_t serial = 0;
   // In the order first stored; a built sub-menu takes them over as they are.
   std::vector<hostkit::MenuEntry> entries;
   // entries[0, risingCount) have rising ids: a sub-menu stores its many
-  // saved sets as 2000, 2001, ..., so most new ids are found new by one
-  // comparison with the last, and the others by a binary search there.
+  // saved sets as SUBID_FIRST_SAVED + k, so most new ids are found new by
+  // one comparison with the last, and the others by a binary search there.
+  // Worth it: with every id in `positions` instead (a hash node per entry),
+  // the benchmark's sub-menu build cost 1.48 and 1.50 times the bare listing
+  // at 10,000 and 100,000 sets, against 1.34 and 1.33 with the run.
+  // When the ids do not rise the run ends and `positions` takes over, so any
+  // order stays correct, only slower.
   std::size_t risingCount = 0;
-  // Where each id after that run is in `entries`, so that storing stays
-  // constant-time whatever order the ids come in.
-  hostkit::FlatMap<int32_t, std::size_t> positions;
+  // Where each id after that run is in `entries`.
+  std::unordered_map<int32_t, std::size_t> positions;
 };
 
 struct KfBrowser {

@@ -1,6 +1,8 @@
 // The modal run of a plug-in dialog (KfDialogTable::OpenModal).
 #pragma once
 
+#include "hostkit/tables/internal.h"
+
 #include "hostkit/tables/host_state.h"
 #include "hostkit/tables/host_values.h"
 

@@ -15,18 +15,6 @@ void ThrowNotLive(ValueKind kind, const void* value) {
   throw Violation(std::string("handle is not a live ") + ValueKindName(kind));
 }
 
-std::string Describe(const HostState& host, const KfPath* path) {
-  if (path == nullptr) return "NULL";
-  if (!host.paths.IsLive(path)) return "<dead path>";
-  return Quoted(path->text);
-}
-
-std::string Describe(const HostState& host, const KfString* text) {
-  if (text == nullptr) return "NULL";
-  if (!host.strings.IsLive(text)) return "<dead string>";
-  return Quoted(text->text);
-}
-
 void RecordedCall::Open(const char* name, CallRecord::Direction direction,
                         const std::vector<std::string>& args) {
   CallRecord record;

@@ -4,6 +4,8 @@
 // exception reaches the plug-in.
 #pragma once
 
+#include "hostkit/tables/internal.h"
+
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +17,8 @@
 
 #include "hostkit/tables/host_state.h"
 #include "hostkit/tables/host_values.h"
+#include "hostkit/tables/plugin_calls.h"
+#include "hostkit/tables/tables.h"
 #include "hostkit/text_quote.h"
 
 namespace hostkit::detail {
@@ -25,23 +29,31 @@ class Violation : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class CallKind {
-  kService,  // recorded whenever the log records
-  kValue,    // a value operation on a path, text or container: recorded only when asked
-};
 
 // ---- formatting of arguments and answers ------------------------------------
-std::string Bool(KfBool value);
-std::string Number(int64_t value);
+// (Bool and Number: plugin_calls.h.)
 std::string HandleName(ValueKind kind, int64_t serial);
 // A path or text argument in full, or "NULL", or "<dead path>".
-std::string Describe(const HostState& host, const KfPath* path);
-std::string Describe(const HostState& host, const KfString* text);
+template <typename T>
+  requires std::is_base_of_v<TextValue, T>
+std::string Describe(const HostState& host, const T* value);
 // A handle argument by its name, or "NULL", or "<dead dialog>".
 template <typename T>
 std::string Describe(const HostState& host, ValueKind kind, const T* value);
 
 // ---- handles -----------------------------------------------------------------
+// The kind of value behind a handle type.
+template <typename T>
+constexpr ValueKind KindOf() {
+  if constexpr (std::is_same_v<T, KfPath>) return ValueKind::kPath;
+  else if constexpr (std::is_same_v<T, KfString>) return ValueKind::kString;
+  else if constexpr (std::is_same_v<T, KfContainer>) return ValueKind::kContainer;
+  else if constexpr (std::is_same_v<T, KfBrowser>) return ValueKind::kBrowser;
+  else if constexpr (std::is_same_v<T, KfBitmap>) return ValueKind::kBitmap;
+  else if constexpr (std::is_same_v<T, KfDialog>) return ValueKind::kDialog;
+  else return ValueKind::kResources;
+}
+
 // Paths and texts live in the host's pools, which know their own; the
 // Accounting knows every other live value.
 template <typename T>
@@ -69,6 +81,14 @@ std::string Describe(const HostState& host, ValueKind kind, const T* value) {
   return HandleName(kind, value->serial);
 }
 
+template <typename T>
+  requires std::is_base_of_v<TextValue, T>
+std::string Describe(const HostState& host, const T* value) {
+  if (value == nullptr) return "NULL";
+  if (!IsLive(host, KindOf<T>(), value)) return std::string("<dead ") + ValueKindName(KindOf<T>()) + ">";
+  return Quoted(value->text);
+}
+
 // Throws the Violation for a null or dead handle; kept out of line so that
 // the checks of every call stay small.
 [[noreturn]] void ThrowNotLive(ValueKind kind, const void* value);
@@ -81,23 +101,6 @@ inline T& Live(const HostState& host, ValueKind kind, T* value) {
     ThrowNotLive(kind, value);
   }
   return *value;
-}
-
-// The store a value of type T comes from and goes back to, besides the pools
-// of paths and texts: the spares for folder iterators and containers, the
-// system's heap for the rest.
-template <typename T>
-std::unique_ptr<T> TakeValue(HostState& host) {
-  if constexpr (std::is_same_v<T, KfBrowser>) return host.spareBrowsers.Take();
-  else if constexpr (std::is_same_v<T, KfContainer>) return host.spareContainers.Take();
-  else return std::make_unique<T>();
-}
-
-template <typename T>
-void GiveBackValue(HostState& host, T* value) {
-  if constexpr (std::is_same_v<T, KfBrowser>) host.spareBrowsers.GiveBack(value);
-  else if constexpr (std::is_same_v<T, KfContainer>) host.spareContainers.GiveBack(value);
-  else delete value;
 }
 
 // A new value, registered; `fill` sets it up before it counts as live.
@@ -116,7 +119,7 @@ T* NewValue(HostState& host, ValueKind kind, Fill&& fill) {
     value->serial = host.accounts.CountCreated(kind);
     return value;
   } else {
-    std::unique_ptr<T> value = TakeValue<T>(host);
+    auto value = std::make_unique<T>();
     fill(*value);
     value->serial = host.accounts.Created(kind, value.get());
     return value.release();
@@ -157,11 +160,15 @@ void DeleteValue(HostState& host, ValueKind kind, T* value) {
     if (!host.accounts.Destroyed(kind, value)) {
       throw Violation(std::string("destroying what is not a live ") + ValueKindName(kind));
     }
-    GiveBackValue(host, value);
+    delete value;
   }
 }
 
 // ---- the call ------------------------------------------------------------------
+// The counter of a table function in every CallLog: the function's place in
+// the list (CallLog::CounterOf gives the table's names their places first).
+constexpr std::size_t CounterOf(Fn id) { return static_cast<std::size_t>(id); }
+
 class RecordedCall {
  public:
   // Unrecorded calls, nearly all of them in normal use, stay inline.
@@ -207,25 +214,21 @@ template <typename R, typename BodyFn>
   if constexpr (!std::is_void_v<R>) return R{};
 }
 
-// Every call but the common one: no host, the first call of a function,
-// a call to record or to refuse. Out of line, and given the functions by
-// value, so that the common case sets up nothing for it.
+// Every call but the common one: no host, a call to record or to refuse.
+// Out of line, and given the functions by value, so that the common case
+// sets up nothing for it.
 template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
-[[gnu::noinline]] R ServeSlowly(const char* name, CallKind kind, const char** countedName,
-                                std::size_t* counter, ArgsFn args, BodyFn body,
-                                AnswerFn answer) noexcept {
+[[gnu::noinline]] R ServeSlowly(Fn id, ArgsFn args, BodyFn body, AnswerFn answer) noexcept {
+  const TableFunction& function = InfoOf(id);
+  const char* name = function.name.data();  // made from a literal: NUL-terminated
   HostState* host = CurrentHost();
   if (host == nullptr) {
     if constexpr (std::is_void_v<R>) return; else return R{};
   }
   try {
-    if (*countedName != name) {
-      *counter = CallLog::CounterOf(name);
-      *countedName = name;
-    }
-    host->calls.CountCall(*counter, CallRecord::Direction::kToHost);
-    const bool recorded = host->calls.Recording() &&
-                          (kind != CallKind::kValue || host->calls.RecordsValueOperations());
+    host->calls.CountCall(CounterOf(id), CallRecord::Direction::kToHost);
+    const bool recorded = host->calls.Recording() && (function.calls != FunctionCalls::kValue ||
+                                                      host->calls.RecordsValueOperations());
     // No plan is ever made for a Destroy or Free (FaultPlan refuses them).
     const bool refused = host->faults.Refuse(name);
     if (!recorded && !refused) return RunBody<R>(name, body);
@@ -265,38 +268,17 @@ template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
 // answers, `answer(result)` gives the answer as text (`answer()` for a
 // function that answers nothing, e.g. the text it put into an out value).
 // Nearly every call in normal use is neither recorded nor refused: it is
-// counted and runs its body, and nothing else.
+// counted and runs its body inline, and nothing else. Worth it: with every
+// call taking ServeSlowly, the benchmark's sub-menu build cost 1.37 and 1.36
+// times the bare listing at 10,000 and 100,000 sets, against 1.33 and 1.29.
 template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
-R Serve(const char* name, CallKind kind, ArgsFn&& args, BodyFn&& body, AnswerFn&& answer) {
-  // Looked up on the first call: every Serve call site passes its own
-  // literal, and the check keeps any other caller right.
-  static const char* countedName = nullptr;
-  static std::size_t counter = 0;
+R Serve(Fn id, ArgsFn&& args, BodyFn&& body, AnswerFn&& answer) {
   HostState* host = CurrentHost();
-  if (host != nullptr && countedName == name && !host->calls.Recording() &&
-      !host->faults.Planned()) [[likely]] {
-    host->calls.CountCall(counter, CallRecord::Direction::kToHost);
-    return RunBody<R>(name, body);
+  if (host != nullptr && !host->calls.Recording() && !host->faults.Planned()) [[likely]] {
+    host->calls.CountCall(CounterOf(id), CallRecord::Direction::kToHost);
+    return RunBody<R>(InfoOf(id).name.data(), body);
   }
-  return ServeSlowly<R>(name, kind, &countedName, &counter, args, body, answer);
-}
-
-// Calls into the plug-in from the host, recorded as such. `call()` makes the
-// call and answers; `answer(result)` gives the answer as text.
-template <typename Fn, typename AnswerFn>
-auto CallPlugin(HostState& host, const char* name, const std::vector<std::string>& args, Fn&& call,
-                AnswerFn&& answer) {
-  host.calls.CountCall(name, CallRecord::Direction::kToPlugin);
-  RecordedCall recorded(host, name, CallRecord::Direction::kToPlugin, host.calls.Recording(), args);
-  using R = decltype(call());
-  if constexpr (std::is_void_v<R>) {
-    call();
-    recorded.Finish("");
-  } else {
-    R result = call();
-    recorded.Finish(answer(result));
-    return result;
-  }
+  return ServeSlowly<R>(id, args, body, answer);
 }
 
 }  // namespace hostkit::detail

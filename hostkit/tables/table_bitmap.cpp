@@ -4,8 +4,7 @@
 #include "hostkit/tables/tables.h"
 #include "hostkit/tiff_header.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::bitmap_functions {
 
 constexpr ValueKind kBitmap = ValueKind::kBitmap;
 
@@ -13,20 +12,20 @@ std::string BitmapName(const KfBitmap* bitmap) { return Describe(*CurrentHost(),
 
 KfBitmap* KF_CDECL Create() {
   return Serve<KfBitmap*>(
-      "bitmap.Create", CallKind::kService, [] { return std::vector<std::string>{}; },
+      Fn::bitmap_Create, [] { return std::vector<std::string>{}; },
       [](HostState& host) { return NewValue<KfBitmap>(host, kBitmap); },
       [](KfBitmap* bitmap) { return bitmap == nullptr ? std::string("NULL") : BitmapName(bitmap); });
 }
 
 void KF_CDECL Destroy(KfBitmap* bitmap) {
   Serve<void>(
-      "bitmap.Destroy", CallKind::kService, [&] { return std::vector<std::string>{BitmapName(bitmap)}; },
+      Fn::bitmap_Destroy, [&] { return std::vector<std::string>{BitmapName(bitmap)}; },
       [&](HostState& host) { DeleteValue(host, kBitmap, bitmap); }, [] { return std::string(); });
 }
 
 KfBool KF_CDECL LoadFile(KfBitmap* bitmap, const KfPath* file) {
   return Serve<KfBool>(
-      "bitmap.LoadFile", CallKind::kService,
+      Fn::bitmap_LoadFile,
       [&] { return std::vector<std::string>{BitmapName(bitmap), Describe(*CurrentHost(), file)}; },
       [&](HostState& host) -> KfBool {
         const auto image = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
@@ -38,10 +37,4 @@ KfBool KF_CDECL LoadFile(KfBitmap* bitmap, const KfPath* file) {
       Bool);
 }
 
-const KfBitmapTable kTable = {Create, Destroy, LoadFile};
-
-}  // namespace
-
-const KfBitmapTable* BitmapTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::bitmap_functions

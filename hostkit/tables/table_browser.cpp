@@ -4,8 +4,7 @@
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::browser_functions {
 
 constexpr ValueKind kBrowser = ValueKind::kBrowser;
 
@@ -19,20 +18,20 @@ std::string None(...) { return std::string(); }
 
 KfBrowser* KF_CDECL Create() {
   return Serve<KfBrowser*>(
-      "browser.Create", CallKind::kService, [] { return std::vector<std::string>{}; },
+      Fn::browser_Create, [] { return std::vector<std::string>{}; },
       [](HostState& host) { return NewValue<KfBrowser>(host, kBrowser); },
       [](KfBrowser* browser) { return browser == nullptr ? std::string("NULL") : BrowserName(browser); });
 }
 
 void KF_CDECL Destroy(KfBrowser* browser) {
   Serve<void>(
-      "browser.Destroy", CallKind::kService, [&] { return Only(browser); },
+      Fn::browser_Destroy, [&] { return Only(browser); },
       [&](HostState& host) { DeleteValue(host, kBrowser, browser); }, None);
 }
 
 KfBool KF_CDECL Init(KfBrowser* browser, const KfPath* folder, int32_t flags) {
   return Serve<KfBool>(
-      "browser.Init", CallKind::kService,
+      Fn::browser_Init,
       [&] {
         return std::vector<std::string>{BrowserName(browser), Describe(*CurrentHost(), folder),
                                         Number(flags)};
@@ -57,7 +56,7 @@ KfBool KF_CDECL Init(KfBrowser* browser, const KfPath* folder, int32_t flags) {
 
 KfBool KF_CDECL Next(KfBrowser* browser) {
   return Serve<KfBool>(
-      "browser.Next", CallKind::kService, [=] { return Only(browser); },
+      Fn::browser_Next, [=] { return Only(browser); },
       [=](HostState& host) -> KfBool {
         KfBrowser& iterator = Live(host, kBrowser, browser);
         iterator.onEntry = iterator.next < iterator.entries.size();
@@ -69,7 +68,7 @@ KfBool KF_CDECL Next(KfBrowser* browser) {
 
 KfBool KF_CDECL IsFolder(const KfBrowser* browser) {
   return Serve<KfBool>(
-      "browser.IsFolder", CallKind::kService, [=] { return Only(browser); },
+      Fn::browser_IsFolder, [=] { return Only(browser); },
       [=](HostState& host) -> KfBool {
         const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
         return entry != nullptr && entry->folder;
@@ -79,7 +78,7 @@ KfBool KF_CDECL IsFolder(const KfBrowser* browser) {
 
 KfBool KF_CDECL IsHidden(const KfBrowser* browser) {
   return Serve<KfBool>(
-      "browser.IsHidden", CallKind::kService, [=] { return Only(browser); },
+      Fn::browser_IsHidden, [=] { return Only(browser); },
       [=](HostState& host) -> KfBool {
         const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
         return entry != nullptr && entry->hidden;
@@ -90,7 +89,7 @@ KfBool KF_CDECL IsHidden(const KfBrowser* browser) {
 // Packages (folders shown as one file) exist on macOS alone.
 KfBool KF_CDECL IsPackage(const KfBrowser* browser) {
   return Serve<KfBool>(
-      "browser.IsPackage", CallKind::kService, [=] { return Only(browser); },
+      Fn::browser_IsPackage, [=] { return Only(browser); },
       [=](HostState& host) -> KfBool {
         Live(host, kBrowser, browser);
         return 0;
@@ -100,7 +99,7 @@ KfBool KF_CDECL IsPackage(const KfBrowser* browser) {
 
 KfBool KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
   return Serve<KfBool>(
-      "browser.GetFileName", CallKind::kService,
+      Fn::browser_GetFileName,
       [=] {
         return std::vector<std::string>{BrowserName(browser),
                                         Describe(*CurrentHost(), ValueKind::kPath, out)};
@@ -117,10 +116,4 @@ KfBool KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
       [=](KfBool named) { return named != 0 ? "= " + Quoted(out->text) : Bool(named); });
 }
 
-const KfBrowserTable kTable = {Create, Destroy, Init, Next, IsFolder, IsHidden, IsPackage, GetFileName};
-
-}  // namespace
-
-const KfBrowserTable* BrowserTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::browser_functions

@@ -2,13 +2,12 @@
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::command_functions {
 
 KfBool KF_CDECL Register(int32_t id, const KfString* name, int32_t info, const KfBitmap* icon,
                          const KfString* help, void* object, const KfCommandHooks* hooks) {
   return Serve<KfBool>(
-      "command.Register", CallKind::kService,
+      Fn::command_Register,
       [&] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Number(id),
@@ -34,10 +33,4 @@ KfBool KF_CDECL Register(int32_t id, const KfString* name, int32_t info, const K
       Bool);
 }
 
-const KfCommandTable kTable = {Register};
-
-}  // namespace
-
-const KfCommandTable* CommandTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::command_functions

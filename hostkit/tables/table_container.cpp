@@ -5,8 +5,7 @@
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::container_functions {
 
 // The text stored under `id`, or null.
 std::string* Stored(KfContainer& container, int32_t id) {
@@ -14,8 +13,8 @@ std::string* Stored(KfContainer& container, int32_t id) {
   const auto found = std::lower_bound(container.entries.begin(), rising, id,
                                       [](const MenuEntry& entry, int32_t key) { return entry.id < key; });
   if (found != rising && found->id == id) return &found->label;
-  const std::size_t* position = container.positions.Find(id);
-  return position != nullptr ? &container.entries[*position].label : nullptr;
+  const auto position = container.positions.find(id);
+  return position != container.positions.end() ? &container.entries[position->second].label : nullptr;
 }
 
 // Stores `text` under `id`: in place where the id is, at the end where it is
@@ -33,18 +32,18 @@ void Store(KfContainer& container, int32_t id, const std::string& text) {
     *stored = text;
     return;
   }
-  container.positions.Insert(id, entries.size());
+  const auto position = container.positions.emplace(id, entries.size()).first;
   try {
     entries.push_back(MenuEntry{id, text});
   } catch (...) {
-    container.positions.Erase(id);
+    container.positions.erase(position);
     throw;
   }
 }
 
 KfBool KF_CDECL SetString(KfContainer* container, int32_t id, const KfString* text) {
   return Serve<KfBool>(
-      "container.SetString", CallKind::kValue,
+      Fn::container_SetString,
       [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, ValueKind::kContainer, container),
@@ -58,10 +57,4 @@ KfBool KF_CDECL SetString(KfContainer* container, int32_t id, const KfString* te
       Bool);
 }
 
-const KfContainerTable kTable = {SetString};
-
-}  // namespace
-
-const KfContainerTable* ContainerTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::container_functions

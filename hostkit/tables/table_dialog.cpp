@@ -4,8 +4,7 @@
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::dialog_functions {
 
 constexpr ValueKind kDialog = ValueKind::kDialog;
 
@@ -13,7 +12,7 @@ std::string DialogName(const KfDialog* dialog) { return Describe(*CurrentHost(),
 
 KfDialog* KF_CDECL Create(const KfDialogCallbacks* callbacks, void* self) {
   return Serve<KfDialog*>(
-      "dialog.Create", CallKind::kService,
+      Fn::dialog_Create,
       [&] { return std::vector<std::string>{callbacks == nullptr ? "NULL" : "callbacks",
                                             self == nullptr ? "NULL" : "self"}; },
       [&](HostState& host) {
@@ -28,7 +27,7 @@ KfDialog* KF_CDECL Create(const KfDialogCallbacks* callbacks, void* self) {
 
 void KF_CDECL Destroy(KfDialog* dialog) {
   Serve<void>(
-      "dialog.Destroy", CallKind::kService, [&] { return std::vector<std::string>{DialogName(dialog)}; },
+      Fn::dialog_Destroy, [&] { return std::vector<std::string>{DialogName(dialog)}; },
       [&](HostState& host) {
         if (dialog != nullptr && Live(host, kDialog, dialog).running) {
           throw Violation("destroying a dialog during its own modal run");
@@ -40,7 +39,7 @@ void KF_CDECL Destroy(KfDialog* dialog) {
 
 KfBool KF_CDECL LoadLayout(KfDialog* dialog, const KfResources* resources, int32_t id, int32_t flags) {
   return Serve<KfBool>(
-      "dialog.LoadLayout", CallKind::kService,
+      Fn::dialog_LoadLayout,
       [&] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{DialogName(dialog),
@@ -64,7 +63,7 @@ KfBool KF_CDECL LoadLayout(KfDialog* dialog, const KfResources* resources, int32
 
 KfBool KF_CDECL OpenModal(KfDialog* dialog, int32_t x, int32_t y, int32_t width, int32_t height) {
   return Serve<KfBool>(
-      "dialog.OpenModal", CallKind::kService,
+      Fn::dialog_OpenModal,
       [&] {
         return std::vector<std::string>{DialogName(dialog), Number(x), Number(y), Number(width),
                                         Number(height)};
@@ -79,8 +78,7 @@ KfBool KF_CDECL OpenModal(KfDialog* dialog, int32_t x, int32_t y, int32_t width,
 
 void KF_CDECL RequestClose(KfDialog* dialog) {
   Serve<void>(
-      "dialog.RequestClose", CallKind::kService,
-      [&] { return std::vector<std::string>{DialogName(dialog)}; },
+      Fn::dialog_RequestClose, [&] { return std::vector<std::string>{DialogName(dialog)}; },
       [&](HostState& host) {
         KfDialog& target = Live(host, kDialog, dialog);
         // Outside a run there is no window to close.
@@ -91,7 +89,7 @@ void KF_CDECL RequestClose(KfDialog* dialog) {
 
 KfBool KF_CDECL GetFieldText(const KfDialog* dialog, int32_t id, KfString* out) {
   return Serve<KfBool>(
-      "dialog.GetFieldText", CallKind::kService,
+      Fn::dialog_GetFieldText,
       [&] {
         return std::vector<std::string>{DialogName(dialog), Number(id),
                                         Describe(*CurrentHost(), ValueKind::kString, out)};
@@ -115,10 +113,4 @@ KfBool KF_CDECL GetFieldText(const KfDialog* dialog, int32_t id, KfString* out) 
       Bool);
 }
 
-const KfDialogTable kTable = {Create, Destroy, LoadLayout, OpenModal, RequestClose, GetFieldText};
-
-}  // namespace
-
-const KfDialogTable* DialogTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::dialog_functions

@@ -7,8 +7,7 @@
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::file_functions {
 
 constexpr ValueKind kPath = ValueKind::kPath;
 
@@ -17,7 +16,7 @@ constexpr int32_t kCopyReplaces = 1;
 
 KfBool KF_CDECL GetFolder(int32_t selector, KfPath* out) {
   return Serve<KfBool>(
-      "file.GetFolder", CallKind::kService,
+      Fn::file_GetFolder,
       [&] {
         return std::vector<std::string>{Number(selector),
                                         Describe(*CurrentHost(), kPath, out)};
@@ -36,7 +35,7 @@ KfBool KF_CDECL GetFolder(int32_t selector, KfPath* out) {
 
 KfBool KF_CDECL FileExists(const KfPath* path, int32_t isFolder) {
   return Serve<KfBool>(
-      "file.FileExists", CallKind::kService,
+      Fn::file_FileExists,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), Number(isFolder)}; },
       [&](HostState& host) -> KfBool {
         const auto file = paths::ToFileSystem(Live(host, kPath, path).text);
@@ -49,7 +48,7 @@ KfBool KF_CDECL FileExists(const KfPath* path, int32_t isFolder) {
 
 KfBool KF_CDECL CopyFile(const KfPath* source, const KfPath* target, int32_t flags) {
   return Serve<KfBool>(
-      "file.CopyFile", CallKind::kService,
+      Fn::file_CopyFile,
       [&] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, source), Describe(host, target), Number(flags)};
@@ -64,7 +63,7 @@ KfBool KF_CDECL CopyFile(const KfPath* source, const KfPath* target, int32_t fla
 
 KfBool KF_CDECL SelectFile(KfPath* path, int32_t mode, int32_t flags, const KfString* title) {
   return Serve<KfBool>(
-      "file.SelectFile", CallKind::kService,
+      Fn::file_SelectFile,
       [&] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, path), Number(mode), Number(flags),
@@ -80,10 +79,4 @@ KfBool KF_CDECL SelectFile(KfPath* path, int32_t mode, int32_t flags, const KfSt
       Bool);
 }
 
-const KfFileTable kTable = {GetFolder, FileExists, CopyFile, SelectFile};
-
-}  // namespace
-
-const KfFileTable* FileTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::file_functions

@@ -3,15 +3,14 @@
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::memory_functions {
 
 std::string BlockName(int64_t serial) { return "block#" + std::to_string(serial); }
 
 void* KF_CDECL Alloc(size_t size) {
   int64_t serial = 0;
   return Serve<void*>(
-      "memory.Alloc", CallKind::kService,
+      Fn::memory_Alloc,
       [&] { return std::vector<std::string>{Number(static_cast<int64_t>(size))}; },
       [&](HostState& host) { return host.accounts.Allocate(size, &serial); },
       [&](void* block) { return block == nullptr ? std::string("NULL") : BlockName(serial); });
@@ -19,7 +18,7 @@ void* KF_CDECL Alloc(size_t size) {
 
 void KF_CDECL Free(void* block) {
   Serve<void>(
-      "memory.Free", CallKind::kService,
+      Fn::memory_Free,
       [&] {
         HostState& host = *CurrentHost();
         if (block == nullptr) return std::vector<std::string>{"NULL"};
@@ -35,10 +34,4 @@ void KF_CDECL Free(void* block) {
       [] { return std::string(); });
 }
 
-const KfMemoryTable kTable = {Alloc, Free};
-
-}  // namespace
-
-const KfMemoryTable* MemoryTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::memory_functions

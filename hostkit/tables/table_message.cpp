@@ -5,12 +5,11 @@
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::message_functions {
 
 int32_t KF_CDECL Show(const KfString* text, int32_t kind) {
   return Serve<int32_t>(
-      "message.Show", CallKind::kService,
+      Fn::message_Show,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), text), Number(kind)}; },
       [&](HostState& host) -> int32_t {
         const std::string shown = Live(host, ValueKind::kString, text).text;
@@ -24,10 +23,4 @@ int32_t KF_CDECL Show(const KfString* text, int32_t kind) {
       [](int32_t code) { return Number(code); });
 }
 
-const KfMessageTable kTable = {Show};
-
-}  // namespace
-
-const KfMessageTable* MessageTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::message_functions

@@ -2,81 +2,39 @@
 // path_rules.h.
 #include "hostkit/path_rules.h"
 #include "hostkit/tables/service.h"
+#include "hostkit/tables/text_values.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::path_functions {
 
 constexpr ValueKind kPath = ValueKind::kPath;
 constexpr ValueKind kString = ValueKind::kString;
 
-std::string PathName(const KfPath* path) {
-  return Describe(*CurrentHost(), kPath, path);
-}
+using Paths = TextFunctions<KfPath>;
 
-std::string NewPathAnswer(KfPath* path) { return path == nullptr ? "NULL" : PathName(path); }
+KfPath* KF_CDECL Create() { return Paths::Create(); }
 
-std::string None(...) { return std::string(); }
-
-KfPath* KF_CDECL Create() {
-  return Serve<KfPath*>(
-      "path.Create", CallKind::kValue, [] { return std::vector<std::string>{}; },
-      [](HostState& host) { return NewText<KfPath>(host, kPath, {}); }, NewPathAnswer);
-}
-
-KfPath* KF_CDECL CreateFromText(const char* text) {
-  return Serve<KfPath*>(
-      "path.CreateFromText", CallKind::kValue,
-      [&] { return std::vector<std::string>{text == nullptr ? "NULL" : Quoted(text)}; },
-      [&](HostState& host) {
-        if (text == nullptr) throw Violation("null text");
-        return NewText<KfPath>(host, kPath, text);
-      },
-      NewPathAnswer);
-}
+KfPath* KF_CDECL CreateFromText(const char* text) { return Paths::CreateFromText(text); }
 
 KfPath* KF_CDECL CreateFromString(const KfString* text) {
   return Serve<KfPath*>(
-      "path.CreateFromString", CallKind::kValue,
+      Fn::path_CreateFromString,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), text)}; },
       [&](HostState& host) {
         return NewText<KfPath>(host, kPath, Live(host, kString, text).text);
       },
-      NewPathAnswer);
+      Paths::NewAnswer);
 }
 
-KfPath* KF_CDECL Copy(const KfPath* path) {
-  // The functions capture the handles by value, here and below: a call that
-  // is neither recorded nor refused then keeps them in registers.
-  return Serve<KfPath*>(
-      "path.Copy", CallKind::kValue,
-      [=] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
-      [=](HostState& host) {
-        return NewText<KfPath>(host, kPath, Live(host, kPath, path).text);
-      },
-      NewPathAnswer);
-}
+KfPath* KF_CDECL Copy(const KfPath* path) { return Paths::Copy(path); }
 
-void KF_CDECL Destroy(KfPath* path) {
-  Serve<void>(
-      "path.Destroy", CallKind::kValue, [=] { return std::vector<std::string>{PathName(path)}; },
-      [=](HostState& host) { DeleteValue(host, kPath, path); }, None);
-}
+void KF_CDECL Destroy(KfPath* path) { Paths::Destroy(path); }
 
-void KF_CDECL Assign(KfPath* target, const KfPath* source) {
-  Serve<void>(
-      "path.Assign", CallKind::kValue,
-      [&] { return std::vector<std::string>{PathName(target), Describe(*CurrentHost(), source)}; },
-      [&](HostState& host) {
-        const std::string& text = Live(host, kPath, source).text;
-        Live(host, kPath, target).text = text;  // safe when both are one value
-      },
-      None);
-}
+void KF_CDECL Assign(KfPath* target, const KfPath* source) { Paths::Assign(target, source); }
 
 void KF_CDECL Join(KfPath* path, const KfPath* name) {
   Serve<void>(
-      "path.Join", CallKind::kValue,
+      Fn::path_Join,
       [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, path), Describe(host, name)};
@@ -91,12 +49,12 @@ void KF_CDECL Join(KfPath* path, const KfPath* name) {
           paths::AppendComponent(target.text, added);
         }
       },
-      None);
+      Paths::None);
 }
 
 void KF_CDECL SetSuffix(KfPath* path, const KfString* suffix) {
   Serve<void>(
-      "path.SetSuffix", CallKind::kValue,
+      Fn::path_SetSuffix,
       [&] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, path), Describe(host, suffix)};
@@ -111,23 +69,23 @@ void KF_CDECL SetSuffix(KfPath* path, const KfString* suffix) {
           target.text += text;
         }
       },
-      None);
+      Paths::None);
 }
 
 void KF_CDECL ClearSuffix(KfPath* path) {
   Serve<void>(
-      "path.ClearSuffix", CallKind::kValue,
+      Fn::path_ClearSuffix,
       [=] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
       [=](HostState& host) {
         KfPath& target = Live(host, kPath, path);
         target.text.resize(paths::WithoutSuffix(target.text).size());
       },
-      None);
+      Paths::None);
 }
 
 KfBool KF_CDECL HasSuffix(const KfPath* path, const KfString* suffix) {
   return Serve<KfBool>(
-      "path.HasSuffix", CallKind::kValue,
+      Fn::path_HasSuffix,
       [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, path), Describe(host, suffix)};
@@ -140,8 +98,8 @@ KfBool KF_CDECL HasSuffix(const KfPath* path, const KfString* suffix) {
 
 void KF_CDECL FilePart(const KfPath* path, KfPath* out) {
   Serve<void>(
-      "path.FilePart", CallKind::kValue,
-      [=] { return std::vector<std::string>{Describe(*CurrentHost(), path), PathName(out)}; },
+      Fn::path_FilePart,
+      [=] { return std::vector<std::string>{Describe(*CurrentHost(), path), Paths::Name(out)}; },
       [=](HostState& host) {
         const std::string& source = Live(host, kPath, path).text;
         std::string& target = Live(host, kPath, out).text;
@@ -160,8 +118,8 @@ void KF_CDECL FilePart(const KfPath* path, KfPath* out) {
 void KF_CDECL FolderPart(const KfPath* path, KfPath* out) {
   std::string part;
   Serve<void>(
-      "path.FolderPart", CallKind::kValue,
-      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), PathName(out)}; },
+      Fn::path_FolderPart,
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), Paths::Name(out)}; },
       [&](HostState& host) {
         part = paths::FolderPart(Live(host, kPath, path).text);
         Live(host, kPath, out).text = part;
@@ -171,7 +129,7 @@ void KF_CDECL FolderPart(const KfPath* path, KfPath* out) {
 
 KfBool KF_CDECL Equal(const KfPath* a, const KfPath* b) {
   return Serve<KfBool>(
-      "path.Equal", CallKind::kValue,
+      Fn::path_Equal,
       [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, a), Describe(host, b)};
@@ -184,14 +142,13 @@ KfBool KF_CDECL Equal(const KfPath* a, const KfPath* b) {
 
 KfBool KF_CDECL IsEmpty(const KfPath* path) {
   return Serve<KfBool>(
-      "path.IsEmpty", CallKind::kValue,
-      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
+      Fn::path_IsEmpty, [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
       [&](HostState& host) -> KfBool { return Live(host, kPath, path).text.empty(); }, Bool);
 }
 
 void KF_CDECL GetText(const KfPath* path, KfString* out) {
   Serve<void>(
-      "path.GetText", CallKind::kValue,
+      Fn::path_GetText,
       [=] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{Describe(host, path), Describe(host, kString, out)};
@@ -204,12 +161,4 @@ void KF_CDECL GetText(const KfPath* path, KfString* out) {
       [=] { return "= " + Quoted(out->text); });
 }
 
-const KfPathTable kTable = {Create,      CreateFromText, CreateFromString, Copy,       Destroy,
-                            Assign,      Join,           SetSuffix,        ClearSuffix, HasSuffix,
-                            FilePart,    FolderPart,     Equal,            IsEmpty,    GetText};
-
-}  // namespace
-
-const KfPathTable* PathTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::path_functions

@@ -3,8 +3,7 @@
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::resource_functions {
 
 constexpr ValueKind kResources = ValueKind::kResources;
 
@@ -14,8 +13,7 @@ std::string ResourcesName(const KfResources* resources) {
 
 KfResources* KF_CDECL Load(const KfPath* folder) {
   return Serve<KfResources*>(
-      "resource.Load", CallKind::kService,
-      [&] { return std::vector<std::string>{Describe(*CurrentHost(), folder)}; },
+      Fn::resource_Load, [&] { return std::vector<std::string>{Describe(*CurrentHost(), folder)}; },
       [&](HostState& host) -> KfResources* {
         const std::string text = Live(host, ValueKind::kPath, folder).text;
         std::optional<PluginResources> content = LoadPluginResources(paths::ToFileSystem(text));
@@ -30,15 +28,14 @@ KfResources* KF_CDECL Load(const KfPath* folder) {
 
 void KF_CDECL Free(KfResources* resources) {
   Serve<void>(
-      "resource.Free", CallKind::kService,
-      [&] { return std::vector<std::string>{ResourcesName(resources)}; },
+      Fn::resource_Free, [&] { return std::vector<std::string>{ResourcesName(resources)}; },
       [&](HostState& host) { DeleteValue(host, kResources, resources); },
       [] { return std::string(); });
 }
 
 KfBool KF_CDECL GetString(const KfResources* resources, int32_t id, KfString* out) {
   return Serve<KfBool>(
-      "resource.GetString", CallKind::kService,
+      Fn::resource_GetString,
       [&] {
         return std::vector<std::string>{ResourcesName(resources), Number(id),
                                         Describe(*CurrentHost(), ValueKind::kString, out)};
@@ -53,10 +50,4 @@ KfBool KF_CDECL GetString(const KfResources* resources, int32_t id, KfString* ou
       Bool);
 }
 
-const KfResourceTable kTable = {Load, Free, GetString};
-
-}  // namespace
-
-const KfResourceTable* ResourceTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::resource_functions

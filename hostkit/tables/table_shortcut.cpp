@@ -3,12 +3,11 @@
 #include "hostkit/tables/service.h"
 #include "hostkit/tables/tables.h"
 
-namespace hostkit::detail {
-namespace {
+namespace hostkit::detail::shortcut_functions {
 
 KfBool KF_CDECL LoadSet(const KfPath* file, int32_t add) {
   return Serve<KfBool>(
-      "shortcut.LoadSet", CallKind::kService,
+      Fn::shortcut_LoadSet,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), file), Number(add)}; },
       [&](HostState& host) -> KfBool {
         const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
@@ -19,7 +18,7 @@ KfBool KF_CDECL LoadSet(const KfPath* file, int32_t add) {
 
 KfBool KF_CDECL SaveSet(const KfPath* file) {
   return Serve<KfBool>(
-      "shortcut.SaveSet", CallKind::kService,
+      Fn::shortcut_SaveSet,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), file)}; },
       [&](HostState& host) -> KfBool {
         const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
@@ -30,7 +29,7 @@ KfBool KF_CDECL SaveSet(const KfPath* file) {
 
 KfBool KF_CDECL PostUpdate(int32_t flags) {
   return Serve<KfBool>(
-      "shortcut.PostUpdate", CallKind::kService, [&] { return std::vector<std::string>{Number(flags)}; },
+      Fn::shortcut_PostUpdate, [&] { return std::vector<std::string>{Number(flags)}; },
       [&](HostState& host) -> KfBool {
         ++host.postUpdates;
         return 1;
@@ -38,10 +37,4 @@ KfBool KF_CDECL PostUpdate(int32_t flags) {
       Bool);
 }
 
-const KfShortcutTable kTable = {LoadSet, SaveSet, PostUpdate};
-
-}  // namespace
-
-const KfShortcutTable* ShortcutSetTable() { return &kTable; }
-
-}  // namespace hostkit::detail
+}  // namespace hostkit::detail::shortcut_functions

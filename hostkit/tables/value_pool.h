@@ -5,24 +5,37 @@
 // Values live in chunks that the pool keeps until it goes, each chunk a block
 // aligned to its own size. A handle is checked without a table of every live
 // value: the block it points into is found from its address alone, in a
-// small map of the pool's blocks, and the slot's own mark says whether the
+// small set of the pool's blocks, and the slot's own mark says whether the
 // value is live. The check touches only the value the call is about to use
 // and a map small enough to stay in the cache, where a table of every live
 // value would miss the cache on each call once there are many. Values given
 // back keep their text buffer, up to a size, for the next use.
 //
+// Worth it: with paths and texts made by new and checked in a hash set of
+// the live ones instead, the benchmark's sub-menu build cost 1.65 and 2.20
+// times the bare listing at 10,000 and 100,000 sets, against 1.33 and 1.29
+// with the pools in the same conditions (scripts/bench.sh).
+//
+// Assumes what it asserts below: a chunk is aligned to its own size, which
+// is a power of two, and so is the size of T (host_values.h aligns KfPath
+// and KfString to 64 bytes for that), so that the slot of a handle is found
+// with masks and shifts.
+//
 // T needs a default constructor, a `bool live` member and a `std::string text`
 // member. Not synchronised: the host's user-interface thread only.
 #pragma once
 
+#include "hostkit/tables/internal.h"
+
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
-#include "hostkit/flat_map.h"
 
 namespace hostkit::detail {
 
@@ -63,7 +76,7 @@ class ValuePool {
     const uintptr_t offset = address & (kChunkBytes - 1);
     if (offset % sizeof(T) != 0 || offset / sizeof(T) >= kPerChunk) return false;
     const uintptr_t number = address / kChunkBytes;
-    if (recent_[number % kRecent] != number && chunkNumbers_.Find(number) == nullptr) return false;
+    if (recent_[number % kRecent] != number && !chunkNumbers_.contains(number)) return false;
     return static_cast<const T*>(handle)->live;
   }
 
@@ -72,6 +85,8 @@ class ValuePool {
   static constexpr std::size_t kPerChunk = kChunkBytes / sizeof(T);
   static constexpr std::size_t kKeptCapacity = 256;
   static_assert(kPerChunk > 0, "a chunk holds values");
+  static_assert(std::has_single_bit(kChunkBytes) && std::has_single_bit(sizeof(T)),
+                "a handle's chunk and slot are found with masks: sizes are powers of two");
 
   void AddChunk() {
     // Room first, so that nothing after the allocation can throw.
@@ -83,7 +98,7 @@ class ValuePool {
     try {
       for (; made < kPerChunk; ++made) new (chunk + made) T();
       const uintptr_t number = reinterpret_cast<uintptr_t>(block) / kChunkBytes;
-      chunkNumbers_.Insert(number, true);
+      chunkNumbers_.insert(number);
       recent_[number % kRecent] = number;
     } catch (...) {
       while (made > 0) chunk[--made].~T();
@@ -96,7 +111,7 @@ class ValuePool {
   }
 
   std::vector<T*> chunks_;
-  FlatMap<uintptr_t, bool> chunkNumbers_;  // address / kChunkBytes of each chunk
+  std::unordered_set<uintptr_t> chunkNumbers_;  // address / kChunkBytes of each chunk
   // A chunk number by its low bits: most handles are found here with one
   // comparison, the rest in chunkNumbers_. An empty place holds a number no
   // address has, so that null, whose number is 0, needs no test of its own.

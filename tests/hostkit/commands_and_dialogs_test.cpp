@@ -2,8 +2,11 @@
 // plug-in made of C callbacks.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "hostkit/host.h"
 #include "hostkit/path_rules.h"
+#include "hostkit/queued_user.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -59,7 +62,7 @@ KfBool KF_CDECL Command(void* self, int32_t id) {
   table->dialog->GetFieldText(dialog.handle, 70, text);
   dialog.field = table->string->Chars(text);
   table->string->Destroy(text);
-  if (id == 1 || id == 2) table->dialog->RequestClose(dialog.handle);
+  if (id == KF_COMMAND_OK || id == KF_COMMAND_CANCEL) table->dialog->RequestClose(dialog.handle);
   return 1;
 }
 KfBool KF_CDECL AskClose(void* self) { return Self(self).keepsOpen; }
@@ -80,7 +83,8 @@ class CommandsAndDialogsTest : public ::testing::Test {
     fs::create_directory(folder.Path() / "res");
     WriteBytes(folder.Path() / "res" / "strings.str", "1 \"one\"\n");
     WriteBytes(folder.Path() / "res" / "dialogs.dlg",
-               "DIALOG 7 \"Name\"\nEDIT 70\nBUTTON 1 \"OK\"\nBUTTON 2 \"Cancel\"\nEND\n");
+               "DIALOG 7 \"Name\"\nEDIT 70\nBUTTON " + std::to_string(KF_COMMAND_OK) +
+                   " \"OK\"\nBUTTON " + std::to_string(KF_COMMAND_CANCEL) + " \"Cancel\"\nEND\n");
     KfPath* pluginFolder = table->path->CreateFromText(hostkit::paths::FromFileSystem(folder.Path()).c_str());
     resources = table->resource->Load(pluginFolder);
     table->path->Destroy(pluginFolder);
@@ -122,7 +126,7 @@ class CommandsAndDialogsTest : public ::testing::Test {
 TEST_F(CommandsAndDialogsTest, RegistryBuildsTheMenuInTheOrderFirstStored) {
   // 5 starts a run of rising ids that 0 ends; 5 and 7 are stored again,
   // one inside that run and one after it.
-  FakeCommand command{{{5, "five"}, {0, ""}, {6, "six&c&"}, {7, "seven"}, {5, "FIVE"}, {7, "SEVEN"}}};
+  FakeCommand command{{{5, "five"}, {0, ""}, {6, "six" KF_MENU_CHECK_MARK}, {7, "seven"}, {5, "FIVE"}, {7, "SEVEN"}}};
   ASSERT_TRUE(Register(42, &command, true));
   EXPECT_FALSE(Register(42, &command, false)) << "an id taken";
   EXPECT_FALSE(Register(43, nullptr, false)) << "no object";
@@ -132,7 +136,7 @@ TEST_F(CommandsAndDialogsTest, RegistryBuildsTheMenuInTheOrderFirstStored) {
   hostkit::SubMenu menu = host.Commands().BuildSubMenu(42);
   EXPECT_TRUE(menu.built);
   EXPECT_EQ(menu.entries,
-            (std::vector<hostkit::MenuEntry>{{5, "FIVE"}, {0, ""}, {6, "six&c&"}, {7, "SEVEN"}}));
+            (std::vector<hostkit::MenuEntry>{{5, "FIVE"}, {0, ""}, {6, "six" KF_MENU_CHECK_MARK}, {7, "SEVEN"}}));
   EXPECT_TRUE(menu.entries[1].IsSeparator());
   EXPECT_TRUE(menu.entries[2].Checked());
   EXPECT_EQ(menu.entries[2].Text(), "six");
@@ -154,7 +158,7 @@ TEST_F(CommandsAndDialogsTest, ModalRunTypesPressesAndCloses) {
   FakeDialog dialog;
   user.Type("name").PressOk();
   EXPECT_TRUE(Run(dialog));
-  EXPECT_EQ(dialog.commands, std::vector<int32_t>{1});
+  EXPECT_EQ(dialog.commands, std::vector<int32_t>{KF_COMMAND_OK});
   EXPECT_EQ(dialog.field, "name");
   EXPECT_EQ(user.dialogTitles, (std::vector<std::string>{"Name", "Name"}));
   EXPECT_TRUE(host.Problems().empty());
@@ -164,14 +168,15 @@ TEST_F(CommandsAndDialogsTest, ButtonsNotInTheLayoutAreNotPressed) {
   FakeDialog dialog;
   user.Press(9).PressCancel();
   EXPECT_TRUE(Run(dialog));
-  EXPECT_EQ(dialog.commands, std::vector<int32_t>{2});
+  EXPECT_EQ(dialog.commands, std::vector<int32_t>{KF_COMMAND_CANCEL});
 }
 
 TEST_F(CommandsAndDialogsTest, DialogThatNeverClosesIsClosedByTheHost) {
   FakeDialog dialog;
   dialog.keepsOpen = true;
-  EXPECT_TRUE(Run(dialog));  // the user, with nothing to say, keeps pressing Cancel
+  EXPECT_TRUE(Run(dialog));  // the user, with nothing to say, presses Cancel, then the close box
   EXPECT_EQ(user.dialogTitles.size(), 5u);
+  EXPECT_EQ(dialog.commands, std::vector<int32_t>{KF_COMMAND_CANCEL}) << "Cancel once, then the close box";
   ASSERT_EQ(host.Problems().size(), 1u);
   EXPECT_NE(host.Problems()[0].find("refused 5"), std::string::npos) << host.Problems()[0];
 }
@@ -190,6 +195,56 @@ TEST_F(CommandsAndDialogsTest, DialogWithoutALayoutIsNotShown) {
   EXPECT_FALSE(Run(dialog));
   EXPECT_TRUE(user.dialogTitles.empty());
   EXPECT_TRUE(host.Problems().empty());
+}
+
+// The user, without a host: what it answers with nothing queued, and how a
+// step it is given ends a back-out.
+TEST(QueuedUserTest, BacksOutAsAUserWhoCancelsUntilGivenAStep) {
+  using Kind = hostkit::DialogAction::Kind;
+  using Element = hostkit::DialogElement;
+  hostkit::QueuedUser user;
+  const hostkit::DialogLayout layout{7,
+                                     "Name",
+                                     {{Element::Kind::kText, 0, "Name:"},
+                                      {Element::Kind::kEdit, 70, ""},
+                                      {Element::Kind::kEdit, 71, ""},
+                                      {Element::Kind::kButton, KF_COMMAND_CANCEL, "Cancel"}}};
+  const hostkit::DialogLayout noField{8, "Note", {{Element::Kind::kButton, KF_COMMAND_OK, "OK"}}};
+  auto stepIn = [&](const hostkit::DialogLayout& shown) {
+    const hostkit::DialogAction action = user.NextDialogAction(shown, {"", ""});
+    return std::make_tuple(action.kind, action.id, action.text);
+  };
+  auto next = [&] { return stepIn(layout); };
+  const auto cancel = std::make_tuple(Kind::kPress, int32_t{KF_COMMAND_CANCEL}, std::string());
+  const auto closeBox = std::make_tuple(Kind::kCloseWindow, int32_t{0}, std::string());
+
+  EXPECT_FALSE(user.AskYesNo("Replace?"));
+  EXPECT_EQ(user.SelectFile("Choose"), std::nullopt);
+  EXPECT_EQ(next(), cancel);
+  EXPECT_EQ(next(), closeBox);
+  EXPECT_EQ(next(), closeBox);
+
+  user.Type("a").Press(9).Type("b");
+  EXPECT_EQ(next(), std::make_tuple(Kind::kType, int32_t{70}, std::string("a"))) << "the first edit field";
+  EXPECT_EQ(next(), std::make_tuple(Kind::kPress, int32_t{9}, std::string()));
+  EXPECT_EQ(stepIn(noField),
+            std::make_tuple(Kind::kType, hostkit::QueuedUser::kFirstEditField, std::string("b")))
+      << "no field to type into: an id that names none";
+  EXPECT_EQ(next(), cancel) << "a step taken starts the next back-out afresh";
+  EXPECT_TRUE(user.Spent());
+
+  EXPECT_EQ(user.questions, std::vector<std::string>{"Replace?"});
+  EXPECT_EQ(user.selectorTitles, std::vector<std::string>{"Choose"});
+  EXPECT_TRUE(user.chosen.empty());
+  EXPECT_EQ(user.dialogTitles,
+            (std::vector<std::string>{"Name", "Name", "Name", "Name", "Name", "Note", "Name"}));
+
+  // Backing out again (Cancel given); a reset drops the queues and starts over.
+  user.Answer(true).Choose("/a.shortcut").PressOk();
+  user.Reset();
+  EXPECT_EQ(next(), cancel);
+  EXPECT_TRUE(user.Spent());
+  EXPECT_EQ(user.dialogTitles, std::vector<std::string>{"Name"}) << "the record starts afresh too";
 }
 
 }  // namespace

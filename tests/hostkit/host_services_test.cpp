@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
+#include "hostkit/faults.h"
 #include "hostkit/host.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/session.h"
@@ -263,6 +265,54 @@ TEST_F(HostServicesTest, RefusedValueOperationsAnswerEmptyAndChangeNothing) {
   t.path->Destroy(name);
   EXPECT_EQ(host.Accounts().Values(ValueKind::kPath).created, 2);
   EXPECT_TRUE(host.Accounts().Balanced());
+}
+
+// The list of table functions decides what a plan may refuse: everything but
+// what gives a value back; and what any host may refuse leaves out the
+// operations that have no answer for "no".
+TEST(FaultPlan, EveryListedFunctionButGivingBackCanBeRefused) {
+  for (const std::string& name : hostkit::TableFunctionNames()) {
+    hostkit::FaultPlan plan;
+    const bool givesBack = name.ends_with(".Destroy") || name.ends_with(".Free");
+    if (givesBack) {
+      EXPECT_THROW(plan.RefuseFrom(name, 1), std::invalid_argument) << name;
+    } else {
+      EXPECT_NO_THROW(plan.RefuseFrom(name, 1)) << name;
+    }
+  }
+  const auto& anyHost = hostkit::FunctionsAnyHostMayRefuse();
+  auto listed = [&](const char* name) { return std::find(anyHost.begin(), anyHost.end(), name) != anyHost.end(); };
+  EXPECT_TRUE(listed("path.Create") && listed("container.SetString") && listed("browser.Next"));
+  EXPECT_FALSE(listed("path.Join") || listed("string.Length") || listed("path.Destroy") || listed("memory.Free"));
+}
+
+// Paths and texts share one implementation: a plan on one kind's function
+// reaches that kind alone, and each is counted under its own name.
+TEST_F(HostServicesTest, SharedTextFunctionsAnswerUnderTheirOwnNames) {
+  KfPath* path = t.path->CreateFromText("/a");
+  KfString* text = t.string->CreateFromText("b");
+  for (const char* refused : {"path.Copy", "string.Copy"}) {
+    host.Faults().Clear();
+    host.Faults().RefuseCall(refused, 1);
+    KfPath* pathCopy = t.path->Copy(path);
+    KfString* textCopy = t.string->Copy(text);
+    const bool pathRefused = std::string_view(refused) == "path.Copy";
+    EXPECT_EQ(pathCopy == nullptr, pathRefused) << refused;
+    EXPECT_EQ(textCopy == nullptr, !pathRefused) << refused;
+    EXPECT_EQ(host.Faults().Refused(refused), 1) << refused;
+    t.path->Destroy(pathCopy);
+    t.string->Destroy(textCopy);
+  }
+  t.path->Assign(path, path);
+  EXPECT_EQ(Text(path), "/a");
+  EXPECT_EQ(host.Calls().Count("path.Copy"), 2);
+  EXPECT_EQ(host.Calls().Count("string.Copy"), 2);
+  EXPECT_EQ(host.Calls().Count("path.Assign"), 1);
+  EXPECT_EQ(host.Calls().Count("string.Assign"), 0);
+  t.path->Destroy(path);
+  t.string->Destroy(text);
+  EXPECT_TRUE(host.Accounts().Balanced()) << ::testing::PrintToString(host.Accounts().Imbalances());
+  EXPECT_TRUE(host.Problems().empty()) << ::testing::PrintToString(host.Problems());
 }
 
 TEST(FaultPlan, RefusesUnknownNamesAndGivingBack) {

@@ -4,8 +4,10 @@
 #include <ostream>
 #include <string>
 
+#include "host/host_interface.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/tiff_header.h"
+#include "res/resource_ids.h"
 #include "tests/support/temp_folder.h"
 
 namespace keyfold_test {
@@ -16,13 +18,12 @@ using hostkit::DialogElement;
 TEST(StringResources, ReadsIdsTextsAndEscapes) {
   auto strings = hostkit::ParseStringResources(
       "# comment\n"
-      "\n"
-      "10000 \"Shortcuts\"\r\n"
+      "\n" + std::to_string(IDS_COMMAND_NAME) + " \"Shortcuts\"\r\n"
       "  -5\t\"say \\\"hi\\\"\\\\\\n\"  \n"
       "7 \"\"\n");
   ASSERT_TRUE(strings.has_value());
   EXPECT_EQ(*strings, (std::map<int32_t, std::string>{
-                          {10000, "Shortcuts"}, {-5, "say \"hi\"\\\n"}, {7, ""}}));
+                          {IDS_COMMAND_NAME, "Shortcuts"}, {-5, "say \"hi\"\\\n"}, {7, ""}}));
 }
 
 class MalformedStrings : public ::testing::TestWithParam<const char*> {};
@@ -39,26 +40,26 @@ INSTANTIATE_TEST_SUITE_P(Lines, MalformedStrings,
 TEST(DialogResources, ReadsLayoutsInOrder) {
   auto dialogs = hostkit::ParseDialogResources(
       "# the save dialog\n"
-      "DIALOG 10011 \"Save set\"\n"
+      "DIALOG " + std::to_string(DLG_SHORTCUT_FILE) + " \"Save set\"\n"
       "TEXT \"Name:\"\n"
-      "EDIT 10010\n"
-      "BUTTON 1 \"OK\"\n"
-      "BUTTON 2 \"Cancel\"\n"
+      "EDIT " + std::to_string(EDIT_SET_NAME) + "\n"
+      "BUTTON " + std::to_string(KF_COMMAND_OK) + " \"OK\"\n"
+      "BUTTON " + std::to_string(KF_COMMAND_CANCEL) + " \"Cancel\"\n"
       "END\n"
       "DIALOG 5 \"Empty\"\n"
       "END\n");
   ASSERT_TRUE(dialogs.has_value());
   ASSERT_EQ(dialogs->size(), 2u);
   const hostkit::DialogLayout& save = (*dialogs)[0];
-  EXPECT_EQ(save.id, 10011);
+  EXPECT_EQ(save.id, DLG_SHORTCUT_FILE);
   EXPECT_EQ(save.title, "Save set");
   ASSERT_EQ(save.elements.size(), 4u);
   EXPECT_EQ(save.elements[0].kind, DialogElement::Kind::kText);
   EXPECT_EQ(save.elements[0].label, "Name:");
   EXPECT_EQ(save.elements[1].kind, DialogElement::Kind::kEdit);
-  EXPECT_EQ(save.elements[1].id, 10010);
+  EXPECT_EQ(save.elements[1].id, EDIT_SET_NAME);
   EXPECT_EQ(save.elements[3].kind, DialogElement::Kind::kButton);
-  EXPECT_EQ(save.elements[3].id, 2);
+  EXPECT_EQ(save.elements[3].id, KF_COMMAND_CANCEL);
   EXPECT_EQ(save.elements[3].label, "Cancel");
   EXPECT_TRUE((*dialogs)[1].elements.empty());
 }

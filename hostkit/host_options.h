@@ -1,0 +1,36 @@
+// How a Host behaves where a real host may differ: the interface version it
+// announces, how it decodes icons, the order of folder listings, and the
+// bounds of a modal run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "host/host_interface.h"
+
+namespace hostkit {
+
+// Decodes the image in `file`; true when it is a usable icon.
+using IconDecoder = std::function<bool(const std::filesystem::path& file)>;
+
+// The order in which the folder iterator yields a folder's entries.
+enum class FolderOrder {
+  kAsListed,  // as the file system lists them, like a real host
+  kByName,    // by byte order of the names, for repeatable transcripts
+};
+
+struct HostOptions {
+  // The interface version the table announces.
+  int32_t version = KF_INTERFACE_VERSION;
+  // Empty: the TIFF header check of tiff_header.h.
+  IconDecoder iconDecoder;
+  FolderOrder folderOrder = FolderOrder::kAsListed;
+  // A modal dialog that has refused this many close requests in one run is
+  // closed by the host, and the run is reported in Problems().
+  int maxRefusedCloses = 32;
+  // Likewise for a run in which the user has acted this many times.
+  int maxDialogSteps = 1000;
+};
+
+}  // namespace hostkit
