@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "hostkit/name_order.h"
 
 namespace keyfold_bench {
 
@@ -16,6 +19,9 @@ std::vector<std::string> ListNames(const std::filesystem::path& folder) {
     names.emplace_back(name);
   }
   ::closedir(dir);
+  // The host lists a folder sorted (FolderOrder::kNatural), so the floor
+  // sorts with the same comparison.
+  std::sort(names.begin(), names.end(), hostkit::NameOrder());
   return names;
 }
 

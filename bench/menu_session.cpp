@@ -19,12 +19,20 @@ class SilentUser : public hostkit::User {
   }
 };
 
+// The host lists folders as keyfold-host does, sorted as a file manager
+// shows them: the sort is part of what a sub-menu build costs.
+hostkit::HostOptions SortedListings() {
+  hostkit::HostOptions options;
+  options.folderOrder = hostkit::FolderOrder::kNatural;
+  return options;
+}
+
 }  // namespace
 
 MenuSession::MenuSession(const std::filesystem::path& userFolder,
                          const std::filesystem::path& pluginFolder)
     : user_(std::make_unique<SilentUser>()),
-      host_(std::make_unique<hostkit::Host>(userFolder, pluginFolder, *user_)),
+      host_(std::make_unique<hostkit::Host>(userFolder, pluginFolder, *user_, SortedListings())),
       session_(std::make_unique<hostkit::Session>(*host_)) {
   const hostkit::Session::Launched launched = session_->Launch();
   if (!launched.loaded) {

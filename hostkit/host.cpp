@@ -60,6 +60,7 @@ Accounting& Host::Accounts() { return state_->accounts; }
 CallLog& Host::Calls() { return state_->calls; }
 FaultPlan& Host::Faults() { return state_->faults; }
 CommandRegistry& Host::Commands() { return state_->commands; }
+const std::optional<RefusedRequest>& Host::LastRefusedRequest() const { return state_->lastRefused; }
 const std::vector<std::string>& Host::Problems() const { return state_->problems; }
 
 }  // namespace hostkit

@@ -19,6 +19,9 @@
 //  - Bitmaps: LoadFile runs HostOptions::iconDecoder on the file.
 //  - The shortcut table: LoadSet and SaveSet use ShortcutTable::LoadFile and
 //    SaveFile; PostUpdate is counted.
+//  - A refused LoadSet, SaveSet or CopyFile leaves why in
+//    LastRefusedRequest(): a set file's first fault with its line, or the
+//    system's reason.
 //
 // Every function of the table catches everything: no exception crosses into
 // the plug-in; a failure answers FALSE, NULL or 0. A call that breaks the
@@ -35,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +56,14 @@ namespace hostkit {
 namespace detail {
 struct HostState;
 }  // namespace detail
+
+// A file request of the plug-in that the host refused, and why.
+struct RefusedRequest {
+  std::string function;         // "shortcut.LoadSet", "shortcut.SaveSet", "file.CopyFile"
+  std::filesystem::path file;   // the file at fault: for CopyFile the source
+                                // when it cannot be read, else the target
+  SetFileFault fault;           // the line and what, or the system's reason
+};
 
 class Host {
  public:
@@ -77,6 +89,11 @@ class Host {
   CallLog& Calls();
   FaultPlan& Faults();
   CommandRegistry& Commands();
+
+  // The last LoadSet, SaveSet or CopyFile the host itself refused (not one
+  // refused by a FaultPlan, nor one broken by a bad handle); nothing before
+  // the first. Kept until the next refusal.
+  const std::optional<RefusedRequest>& LastRefusedRequest() const;
 
   // Breaches of the interface's rules by the plug-in and dialogs the host had
   // to close by force, one readable line each, in order.

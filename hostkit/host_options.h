@@ -18,6 +18,8 @@ using IconDecoder = std::function<bool(const std::filesystem::path& file)>;
 enum class FolderOrder {
   kAsListed,  // as the file system lists them, like a real host
   kByName,    // by byte order of the names, for repeatable transcripts
+  kNatural,   // as a file manager shows them (name_order.h): repeatable, and
+              // in the order a person looks for a name
 };
 
 struct HostOptions {

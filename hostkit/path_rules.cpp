@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "hostkit/set_file.h"
+
 namespace hostkit::paths {
 
 namespace detail {
@@ -77,6 +79,26 @@ bool FoldedEqual(std::string_view a, std::string_view b) {
 }
 
 std::filesystem::path ToFileSystem(std::string_view text) {
+#ifdef _WIN32
+  if (!IsUtf8(text)) {
+    std::string named;
+    for (std::size_t i = 0; i < text.size();) {
+      // The longest prefix from `i` that is a whole UTF-8 sequence.
+      std::size_t length = 0;
+      for (std::size_t n = 1; n <= 4 && i + n <= text.size(); ++n) {
+        if (IsUtf8(text.substr(i, n))) length = n;
+      }
+      if (length == 0) {
+        named += '?';
+        ++i;
+      } else {
+        named += text.substr(i, length);
+        i += length;
+      }
+    }
+    return ToFileSystem(named);
+  }
+#endif
   return std::filesystem::path(
       std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
 }

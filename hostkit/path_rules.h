@@ -67,7 +67,11 @@ inline std::string_view WithoutSuffix(std::string_view path, PathStyle style = k
 inline void AppendComponent(std::string& path, std::string_view name,
                             PathStyle style = kPlatformPathStyle);
 
-// Between path texts and the file system (UTF-8 on both sides).
+// Between path texts and the file system (UTF-8 on both sides). On Windows,
+// whose file names are UTF-16, a text that is not UTF-8 names no file: each
+// byte of it that is not part of a UTF-8 sequence becomes "?", which no
+// Windows file name holds, so the file services answer as for a file that
+// cannot exist or be written.
 std::filesystem::path ToFileSystem(std::string_view text);
 std::string FromFileSystem(const std::filesystem::path& path);
 

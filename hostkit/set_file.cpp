@@ -1,11 +1,13 @@
 #include "hostkit/set_file.h"
 
 #include <charconv>
-#include <set>
+#include <map>
+
+#include "hostkit/text_quote.h"
 
 namespace hostkit {
 
-bool IsUtf8(std::string_view text) {
+std::size_t Utf8PrefixLength(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -22,28 +24,31 @@ bool IsUtf8(std::string_view text) {
     } else if ((lead & 0xF8) == 0xF0) {
       length = 4, lowest = 0x10000, codePoint = lead & 0x07;
     } else {
-      return false;
+      return i;
     }
-    if (text.size() - i < length) return false;
+    if (text.size() - i < length) return i;
     for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
+      if ((next & 0xC0) != 0x80) return i;
       codePoint = (codePoint << 6) | (next & 0x3F);
     }
-    if (codePoint < lowest || codePoint > 0x10FFFF) return false;
-    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;
+    if (codePoint < lowest || codePoint > 0x10FFFF) return i;
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return i;
     i += length;
   }
-  return true;
+  return i;
 }
+
+bool IsUtf8(std::string_view text) { return Utf8PrefixLength(text) == text.size(); }
 
 namespace {
 
+constexpr std::string_view kEnd = "END";
+
 // "END <count>"; the count in plain decimal digits, no sign, no leading zero.
 std::optional<std::size_t> ParseEndLine(std::string_view line) {
-  constexpr std::string_view kEnd = "END ";
-  if (line.substr(0, kEnd.size()) != kEnd) return std::nullopt;
-  const std::string_view digits = line.substr(kEnd.size());
+  if (line.size() < kEnd.size() + 1 || line.substr(0, kEnd.size() + 1) != "END ") return std::nullopt;
+  const std::string_view digits = line.substr(kEnd.size() + 1);
   if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
   std::size_t count = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
@@ -55,40 +60,105 @@ std::string HeaderLine() {
   return std::string(kSetFileMagic) + " " + std::to_string(kSetFileVersion);
 }
 
+std::string Hex(unsigned char byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
+}
+
+SetFileRead Fault(std::optional<int> line, std::string what) {
+  return SetFileRead{std::nullopt, SetFileFault{line, std::move(what)}};
+}
+
+// Why the first line is not the header.
+std::string HeaderFault(std::string_view line) {
+  const std::string magic = std::string(kSetFileMagic) + " ";
+  if (line.substr(0, magic.size()) == magic) {
+    return "format version " + Printable(line.substr(magic.size())) + "; this host reads version " +
+           std::to_string(kSetFileVersion);
+  }
+  return "no " + std::string(kSetFileMagic) + " header: this is not a set file";
+}
+
 }  // namespace
 
-std::optional<std::vector<Shortcut>> ParseSetFile(std::string_view text) {
-  if (text.empty() || text.size() > kMaxSetFileBytes || !IsUtf8(text)) return std::nullopt;
+SetFileRead ReadSetFileText(std::string_view text) {
+  if (text.empty()) return Fault(std::nullopt, "the file is empty");
+  if (text.size() > kMaxSetFileBytes) {
+    return Fault(std::nullopt, "larger than a set file can be (more than " +
+                                   std::to_string(kMaxSetFileBytes) + " bytes)");
+  }
+  // The first bad byte is a fault of its line, which may come before any
+  // other fault is met; lines are checked in order, so it is told when
+  // reached.
+  const std::size_t firstBadByte = Utf8PrefixLength(text);
 
   std::vector<Shortcut> bindings;
-  std::set<std::string> chords;
-  bool headerSeen = false;
+  std::map<std::string, int, std::less<>> chordLines;  // chord -> line it is bound on
+  int number = 0;
   std::size_t position = 0;
   while (position < text.size()) {
+    ++number;
     const std::size_t newline = text.find('\n', position);
-    if (newline == std::string_view::npos) return std::nullopt;  // last line cut short
-    std::string_view line = text.substr(position, newline - position);
-    position = newline + 1;
+    const bool ended = newline != std::string_view::npos;
+    const std::size_t lineEnd = ended ? newline : text.size();
+    // A foreign file is told as foreign, whatever bytes its first line holds.
+    if (firstBadByte < lineEnd && number > 1) {
+      return Fault(number, "not UTF-8 text (byte " +
+                               Hex(static_cast<unsigned char>(text[firstBadByte])) + ")");
+    }
+    std::string_view line = text.substr(position, lineEnd - position);
+    position = ended ? newline + 1 : text.size();
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    if (!headerSeen) {
-      if (line != HeaderLine()) return std::nullopt;
-      headerSeen = true;
+    // A last line without its LF is a cut, whatever else it holds, so long
+    // as what it holds could have been the start of a good line.
+    constexpr std::string_view kCutInside = "the file ends inside this line and has no END line (it may be cut short)";
+    if (number == 1) {
+      const std::string header = HeaderLine();
+      if (!ended && header.compare(0, line.size(), line) == 0) return Fault(number, std::string(kCutInside));
+      if (line != header) return Fault(number, HeaderFault(line));
       continue;
     }
     if (const auto count = ParseEndLine(line)) {
-      if (*count != bindings.size() || position != text.size()) return std::nullopt;
-      return bindings;
+      if (!ended) return Fault(number, "the END line has no line end (the file may be cut short)");
+      if (*count != bindings.size()) {
+        return Fault(number, "END says " + std::to_string(*count) + " bindings, but the file has " +
+                                 std::to_string(bindings.size()));
+      }
+      if (position != text.size()) return Fault(number + 1, "text after the END line");
+      return SetFileRead{std::move(bindings), {}};
     }
+    if (!ended) return Fault(number, std::string(kCutInside));
     const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) return std::nullopt;
+    if (tab == std::string_view::npos) {
+      if (line.substr(0, kEnd.size()) == kEnd && line.find(' ') != std::string_view::npos) {
+        return Fault(number, "expected \"END <number of bindings>\", found " + Quoted(line));
+      }
+      return Fault(number, "expected \"<chord><TAB><command>\", found " + Quoted(line));
+    }
+    const std::string_view chordText = line.substr(0, tab);
     const std::string_view command = line.substr(tab + 1);
-    auto chord = NormalizeChord(line.substr(0, tab));
-    if (!chord || !IsValidCommandName(command)) return std::nullopt;
-    if (!chords.insert(*chord).second) return std::nullopt;
+    auto chord = NormalizeChord(chordText);
+    if (!chord) return Fault(number, "unknown key chord " + Quoted(chordText));
+    if (!IsValidCommandName(command)) {
+      return Fault(number, "not a command name: " + Quoted(command) +
+                               " (1 to 200 bytes, no control characters, no blank at either end)");
+    }
+    if (const auto first = chordLines.find(*chord); first != chordLines.end()) {
+      return Fault(number, *chord + " is bound twice (first on line " + std::to_string(first->second) + ")");
+    }
+    chordLines.emplace(*chord, number);
     bindings.push_back(Shortcut{std::move(*chord), std::string(command)});
   }
-  return std::nullopt;  // no END line
+  return Fault(number, "no END line after this one (the file may be cut short)");
+}
+
+std::optional<std::vector<Shortcut>> ParseSetFile(std::string_view text) {
+  return ReadSetFileText(text).bindings;
+}
+
+std::string SetFileFault::Text() const {
+  return line ? "line " + std::to_string(*line) + ": " + what : what;
 }
 
 std::string FormatSetFile(const std::vector<Shortcut>& bindings) {

@@ -16,7 +16,8 @@
 // or has another version, has a line that is not a binding, has a duplicate
 // chord, lacks the END line or its final LF, has anything after the END line,
 // or when the END count differs from the number of bindings (so a file cut
-// short at any byte is refused).
+// short at any byte is refused). The parser names the first fault it meets,
+// with its line where one line is at fault.
 #pragma once
 
 #include <cstddef>
@@ -37,9 +38,21 @@ inline constexpr std::size_t kMaxSetFileBytes = 1 << 20;
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsUtf8(std::string_view text);
+// The length of the longest prefix of `text` that is strict UTF-8: the
+// offset of the first bad byte, or text.size().
+std::size_t Utf8PrefixLength(std::string_view text);
 
-// The bindings the text holds, chords in canonical form and in file order;
-// nothing when the text is not a valid set file.
+// A set file's bindings, or why there are none.
+struct SetFileRead {
+  std::optional<std::vector<Shortcut>> bindings;  // chords canonical, in file order
+  SetFileFault fault;                             // when there are no bindings
+};
+
+// The bindings the text holds, or its first fault: the line (counted from
+// 1) and what is wrong there, e.g. line 3: expected "<chord><TAB><command>".
+SetFileRead ReadSetFileText(std::string_view text);
+
+// The bindings alone; nothing when the text is not a valid set file.
 std::optional<std::vector<Shortcut>> ParseSetFile(std::string_view text);
 
 // The set file of `bindings`, which must hold valid, distinct chords and

@@ -1,6 +1,7 @@
 #include "hostkit/set_file_io.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -16,7 +17,6 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -39,6 +39,36 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t maxBy
   if (got > maxBytes) return std::nullopt;
   content.resize(got);
   return content;
+}
+
+namespace {
+
+std::error_code LastSystemError() {
+  return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+}
+
+}  // namespace
+
+SetFileRead ReadSetFile(const fs::path& file) {
+  auto refused = [](std::string what) { return SetFileRead{std::nullopt, SetFileFault{std::nullopt, std::move(what)}}; };
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (error) return refused(error.message());
+  if (fs::is_directory(status)) return refused(std::make_error_code(std::errc::is_a_directory).message());
+  if (!fs::is_regular_file(status)) return refused("not a regular file");
+  const auto size = fs::file_size(file, error);
+  if (!error && size > kMaxSetFileBytes) {
+    return refused("larger than a set file can be (" + std::to_string(size) + " bytes; at most " +
+                   std::to_string(kMaxSetFileBytes) + ")");
+  }
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return refused(LastSystemError().message());
+  std::string content(kMaxSetFileBytes + 1, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  if (in.bad()) return refused(LastSystemError().message());
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  return ReadSetFileText(content);
 }
 
 namespace {
@@ -129,21 +159,48 @@ bool RenameOver(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 bool ReplaceFileAtomically(const fs::path& file, std::string_view content) {
-  if (file.filename().empty()) return false;
+  std::error_code ignored;
+  return ReplaceFileAtomically(file, content, ignored);
+}
+
+bool ReplaceFileAtomically(const fs::path& file, std::string_view content, std::error_code& error) {
+  error.clear();
+  if (file.filename().empty()) {
+    error = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temporary = TemporaryNameBeside(file);
+    errno = 0;
     fd = OpenNew(temporary);
-    std::error_code error;
+    if (fd >= 0) break;
+    error = LastSystemError();
+    std::error_code existsError;
     // Any other failure (no folder, no permission) will not go away.
-    if (fd < 0 && !fs::exists(temporary, error)) return false;
+    if (!fs::exists(temporary, existsError)) return false;
   }
   if (fd < 0) return false;
 
+  errno = 0;
   const bool written = WriteAll(fd, content);
+  if (!written) error = LastSystemError();
+  errno = 0;
   const bool closed = SyncAndClose(fd);
-  if (written && closed && RenameOver(temporary, file)) return true;
+  if (written && !closed) error = LastSystemError();
+  if (written && closed) {
+    errno = 0;
+    if (RenameOver(temporary, file)) return true;
+#ifdef _WIN32
+    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+#else
+    error = LastSystemError();
+#endif
+    // Said alike on every system: Windows would only say "Access denied".
+    std::error_code statusError;
+    if (fs::is_directory(file, statusError)) error = std::make_error_code(std::errc::is_a_directory);
+  }
 
   std::error_code ignored;
   fs::remove(temporary, ignored);

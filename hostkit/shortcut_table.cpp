@@ -86,88 +86,119 @@ bool IsValidCommandName(std::string_view name) {
   });
 }
 
+namespace {
+
+// Every command the host offers: its menu group and the chord a new
+// installation binds it to (none for the few it leaves unbound). In the
+// factory table's order, the unbound ones last; a group's commands, and the
+// groups, come in the order they first appear here.
+struct FactoryCommand {
+  std::string_view group;
+  std::string_view command;
+  std::string_view chord;  // empty: unbound in a new installation
+};
+
+constexpr FactoryCommand kFactoryCommands[] = {
+    {"File", "New Scene", "Ctrl+N"},
+    {"File", "Open Scene", "Ctrl+O"},
+    {"File", "Save Scene", "Ctrl+S"},
+    {"File", "Save Scene As", "Ctrl+Shift+S"},
+    {"File", "Merge Scene", "Ctrl+Shift+O"},
+    {"File", "Close Scene", "Ctrl+F4"},
+    {"Edit", "Undo", "Ctrl+Z"},
+    {"Edit", "Redo", "Ctrl+Y"},
+    {"Edit", "Cut", "Ctrl+X"},
+    {"Edit", "Copy", "Ctrl+C"},
+    {"Edit", "Paste", "Ctrl+V"},
+    {"Edit", "Delete", "Delete"},
+    {"Selection", "Select All", "Ctrl+A"},
+    {"Selection", "Deselect All", "Ctrl+Shift+A"},
+    {"Selection", "Invert Selection", "U"},
+    {"Tools", "Move", "E"},
+    {"Tools", "Rotate", "R"},
+    {"Tools", "Scale", "T"},
+    {"Selection", "Live Selection", "9"},
+    {"Selection", "Rectangle Selection", "0"},
+    {"Objects", "Group Objects", "Alt+G"},
+    {"Objects", "Ungroup Objects", "Shift+G"},
+    {"Objects", "Make Editable", "C"},
+    {"Settings", "Project Settings", "Ctrl+D"},
+    {"Settings", "Preferences", "Ctrl+E"},
+    {"Render", "Render View", "Ctrl+R"},
+    {"Render", "Render to Picture Viewer", "Shift+R"},
+    {"Render", "Render Settings", "Ctrl+B"},
+    {"Windows", "Material Manager", "Shift+F2"},
+    {"Windows", "Picture Viewer", "Shift+F6"},
+    {"View", "Frame Scene", "H"},
+    {"View", "Frame Selected Objects", "O"},
+    {"View", "Perspective View", "F1"},
+    {"View", "Top View", "F2"},
+    {"View", "Right View", "F3"},
+    {"View", "Front View", "F4"},
+    {"View", "All Views", "F5"},
+    {"Animation", "Play Backwards", "F6"},
+    {"Animation", "Stop", "F7"},
+    {"Animation", "Play Forwards", "F8"},
+    {"Animation", "Record Active Objects", "F9"},
+    {"Animation", "Go to Start", "Shift+F"},
+    {"Animation", "Go to End", ""},
+    {"Tools", "Extrude", ""},
+    {"Tools", "Bevel", ""},
+    {"Tools", "Knife", ""},
+    {"Selection", "Loop Selection", ""},
+    {"File", "Quit", ""},
+};
+
+}  // namespace
+
 ShortcutTable ShortcutTable::Factory() {
-  static const Shortcut kFactory[] = {
-      {"Ctrl+N", "New Scene"},
-      {"Ctrl+O", "Open Scene"},
-      {"Ctrl+S", "Save Scene"},
-      {"Ctrl+Shift+S", "Save Scene As"},
-      {"Ctrl+Shift+O", "Merge Scene"},
-      {"Ctrl+F4", "Close Scene"},
-      {"Ctrl+Z", "Undo"},
-      {"Ctrl+Y", "Redo"},
-      {"Ctrl+X", "Cut"},
-      {"Ctrl+C", "Copy"},
-      {"Ctrl+V", "Paste"},
-      {"Delete", "Delete"},
-      {"Ctrl+A", "Select All"},
-      {"Ctrl+Shift+A", "Deselect All"},
-      {"U", "Invert Selection"},
-      {"E", "Move"},
-      {"R", "Rotate"},
-      {"T", "Scale"},
-      {"9", "Live Selection"},
-      {"0", "Rectangle Selection"},
-      {"Alt+G", "Group Objects"},
-      {"Shift+G", "Ungroup Objects"},
-      {"C", "Make Editable"},
-      {"Ctrl+D", "Project Settings"},
-      {"Ctrl+E", "Preferences"},
-      {"Ctrl+R", "Render View"},
-      {"Shift+R", "Render to Picture Viewer"},
-      {"Ctrl+B", "Render Settings"},
-      {"Shift+F2", "Material Manager"},
-      {"Shift+F6", "Picture Viewer"},
-      {"H", "Frame Scene"},
-      {"O", "Frame Selected Objects"},
-      {"F1", "Perspective View"},
-      {"F2", "Top View"},
-      {"F3", "Right View"},
-      {"F4", "Front View"},
-      {"F5", "All Views"},
-      {"F6", "Play Backwards"},
-      {"F7", "Stop"},
-      {"F8", "Play Forwards"},
-      {"F9", "Record Active Objects"},
-      {"Shift+F", "Go to Start"},
-  };
   ShortcutTable table;
-  for (const Shortcut& binding : kFactory) table.Bind(binding.chord, binding.command);
+  for (const FactoryCommand& entry : kFactoryCommands) {
+    if (!entry.chord.empty()) table.Bind(std::string(entry.chord), std::string(entry.command));
+  }
   return table;
 }
 
 const std::vector<std::string>& ShortcutTable::KnownCommands() {
   static const std::vector<std::string> kCommands = [] {
     std::vector<std::string> commands;
-    const ShortcutTable factory = Factory();
-    for (const Shortcut& binding : factory.Bindings()) commands.push_back(binding.command);
-    // Offered by the host but bound to no key in a new installation.
-    for (const char* unbound : {"Go to End", "Extrude", "Bevel", "Knife", "Loop Selection",
-                                "Quit"}) {
-      commands.push_back(unbound);
-    }
+    for (const FactoryCommand& entry : kFactoryCommands) commands.emplace_back(entry.command);
     return commands;
   }();
   return kCommands;
 }
 
-bool ShortcutTable::LoadFile(const std::filesystem::path& file, bool add) {
-  const auto text = ReadWholeFile(file, kMaxSetFileBytes);
-  if (!text) return false;
-  auto loaded = ParseSetFile(*text);
-  if (!loaded) return false;
-  if (!add) {
-    bindings_ = std::move(*loaded);
-    return true;
-  }
-  ShortcutTable merged = *this;
-  for (const Shortcut& binding : *loaded) merged.Bind(binding.chord, binding.command);
-  *this = std::move(merged);
-  return true;
+const std::vector<CommandGroup>& ShortcutTable::FactoryGroups() {
+  static const std::vector<CommandGroup> kGroups = [] {
+    std::vector<CommandGroup> groups;
+    for (const FactoryCommand& entry : kFactoryCommands) {
+      auto group = std::find_if(groups.begin(), groups.end(),
+                                [&](const CommandGroup& g) { return g.name == entry.group; });
+      if (group == groups.end()) group = groups.insert(groups.end(), CommandGroup{std::string(entry.group), {}});
+      group->commands.emplace_back(entry.command);
+    }
+    return groups;
+  }();
+  return kGroups;
 }
 
-bool ShortcutTable::SaveFile(const std::filesystem::path& file) const {
-  return ReplaceFileAtomically(file, FormatSetFile(bindings_));
+SetFileOutcome ShortcutTable::LoadFile(const std::filesystem::path& file, bool add) {
+  SetFileRead read = ReadSetFile(file);
+  if (!read.bindings) return SetFileOutcome{std::move(read.fault)};
+  if (!add) {
+    bindings_ = std::move(*read.bindings);
+    return {};
+  }
+  ShortcutTable merged = *this;
+  for (const Shortcut& binding : *read.bindings) merged.Bind(binding.chord, binding.command);
+  *this = std::move(merged);
+  return {};
+}
+
+SetFileOutcome ShortcutTable::SaveFile(const std::filesystem::path& file) const {
+  std::error_code error;
+  if (ReplaceFileAtomically(file, FormatSetFile(bindings_), error)) return {};
+  return SetFileOutcome{SetFileFault{std::nullopt, error.message()}};
 }
 
 std::optional<std::string> ShortcutTable::CommandFor(std::string_view chord) const {

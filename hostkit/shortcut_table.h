@@ -21,6 +21,29 @@ struct Shortcut {
   friend bool operator==(const Shortcut&, const Shortcut&) = default;
 };
 
+// Why a set file was not loaded or saved: the line at fault when one line
+// is (a set file's content), else none (the file as a whole, or the system's
+// reason: "No such file or directory", "Permission denied").
+struct SetFileFault {
+  std::optional<int> line;
+  std::string what;
+  // "line 3: expected ..." or just `what`.
+  std::string Text() const;
+  friend bool operator==(const SetFileFault&, const SetFileFault&) = default;
+};
+
+// What a load or a save of a set file came to: done, or its fault.
+struct SetFileOutcome {
+  std::optional<SetFileFault> fault;
+  explicit operator bool() const { return !fault.has_value(); }
+};
+
+// The groups of the host's commands, as its menus show them.
+struct CommandGroup {
+  std::string name;                   // "File", "Edit", ...
+  std::vector<std::string> commands;  // in menu order
+};
+
 // A chord is zero or more modifiers and one key, joined by '+': "Ctrl+Z",
 // "Shift+F2", "Space". The modifiers are Ctrl, Alt, Shift and Meta, each at
 // most once; the key is a run of printable ASCII characters without '+' or
@@ -42,18 +65,22 @@ class ShortcutTable {
   // table binds most of them; a table loaded from a file may also name
   // commands of other plug-ins, which the host keeps as they are.
   static const std::vector<std::string>& KnownCommands();
+  // KnownCommands() by group, in menu order: every known command is in
+  // exactly one group.
+  static const std::vector<CommandGroup>& FactoryGroups();
 
   // Reads a set file. The whole file is checked before anything changes: a
-  // missing, empty, truncated, malformed or foreign file answers false and
-  // leaves the table as it was. add=false replaces the table, add=true merges
-  // the file's bindings into it (a chord the file binds takes the file's
-  // command; every other binding stays).
-  bool LoadFile(const std::filesystem::path& file, bool add);
+  // missing, empty, truncated, malformed or foreign file is refused with its
+  // first fault and leaves the table as it was. add=false replaces the
+  // table, add=true merges the file's bindings into it (a chord the file
+  // binds takes the file's command; every other binding stays).
+  SetFileOutcome LoadFile(const std::filesystem::path& file, bool add);
 
   // Writes the table as a set file: to a temporary file in the same folder,
   // renamed into place, so an earlier file of that name is either replaced
-  // whole or left untouched, and no temporary file stays behind.
-  bool SaveFile(const std::filesystem::path& file) const;
+  // whole or left untouched, and no temporary file stays behind. A failure
+  // carries the system's reason.
+  SetFileOutcome SaveFile(const std::filesystem::path& file) const;
 
   // Bindings in the order they were made; each chord at most once.
   const std::vector<Shortcut>& Bindings() const { return bindings_; }

@@ -2,10 +2,10 @@
 # Builds the plug-in and the stand-in host, then starts a session on the
 # sandbox user folder (sandbox/ in the checkout). Arguments go to keyfold-host.
 #
-# Only what running needs is installed and built: the compiler, CMake and
-# libtiff; the plug-in, its resources and keyfold-host (preset `run`, in
-# build/run). The tests, their toolchains and the benchmark are
-# scripts/test.sh's.
+# Only what running needs is installed and built: the compiler, CMake,
+# pkg-config, libtiff and libedit (the prompt's line editing); the plug-in,
+# its resources and keyfold-host (preset `run`, in build/run). The tests,
+# their toolchains and the benchmark are scripts/test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +13,7 @@ step() { printf '==> %s\n' "$*"; }
 
 started=$SECONDS
 step "checking the packages keyfold-host needs"
-scripts/install-deps.sh --only cmake g++ make libtiff-dev
+scripts/install-deps.sh --only cmake g++ make pkg-config libtiff-dev libedit-dev
 if [ -f build/run/CMakeCache.txt ]; then
   step "build/run is configured; building what changed"
 else

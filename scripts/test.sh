@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test this machine can run:
-#   linux-x64    native
+#   linux-x64    native; the Linux archive is made, unpacked and run
 #   linux-x86    32-bit; the tests run under qemu-i386
-#   windows-x64  the tests run under Wine
-#   windows-x86  built and checked (the PE checks of its DLL); nothing 32-bit
-#                for Windows can run here, so its test programs are not run
+#   windows-x86  built and checked (the PE checks of its DLL and of
+#                keyfold-host.exe); nothing 32-bit for Windows can run here,
+#                so its test programs are not run
+#   windows-x64  the tests run under Wine, keyfold-host.exe's end-to-end
+#                tests too; the Windows archive, which takes Keyfold.cdl from
+#                the windows-x86 tree built just before, is made, unpacked
+#                and its host run through a session
 # Installs what is missing first. Every step prints CTest's own summary line,
 # a step that fails does not stop the others, and the last line is the total.
 set -uo pipefail
@@ -52,8 +56,8 @@ preset() {
 
 run_step linux-x64 preset linux-x64
 run_step linux-x86 preset linux-x86
-run_step windows-x64 preset windows-x64
 run_step windows-x86 preset windows-x86
+run_step windows-x64 preset windows-x64
 
 # The whole suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report fails its test), then a minute of

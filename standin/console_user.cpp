@@ -1,9 +1,12 @@
 #include "standin/console_user.h"
 
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "hostkit/text_quote.h"
+#include "standin/completion.h"
 
 namespace standin {
 
@@ -37,18 +40,12 @@ std::string Lowered(std::string text) {
 
 }  // namespace
 
-ConsoleUser::ConsoleUser(std::ostream& transcript, std::istream* person)
+ConsoleUser::ConsoleUser(std::ostream& transcript, LineReader* person)
     : out_(transcript), person_(person) {}
 
-std::optional<std::string> ConsoleUser::AskPerson(const std::string& prompt) {
+std::optional<std::string> ConsoleUser::AskPerson(const std::string& prompt, const Completer& completer) {
   if (!person_) return std::nullopt;
-  out_ << prompt << std::flush;
-  std::string line;
-  if (!std::getline(*person_, line)) {
-    out_ << "\n";
-    return std::nullopt;
-  }
-  return line;
+  return person_->ReadLine(prompt, completer);
 }
 
 void ConsoleUser::NoAnswer(const std::string& what) {
@@ -57,11 +54,13 @@ void ConsoleUser::NoAnswer(const std::string& what) {
 }
 
 void ConsoleUser::ShowMessage(const std::string& text) {
+  BeforeShowing();
   QueuedUser::ShowMessage(text);
   out_ << "message: " << Printable(text) << "\n";
 }
 
 bool ConsoleUser::AskYesNo(const std::string& question) {
+  BeforeShowing();
   const bool yes = QueuedUser::AskYesNo(question);
   out_ << "question: " << Printable(question) << " -> " << (yes ? "yes" : "no") << "\n";
   return yes;
@@ -83,6 +82,7 @@ std::optional<bool> ConsoleUser::UnqueuedAnswer(const std::string& question) {
 }
 
 std::optional<std::string> ConsoleUser::SelectFile(const std::string& title) {
+  BeforeShowing();
   const std::optional<std::string> chosen = QueuedUser::SelectFile(title);
   out_ << "file selector: " << Printable(title) << " -> " << (chosen ? Printable(*chosen) : "cancelled")
        << "\n";
@@ -94,12 +94,16 @@ std::optional<std::string> ConsoleUser::UnqueuedFile(const std::string& title) {
     NoAnswer("the file selector " + Quoted(title));
     return std::nullopt;
   }
-  const auto line = AskPerson("file selector: " + Printable(title) + "\n  path (empty to cancel)> ");
+  const auto line = AskPerson("file selector: " + Printable(title) + "\n  path (empty to cancel)> ", CompletePath);
   if (!line || Trimmed(*line).empty()) return std::nullopt;
-  return Trimmed(*line);
+  // As `choose` takes it: relative to the current folder.
+  std::error_code error;
+  const std::filesystem::path chosen = std::filesystem::absolute(Trimmed(*line), error);
+  return error ? Trimmed(*line) : chosen.string();
 }
 
 void ConsoleUser::DialogNotShown(const std::string& why) {
+  BeforeShowing();
   out_ << "dialog: not shown (" << why << ")\n";
 }
 
@@ -127,11 +131,19 @@ void ConsoleUser::ShowDialog(const DialogLayout& layout, const std::vector<std::
 
 DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
                                            const std::vector<std::string>& fields) {
-  if (!dialogAnnounced_) {
+  BeforeShowing();
+  const bool opened = dialogCounter_ ? dialogCounter_() != dialogsSeen_ : !dialogAnnounced_;
+  if (opened) {
+    if (dialogCounter_) dialogsSeen_ = dialogCounter_();
     dialogAnnounced_ = true;
     out_ << "dialog: " << Printable(layout.title) << "\n";
     if (person_) ShowDialog(layout, fields);
+  } else if (okPressed_) {
+    // Asked again after OK: the dialog did not close.
+    out_ << "dialog: OK refused; the dialog stays open\n";
+    if (person_) ShowDialog(layout, fields);
   }
+  okPressed_ = false;
   const DialogAction action = QueuedUser::NextDialogAction(layout, fields);
   switch (action.kind) {
     case DialogAction::Kind::kType:
@@ -144,6 +156,7 @@ DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
       break;
     case DialogAction::Kind::kPress:
       out_ << "dialog: press " << ButtonName(layout, action.id) << "\n";
+      okPressed_ = action.id == KF_COMMAND_OK;
       break;
     case DialogAction::Kind::kCloseWindow:
       out_ << "dialog: window closed\n";
@@ -163,7 +176,7 @@ std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& 
     return DialogAction{DialogAction::Kind::kType, kFirstEditField, std::move(text)};
   };
   while (true) {
-    const auto line = AskPerson("dialog (text to type, ok, cancel)> ");
+    const auto line = AskPerson("dialog (text to type, ok, cancel, show)> ");
     if (!line) return std::nullopt;  // the terminal closed: backing out as a script does
     const std::string input = Trimmed(*line);
     if (input == "ok") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_OK, {}};
@@ -174,7 +187,7 @@ std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& 
       continue;
     }
     if (!input.empty()) return typing(*line);
-    out_ << "Type the text for the field, or ok, cancel, show.\n";
+    out_ << "Type the text for the field, or ok, cancel, show (type TEXT types a text such as ok).\n";
   }
 }
 

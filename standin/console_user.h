@@ -7,13 +7,15 @@
 // Used on the host's user-interface thread only, like every User.
 #pragma once
 
-#include <istream>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "hostkit/queued_user.h"
+#include "standin/line_reader.h"
 
 namespace standin {
 
@@ -22,13 +24,24 @@ class ConsoleUser : public hostkit::QueuedUser {
   // `person` is the terminal to ask in interactive mode; null in script mode,
   // where a dialog, question or selector without a queued answer is answered
   // as a cancelling user would and counted in Unanswered().
-  ConsoleUser(std::ostream& transcript, std::istream* person);
+  ConsoleUser(std::ostream& transcript, LineReader* person);
+
+  // Run before anything is shown, so that what the host did before it (a
+  // set loaded or saved) is told first.
+  void SetBeforeShowing(std::function<void()> hook) { beforeShowing_ = std::move(hook); }
+  // How many modal dialogs the host has opened so far. With it a dialog is
+  // told apart from the next one, and a dialog that asks again after OK is
+  // known to have refused the OK.
+  void SetDialogCounter(std::function<int64_t()> counter) { dialogCounter_ = std::move(counter); }
 
   // How many times something asked and found no answer (script mode).
   int Unanswered() const { return unanswered_; }
   // Called before the plug-in is given control for one user action, so that
   // the next dialog is announced as newly opened.
-  void BeginAction() { dialogAnnounced_ = false; }
+  void BeginAction() {
+    dialogAnnounced_ = false;
+    okPressed_ = false;
+  }
 
   // ---- hostkit::User -----------------------------------------------------
   void ShowMessage(const std::string& text) override;
@@ -46,14 +59,21 @@ class ConsoleUser : public hostkit::QueuedUser {
                                                           const std::vector<std::string>& fields) override;
 
  private:
-  std::optional<std::string> AskPerson(const std::string& prompt);
+  std::optional<std::string> AskPerson(const std::string& prompt, const Completer& completer = {});
+  void BeforeShowing() {
+    if (beforeShowing_) beforeShowing_();
+  }
   void ShowDialog(const hostkit::DialogLayout& layout, const std::vector<std::string>& fields);
   void NoAnswer(const std::string& what);
 
   std::ostream& out_;
-  std::istream* person_;
+  LineReader* person_;
+  std::function<void()> beforeShowing_;
+  std::function<int64_t()> dialogCounter_;
   int unanswered_ = 0;
   bool dialogAnnounced_ = false;
+  int64_t dialogsSeen_ = 0;  // the counter's value at the last dialog announced
+  bool okPressed_ = false;   // the last step of the open dialog pressed OK
 };
 
 }  // namespace standin

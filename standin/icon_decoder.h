@@ -1,5 +1,7 @@
-// The stand-in's icon decoder: the command's icon read with libtiff, as the
-// host reads it before it shows the command.
+// The stand-in's icon decoder: the command's icon read as the host reads it
+// before it shows the command. On Linux libtiff decodes it (tiff_icon.cpp),
+// on Windows the Windows Imaging Component (wic_icon.cpp); both take the
+// same files and refuse the same kinds of fault.
 #pragma once
 
 #include <filesystem>
@@ -8,7 +10,7 @@
 namespace standin {
 
 // True when `file` is a TIFF image whose first image decodes completely into
-// pixels. On false, `why` (when given) says what libtiff found wrong.
-bool DecodeTiffIcon(const std::filesystem::path& file, std::string* why = nullptr);
+// pixels. On false, `why` (when given) says what the decoder found wrong.
+bool DecodeIcon(const std::filesystem::path& file, std::string* why = nullptr);
 
 }  // namespace standin

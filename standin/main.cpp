@@ -11,12 +11,13 @@
 
 #include "hostkit/host.h"
 #include "hostkit/session.h"
+#include "standin/console_platform.h"
 #include "standin/console_user.h"
+#include "standin/icon_decoder.h"
 #include "standin/options.h"
 #include "standin/plugin_runner.h"
 #include "standin/seed_user_folder.h"
 #include "standin/shell.h"
-#include "standin/tiff_icon.h"
 #include "standin/trace_writer.h"
 
 namespace {
@@ -34,21 +35,6 @@ fs::path Absolute(const fs::path& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
   return (error ? path : absolute).lexically_normal();
-}
-
-// The host's table before any plug-in runs: what it saved last time.
-void LoadSavedTable(hostkit::Host& host, std::ostream& out) {
-  const fs::path saved = host.UserFolder() / fs::path(kHostTableFile);
-  hostkit::ShortcutTable table;
-  if (table.LoadFile(saved, false)) {
-    out << "keyfold-host: shortcut table read from " << kHostTableFile << " ("
-        << table.Bindings().size() << " bindings)\n";
-  } else {
-    table = hostkit::ShortcutTable::Factory();
-    out << "keyfold-host: " << kHostTableFile
-        << " is missing or not a set file; the host starts with its factory table\n";
-  }
-  host.Shortcuts() = table;
 }
 
 int Run(const Options& options) {
@@ -92,16 +78,28 @@ int Run(const Options& options) {
     out << "\n";
   }
 
-  ConsoleUser user(out, interactive ? &std::cin : nullptr);
+  // At a terminal the person gets line editing; piped input is read as is.
+  std::unique_ptr<LineReader> person;
+  if (interactive) {
+    person = MakeTerminalLineReader(out);
+    if (!person) person = std::make_unique<StreamLineReader>(std::cin, out);
+  }
+  ConsoleUser user(out, person.get());
   hostkit::HostOptions hostOptions;
-  hostOptions.iconDecoder = [](const fs::path& file) { return DecodeTiffIcon(file); };
+  hostOptions.iconDecoder = [](const fs::path& file) { return DecodeIcon(file); };
   // Folders are listed by name so that a script's transcript repeats.
-  hostOptions.folderOrder = hostkit::FolderOrder::kByName;
+  hostOptions.folderOrder = hostkit::FolderOrder::kNatural;
   if (options.interfaceVersion != 0) hostOptions.version = options.interfaceVersion;
   hostkit::Host host(userFolder, pluginFolder, user, hostOptions);
   out << "keyfold-host: user folder " << userFolder.string() << "\n";
-  LoadSavedTable(host, out);
+  HostTableFile tableFile(host, out);
+  tableFile.Read();
 
+  // Told from the host's call log, which records from the start; a host
+  // that turned recording off would lose these lines.
+  FileActivity files(host, out);
+  user.SetBeforeShowing([&] { files.Report(); });
+  user.SetDialogCounter([&] { return host.Calls().Count("dialog.OpenModal"); });
   hostkit::Session session(host);
   PluginRunner runner(host, session, out);
   auto flushTrace = [&] {
@@ -110,25 +108,27 @@ int Run(const Options& options) {
 
   int status = kExitOk;
   const bool started = runner.Start();
+  files.Report();
   flushTrace();
   if (!started) {
     // Without a command there is nothing to work with: end what was begun.
     const bool clean = runner.Stop();
+    tableFile.Write();
     flushTrace();
     return std::max(kExitNotStarted, clean ? kExitOk : kExitLeak);
   }
 
-  Shell shell(host, runner, user, out,
-              interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript);
-  if (interactive) {
-    out << "Keyfold stand-in host. Type menu to see the Shortcuts sub-menu, help for the commands.\n";
-  }
-  std::istream& in = interactive ? std::cin : *script;
+  Shell shell(host, runner, user, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
+              tableFile, files);
+  if (interactive) out << Shell::Walkthrough();
+  const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
   std::string line;
   while (true) {
-    if (interactive) out << "keyfold> " << std::flush;
-    if (!std::getline(in, line)) {
-      if (interactive) out << "\n";
+    if (interactive) {
+      const auto read = person->ReadLine("keyfold> ", complete);
+      if (!read) break;
+      line = *read;
+    } else if (!std::getline(*script, line)) {
       break;
     }
     const Shell::Outcome outcome = shell.Run(line);
@@ -149,6 +149,8 @@ int Run(const Options& options) {
   if (shell.RestartLeaked()) status = std::max(status, kExitLeak);
 
   const bool clean = runner.Stop();
+  // The application keeps its own table when it quits.
+  tableFile.Write();
   flushTrace();
   if (!clean) status = std::max(status, kExitLeak);
   return status;
@@ -157,8 +159,8 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc),
-                                   KEYFOLD_DEFAULT_PLUGIN_DIR);
+  PrepareConsole();
+  const auto parsed = ParseOptions(ProgramArguments(argc, argv), KEYFOLD_DEFAULT_PLUGIN_DIR);
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     std::cerr << "keyfold-host: " << usage->message << "\n" << UsageText();
     return kExitUsage;

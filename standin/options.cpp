@@ -1,15 +1,97 @@
 #include "standin/options.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "hostkit/path_rules.h"
 
 namespace standin {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Equal under the platform's path rules.
+bool SamePart(const fs::path& a, const fs::path& b) {
+  return hostkit::paths::Equal(hostkit::paths::FromFileSystem(a), hostkit::paths::FromFileSystem(b));
+}
+
+}  // namespace
+
+bool InsideFolder(const fs::path& file, const fs::path& folder) {
+  const fs::path f = file.lexically_normal(), d = folder.lexically_normal();
+  if (!SamePart(f.root_name(), d.root_name())) return false;
+  const fs::path fRelative = f.relative_path();  // the iterators below point into it
+  auto fi = fRelative.begin(), fe = fRelative.end();
+  const fs::path dRelative = d.relative_path();
+  for (const fs::path& part : dRelative) {
+    if (part.empty()) continue;  // the empty last part of "a/b/"
+    if (fi == fe || !SamePart(*fi, part)) return false;
+    ++fi;
+  }
+  return true;
+}
+
+DefaultFolders DefaultFoldersFor(const fs::path& program, const fs::path& buildTree,
+                                 const fs::path& buildPluginFolder, const fs::path& userDataFolder) {
+  DefaultFolders folders;
+  folders.installed = !program.empty() && !(!buildTree.empty() && InsideFolder(program, buildTree));
+  if (!folders.installed) {
+    folders.pluginFolder = buildPluginFolder;
+    folders.userFolder = "sandbox";
+    return folders;
+  }
+  folders.pluginFolder = program.parent_path() / "Keyfold";
+  folders.userFolder = userDataFolder.empty() ? fs::path("sandbox") : userDataFolder / "Keyfold";
+  return folders;
+}
+
+fs::path RunningProgram() {
+#ifdef _WIN32
+  std::wstring file(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, file.data(), DWORD(file.size()));
+    if (length == 0) return {};
+    if (length < file.size()) return fs::path(file.substr(0, length));
+    file.resize(file.size() * 2);
+  }
+#else
+  std::error_code error;
+  fs::path file = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path() : file;
+#endif
+}
+
+fs::path UserDataFolder() {
+#ifdef _WIN32
+  const wchar_t* appData = _wgetenv(L"APPDATA");
+  return appData && *appData ? fs::path(appData) : fs::path();
+#else
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && *dataHome == '/') return hostkit::paths::ToFileSystem(dataHome);
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return hostkit::paths::ToFileSystem(home) / ".local" / "share";
+  return {};
+#endif
+}
 
 const char* UsageText() {
   return "usage: keyfold-host [--plugin DIR] [--user-folder DIR] [--script FILE|-] [--trace FILE]\n"
          "\n"
          "  --plugin DIR       the plug-in folder (the library and its res/ folder);\n"
-         "                     by default the one this program was built with\n"
-         "  --user-folder DIR  the host's user folder; by default sandbox/ here.\n"
+         "                     by default Keyfold/ beside this program, or in a\n"
+         "                     build tree the one this program was built with\n"
+         "  --user-folder DIR  the host's user folder; by default Keyfold in the\n"
+#ifdef _WIN32
+         "                     user's %APPDATA% folder, or in a build tree sandbox\\ here.\n"
+#else
+         "                     user's data folder (~/.local/share), or in a build\n"
+         "                     tree sandbox/ here.\n"
+#endif
          "                     A new or empty folder is seeded with the standard set\n"
          "                     and the host's saved shortcut table\n"
          "  --script FILE      run the commands in FILE ('-': standard input) instead\n"
@@ -23,8 +105,11 @@ const char* UsageText() {
 std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& arguments,
                                                const std::filesystem::path& defaultPluginFolder) {
   Options options;
-  options.pluginFolder = defaultPluginFolder;
-  options.userFolder = "sandbox";
+  const DefaultFolders defaults =
+      DefaultFoldersFor(RunningProgram(), hostkit::paths::ToFileSystem(KEYFOLD_BUILD_TREE),
+                        defaultPluginFolder, UserDataFolder());
+  options.pluginFolder = defaults.pluginFolder;
+  options.userFolder = defaults.userFolder;
   bool pluginGiven = false, userGiven = false, scriptGiven = false, traceGiven = false,
        versionGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -46,10 +131,10 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
     }
     *given = true;
     const std::string& value = arguments[++i];
-    if (argument == "--plugin") options.pluginFolder = value;
-    if (argument == "--user-folder") options.userFolder = value;
+    if (argument == "--plugin") options.pluginFolder = hostkit::paths::ToFileSystem(value);
+    if (argument == "--user-folder") options.userFolder = hostkit::paths::ToFileSystem(value);
     if (argument == "--script") options.script = value;
-    if (argument == "--trace") options.traceFile = value;
+    if (argument == "--trace") options.traceFile = hostkit::paths::ToFileSystem(value);
     if (argument == "--interface-version") {
       int32_t version = 0;
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), version);

@@ -27,9 +27,39 @@ struct UsageError {
 };
 
 // `defaultPluginFolder` is the plug-in folder of the build that made this
-// program; the user folder defaults to sandbox/ in the current folder.
+// program. The folders the command line does not name are those of
+// DefaultFoldersFor(RunningProgram(), <build tree>, defaultPluginFolder,
+// UserDataFolder()). Paths are taken as UTF-8.
 std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& arguments,
                                                const std::filesystem::path& defaultPluginFolder);
+
+// The folders a session uses when the command line names none.
+//
+// A program that runs from inside the build tree it was made in is a
+// development build: it uses the plug-in folder of that build and the user
+// folder sandbox/ in the current folder. Anywhere else it is installed, as
+// unpacked from the archive: the plug-in folder Keyfold/ beside the program,
+// and the user folder Keyfold in the user's data folder (%APPDATA% on
+// Windows, $XDG_DATA_HOME or ~/.local/share on Linux; sandbox/ when there
+// is none).
+struct DefaultFolders {
+  bool installed = false;
+  std::filesystem::path pluginFolder;
+  std::filesystem::path userFolder;
+};
+DefaultFolders DefaultFoldersFor(const std::filesystem::path& program,
+                                 const std::filesystem::path& buildTree,
+                                 const std::filesystem::path& buildPluginFolder,
+                                 const std::filesystem::path& userDataFolder);
+
+// Whether `file` lies inside `folder`, part by part; on Windows letter case
+// and the kind of separator do not count. Both are absolute.
+bool InsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
+
+// The running program's file; empty when the system does not say.
+std::filesystem::path RunningProgram();
+// The user's data folder as described above; empty when there is none.
+std::filesystem::path UserDataFolder();
 
 const char* UsageText();
 

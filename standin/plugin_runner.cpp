@@ -111,7 +111,7 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
   // The icon is loaded for the registration, by the plug-in or by the host.
   const fs::path icon = host_.PluginFolder() / "res" / "icon.tif";
   std::string why;
-  if (!DecodeTiffIcon(icon, &why)) {
+  if (!DecodeIcon(icon, &why)) {
     return {"the command's icon " + icon.string() + " cannot be used: " + why};
   }
   if (allocation) return {"the host's allocator had no memory left for the plug-in"};

@@ -12,7 +12,7 @@
 #include "command/shortcuts_ids.h"
 #include "hostkit/host.h"
 #include "hostkit/session.h"
-#include "standin/tiff_icon.h"
+#include "standin/icon_decoder.h"
 
 namespace standin {
 

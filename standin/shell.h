@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,7 +15,11 @@
 #include "hostkit/host.h"
 #include "hostkit/session.h"
 #include "standin/console_user.h"
+#include "standin/file_activity.h"
+#include "standin/host_table_file.h"
+#include "standin/line_reader.h"
 #include "standin/plugin_runner.h"
+#include "standin/sets.h"
 
 namespace standin {
 
@@ -27,7 +32,8 @@ class Shell {
     kQuit,
   };
 
-  Shell(hostkit::Host& host, PluginRunner& runner, ConsoleUser& user, std::ostream& out, Mode mode);
+  Shell(hostkit::Host& host, PluginRunner& runner, ConsoleUser& user, std::ostream& out, Mode mode,
+        HostTableFile& tableFile, FileActivity& files);
 
   // Runs one line: a command, a blank line or a comment.
   Outcome Run(const std::string& line);
@@ -38,6 +44,12 @@ class Shell {
   bool RestartNotStarted() const { return restartNotStarted_; }
 
   static std::string HelpText();
+  // A few lines for someone meeting the prompt for the first time.
+  static std::string Walkthrough();
+  // The command words, for completion.
+  static const std::vector<std::string>& CommandWords();
+  // Tab at the prompt: command words, set names, the host's commands.
+  Completion Complete(const std::string& beforeCursor) const;
 
  private:
   Outcome Menu();
@@ -47,7 +59,15 @@ class Shell {
   Outcome Bind(const std::string& arguments);
   Outcome Unbind(const std::string& argument);
   Outcome Commands();
+  Outcome Show(const std::string& argument);
+  Outcome Diff(const std::string& arguments);
+  Outcome Check(const std::string& argument);
   Outcome Restart();
+  // An answer or dialog step typed at the prompt: queued in a script; at the
+  // prompt nothing is open that it could answer, so it is refused.
+  Outcome Answer(const std::string& word, const std::string& what, const std::function<void()>& queue);
+  // The bindings of a set named at the prompt, or an error said.
+  std::optional<std::vector<hostkit::Shortcut>> Bindings(const NamedSet& set, const std::string& command);
   // Runs one user action in the plug-in and reports what it did to the
   // host's table and whether it left a question unanswered.
   Outcome AsUserAction(const std::function<void()>& action);
@@ -61,6 +81,8 @@ class Shell {
   ConsoleUser& user_;
   std::ostream& out_;
   Mode mode_;
+  HostTableFile& tableFile_;
+  FileActivity& files_;
   std::vector<hostkit::MenuEntry> lastMenu_;
   bool restartLeaked_ = false;
   bool restartNotStarted_ = false;

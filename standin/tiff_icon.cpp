@@ -1,4 +1,5 @@
-#include "standin/tiff_icon.h"
+// The icon decoder on Linux, with libtiff.
+#include "standin/icon_decoder.h"
 
 #include <tiffio.h>
 
@@ -28,7 +29,7 @@ constexpr std::uint32_t kMaxSide = 4096;
 
 }  // namespace
 
-bool DecodeTiffIcon(const std::filesystem::path& file, std::string* why) {
+bool DecodeIcon(const std::filesystem::path& file, std::string* why) {
   auto fail = [&](std::string reason) {
     if (why) *why = std::move(reason);
     return false;
@@ -47,11 +48,7 @@ bool DecodeTiffIcon(const std::filesystem::path& file, std::string* why) {
   } restore{previousError, previousWarning};
   lastTiffError.clear();
 
-#ifdef _WIN32
-  std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpenW(file.c_str(), "r"), TIFFClose);
-#else
   std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(file.c_str(), "r"), TIFFClose);
-#endif
   if (!tiff) return fail(lastTiffError.empty() ? "not a TIFF file" : lastTiffError);
 
   std::uint32_t width = 0, height = 0;

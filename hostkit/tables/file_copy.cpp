@@ -1,6 +1,7 @@
 #include "hostkit/tables/file_copy.h"
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -28,47 +29,64 @@ fs::path TemporaryBeside(const fs::path& target) {
   return target.parent_path() / name;
 }
 
-bool CopyBytes(const fs::path& source, const fs::path& target) {
+std::string SystemReason() {
+  return std::error_code(errno != 0 ? errno : EIO, std::generic_category()).message();
+}
+
+// The reason when the bytes did not all arrive: at the source or the target.
+std::optional<CopyRefusal> CopyBytes(const fs::path& source, const fs::path& target) {
+  errno = 0;
   std::ifstream in(source, std::ios::binary);
-  if (!in) return false;
+  if (!in) return CopyRefusal{true, SystemReason()};
+  errno = 0;
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  if (!out) return CopyRefusal{false, SystemReason()};
   char buffer[64 * 1024];
   while (in) {
     in.read(buffer, sizeof buffer);
     std::streamsize got = in.gcount();
-    if (got > 0 && !out.write(buffer, got)) return false;
+    errno = 0;
+    if (got > 0 && !out.write(buffer, got)) return CopyRefusal{false, SystemReason()};
   }
-  if (in.bad()) return false;
+  if (in.bad()) return CopyRefusal{true, SystemReason()};
+  errno = 0;
   out.flush();
-  return static_cast<bool>(out);
+  if (!out) return CopyRefusal{false, SystemReason()};
+  return std::nullopt;
 }
 
-bool MoveOver(const fs::path& from, const fs::path& to) {
+std::error_code MoveOver(const fs::path& from, const fs::path& to) {
 #ifdef _WIN32
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) return {};
+  return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 #else
   std::error_code error;
   fs::rename(from, to, error);
-  return !error;
+  return error;
 #endif
 }
 
 }  // namespace
 
-bool CopyWholeFile(const fs::path& source, const fs::path& target, bool replace) {
+std::optional<CopyRefusal> CopyWholeFile(const fs::path& source, const fs::path& target, bool replace) {
   std::error_code error;
-  if (!fs::is_regular_file(source, error)) return false;
-  fs::file_status status = fs::status(target, error);
+  const fs::file_status from = fs::status(source, error);
+  if (error) return CopyRefusal{true, error.message()};
+  if (fs::is_directory(from)) return CopyRefusal{true, std::make_error_code(std::errc::is_a_directory).message()};
+  if (!fs::is_regular_file(from)) return CopyRefusal{true, "not a regular file"};
+  const fs::file_status status = fs::status(target, error);
   if (fs::exists(status)) {
-    if (!replace || !fs::is_regular_file(status)) return false;
+    if (fs::is_directory(status)) return CopyRefusal{false, std::make_error_code(std::errc::is_a_directory).message()};
+    if (!fs::is_regular_file(status)) return CopyRefusal{false, "not a regular file"};
+    if (!replace) return CopyRefusal{false, std::make_error_code(std::errc::file_exists).message()};
   }
   fs::path temporary = TemporaryBeside(target);
-  if (!CopyBytes(source, temporary) || !MoveOver(temporary, target)) {
-    fs::remove(temporary, error);
-    return false;
+  auto refused = CopyBytes(source, temporary);
+  if (!refused) {
+    if (const std::error_code moved = MoveOver(temporary, target)) refused = CopyRefusal{false, moved.message()};
   }
-  return true;
+  if (refused) fs::remove(temporary, error);
+  return refused;
 }
 
 }  // namespace hostkit::detail

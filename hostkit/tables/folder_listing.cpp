@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "hostkit/name_order.h"
 #include "hostkit/path_rules.h"
 
 #ifdef _WIN32
@@ -100,11 +101,14 @@ bool ListFolder(const fs::path& folder, FolderOrder order, std::string& names,
     entries.clear();
     return false;
   }
+  const std::string_view all = names;
+  auto name = [all](const KfBrowser::Entry& entry) { return all.substr(entry.nameStart, entry.nameLength); };
   if (order == FolderOrder::kByName) {
-    const std::string_view all = names;
-    std::sort(entries.begin(), entries.end(), [all](const auto& a, const auto& b) {
-      return all.substr(a.nameStart, a.nameLength) < all.substr(b.nameStart, b.nameLength);
-    });
+    std::sort(entries.begin(), entries.end(),
+              [&](const auto& a, const auto& b) { return name(a) < name(b); });
+  } else if (order == FolderOrder::kNatural) {
+    std::sort(entries.begin(), entries.end(),
+              [&](const auto& a, const auto& b) { return CompareNames(name(a), name(b)) < 0; });
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "hostkit/call_log.h"
 #include "hostkit/command_registry.h"
 #include "hostkit/faults.h"
+#include "hostkit/host.h"
 #include "hostkit/host_options.h"
 #include "hostkit/shortcut_table.h"
 #include "hostkit/tables/host_values.h"
@@ -41,6 +43,7 @@ struct HostState {
   FaultPlan faults;
   CommandRegistry commands;
   std::vector<std::string> problems;
+  std::optional<RefusedRequest> lastRefused;
   ValuePool<KfPath> paths;
   ValuePool<KfString> strings;
   KfHostInterface table{};

@@ -54,9 +54,13 @@ KfBool KF_CDECL CopyFile(const KfPath* source, const KfPath* target, int32_t fla
         return std::vector<std::string>{Describe(host, source), Describe(host, target), Number(flags)};
       },
       [&](HostState& host) -> KfBool {
-        return CopyWholeFile(paths::ToFileSystem(Live(host, kPath, source).text),
-                             paths::ToFileSystem(Live(host, kPath, target).text),
-                             (flags & kCopyReplaces) != 0);
+        const auto from = paths::ToFileSystem(Live(host, kPath, source).text);
+        const auto to = paths::ToFileSystem(Live(host, kPath, target).text);
+        auto refused = CopyWholeFile(from, to, (flags & kCopyReplaces) != 0);
+        if (!refused) return 1;
+        host.lastRefused = RefusedRequest{"file.CopyFile", refused->atSource ? from : to,
+                                          SetFileFault{std::nullopt, std::move(refused->reason)}};
+        return 0;
       },
       Bool);
 }

@@ -11,7 +11,9 @@ KfBool KF_CDECL LoadSet(const KfPath* file, int32_t add) {
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), file), Number(add)}; },
       [&](HostState& host) -> KfBool {
         const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
-        return host.shortcuts.LoadFile(set, add != 0);
+        SetFileOutcome loaded = host.shortcuts.LoadFile(set, add != 0);
+        if (loaded.fault) host.lastRefused = RefusedRequest{"shortcut.LoadSet", set, std::move(*loaded.fault)};
+        return loaded ? 1 : 0;
       },
       Bool);
 }
@@ -22,7 +24,9 @@ KfBool KF_CDECL SaveSet(const KfPath* file) {
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), file)}; },
       [&](HostState& host) -> KfBool {
         const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
-        return host.shortcuts.SaveFile(set);
+        SetFileOutcome saved = host.shortcuts.SaveFile(set);
+        if (saved.fault) host.lastRefused = RefusedRequest{"shortcut.SaveSet", set, std::move(*saved.fault)};
+        return saved ? 1 : 0;
       },
       Bool);
 }

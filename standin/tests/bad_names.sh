@@ -12,8 +12,13 @@
 # the folder around it are compared before and after, and every save in the
 # trace names a file directly in the sets folder.
 #
-# usage: bad_names.sh KEYFOLD_HOST PLUGIN_DIR
+# usage: bad_names.sh KEYFOLD_HOST PLUGIN_DIR [windows]
+# With "windows" the host is a Windows program, whose file names are UTF-16:
+# there a name that is not UTF-8 cannot become a file, and its save fails.
 set -uo pipefail
+
+not_utf8=saved
+[ "${3:-}" = windows ] && not_utf8=failed
 
 host=$(realpath "$1")
 plugin=$(realpath "$2")
@@ -48,7 +53,7 @@ cases=(
   "open|start-up set, answered no|startup"
   "open|standard set, answered no|standard"
   "saved|blanks kept|  spaced  "
-  "saved|bytes that are not UTF-8|\\xff\\xfe\\xc3("
+  "$not_utf8|bytes that are not UTF-8|\\xff\\xfe\\xc3("
   "saved|dots inside|v1.2.final"
   "saved|punctuation|#%%&!'()[]{}"
   "saved|letters of another script|\\xd0\\x9d\\xd0\\xb0\\xd0\\xb1\\xd0\\xbe\\xd1\\x80"

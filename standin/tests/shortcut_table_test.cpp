@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/set_file.h"
 #include "hostkit/set_file_io.h"
 #include "hostkit/shortcut_table.h"
@@ -38,7 +39,7 @@ class TempFolder : public ::testing::Test {
   std::vector<std::string> Others(std::initializer_list<std::string> expected) const {
     std::vector<std::string> others;
     for (const auto& entry : fs::directory_iterator(folder_)) {
-      const std::string name = entry.path().filename().string();
+      const std::string name = hostkit::paths::FromFileSystem(entry.path().filename());
       if (std::find(expected.begin(), expected.end(), name) == expected.end()) others.push_back(name);
     }
     return others;
@@ -255,9 +256,12 @@ TEST_F(SetFile, SaveTakesNamesUpToTheFileSystemsLimit) {
   for (int i = 0; i < 20; ++i) accented += "\xC3\xA9";
   for (const std::string& name : {std::string(246, 'a') + ".shortcut",  // 255 bytes
                                   std::string(199, 'a') + accented + ".shortcut"}) {
-    ASSERT_TRUE(ShortcutTable::Factory().SaveFile(folder_ / name)) << name.size();
+    // Made from UTF-8 explicitly: a plain string would pass through the
+    // system's code page on Windows.
+    const fs::path file = folder_ / hostkit::paths::ToFileSystem(name);
+    ASSERT_TRUE(ShortcutTable::Factory().SaveFile(file)) << name.size();
     EXPECT_TRUE(Others({name}).empty());
-    fs::remove(folder_ / name);
+    fs::remove(file);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "command/shortcuts_ids.h"
@@ -73,6 +74,30 @@ struct Result {
   }
   int Count(const std::string& line) const {
     return int(std::count(transcript.begin(), transcript.end(), line));
+  }
+  // The place of the first line from `from` on that holds every one of
+  // `parts` in order, or -1.
+  int Find(const std::vector<std::string>& parts, int from = 0) const {
+    for (std::size_t i = std::size_t(std::max(from, 0)); i < transcript.size(); ++i) {
+      std::size_t at = 0;
+      bool all = true;
+      for (const std::string& part : parts) {
+        at = transcript[i].find(part, at);
+        if (at == std::string::npos) {
+          all = false;
+          break;
+        }
+        at += part.size();
+      }
+      if (all) return int(i);
+    }
+    return -1;
+  }
+  bool Has(const std::vector<std::string>& parts) const { return Find(parts) >= 0; }
+  // Lines that hold `part`.
+  int Counted(const std::string& part) const {
+    return int(std::count_if(transcript.begin(), transcript.end(),
+                             [&](const std::string& line) { return line.find(part) != std::string::npos; }));
   }
   // Trace lines holding every one of `parts`.
   std::vector<std::string> Traced(const std::vector<std::string>& parts) const {
@@ -351,6 +376,14 @@ TEST_F(Standin, BrokenSetFilesAreRefusedAndTheTableKept) {
         << set.name << "\n" << Dump(result);
   }
   EXPECT_EQ(result.Count("message: " + Str(IDS_ERROR)), 4);
+  for (const std::string& reason :
+       std::vector<std::string>{"shortcuts/cut.shortcut: line 3: the file ends inside this line", "shortcuts/empty.shortcut: the file is empty",
+        "shortcuts/foreign.shortcut: line 1: no KEYFOLD-SHORTCUTS header",
+        photo.string() + ": line 1: no KEYFOLD-SHORTCUTS header"}) {
+    const int said = result.Find({"host: cannot load " + reason});
+    ASSERT_GE(said, 0) << reason << "\n" << Dump(result);
+    EXPECT_EQ(result.transcript.at(std::size_t(said) + 1), "message: " + Str(IDS_ERROR)) << Dump(result);
+  }
   EXPECT_FALSE(result.Mentions("the host's shortcut table changed"));
   EXPECT_EQ(result.Table(), TableLines(ShortcutTable::Factory().Bindings()));
   EXPECT_EQ(result.Menu()[3], Entry('x', SUBID_FIRST_SAVED + 2, "foreign"));
@@ -487,6 +520,343 @@ TEST_F(Standin, WhatThePluginKeepsIsReportedAndFailsTheRun) {
   EXPECT_TRUE(result.Mentions("(24 bytes)")) << Dump(result);
   EXPECT_TRUE(result.Mentions("keyfold-host: leak: path: 1 value")) << Dump(result);
   EXPECT_FALSE(result.Says(kGivenBack));
+}
+
+// ---- the prompt: nothing acts on an answer not given to that question ------
+
+TEST_F(Standin, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
+  const fs::path other = root_ / "other.shortcut";
+  WriteFile(other, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  // Each stray answer is typed at the prompt, then the pick that would have
+  // used it; the input ends there, so the plug-in's ask finds no person.
+  const struct {
+    std::string stray;
+    int32_t pick;
+    std::string refusal;
+  } cases[] = {
+      {"yes\n", SUBID_STORE_STARTUP, "error: no question is open, so \"yes\" was dropped"},
+      {"type evil\nok\n", SUBID_SAVE_AS, "error: no dialog is open, so \"ok\" was dropped"},
+      {"choose " + other.string() + "\n", SUBID_LOAD_FILE,
+       "error: no file selector is open, so \"choose " + other.string() + "\" was dropped"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(user_);
+    const Result result = RunAtPrompt("bind F5 Knife\n" + c.stray + Pick(c.pick));
+    EXPECT_EQ(result.status, 0) << Dump(result);
+    EXPECT_TRUE(result.Mentions(c.refusal)) << c.stray << Dump(result);
+    EXPECT_FALSE(result.Mentions("queued")) << Dump(result);
+    // Asked with no person to answer: backed out, nothing written or loaded.
+    EXPECT_FALSE(result.Mentions("-> yes")) << Dump(result);
+    EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"})) << c.stray;
+    EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), ShortcutTable::Factory().Bindings()) << c.stray;
+    EXPECT_FALSE(result.Mentions("loaded 1 binding")) << Dump(result);
+  }
+
+  // Answered when asked, the same answer counts, once, for that question.
+  fs::remove_all(user_);
+  const Result asked = RunAtPrompt("bind F5 Knife\nyes\n" + Pick(SUBID_STORE_STARTUP) + "yes\n" +
+                                   Pick(SUBID_STORE_STARTUP));
+  EXPECT_EQ(asked.Counted("question: " + Str(IDS_ASK_OVERWRITE_STARTUP) + " -> yes"), 1) << Dump(asked);
+  EXPECT_TRUE(asked.Mentions("question: " + Str(IDS_ASK_OVERWRITE_STARTUP) + " -> no")) << Dump(asked);
+  ShortcutTable stored = ShortcutTable::Factory();
+  stored.Bind("F5", "Knife");
+  EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), stored.Bindings());
+}
+
+TEST_F(Standin, WalkthroughGreetsThePromptOnly) {
+  const Result prompt = RunAtPrompt("");
+  const int welcome = prompt.Find({"Welcome to keyfold-host"});
+  ASSERT_GE(welcome, 0) << Dump(prompt);
+  for (const std::string& word : {"menu", "pick", "type", "show", "help", "quit"}) {
+    bool told = false;
+    for (int line = welcome; line < welcome + 5; ++line) {
+      told = told || prompt.transcript.at(std::size_t(line)).find(word) != std::string::npos;
+    }
+    EXPECT_TRUE(told) << word << Dump(prompt);
+  }
+  EXPECT_FALSE(Run("").Mentions("Welcome"));
+}
+
+TEST_F(Standin, RefusedOkIsSaidAndTheDialogShownAgain) {
+  const std::string refused = "dialog: OK refused; the dialog stays open";
+  // At the prompt: a refused name, then one that is saved.
+  const Result prompt = RunAtPrompt(Pick(SUBID_SAVE_AS) + "CON\nok\nmine\nok\n");
+  EXPECT_EQ(prompt.status, 0) << Dump(prompt);
+  const int said = prompt.Find({refused});
+  ASSERT_GE(said, 0) << Dump(prompt);
+  EXPECT_EQ(prompt.Count(refused), 1) << Dump(prompt);
+  // The dialog again, with the refused name still in its field.
+  EXPECT_EQ(prompt.transcript.at(std::size_t(said) + 1), "+-- Save Shortcut Set") << Dump(prompt);
+  EXPECT_TRUE(prompt.Says("|  [CON]")) << Dump(prompt);
+  EXPECT_EQ(SetIn(Sets() / "mine.shortcut"), ShortcutTable::Factory().Bindings());
+
+  // In a script: refused by name, and refused after the overwrite question
+  // was answered no; an OK that closes the dialog is not followed by it.
+  const Result script = Run("type CON\nok\ncancel\n" + Pick(SUBID_SAVE_AS) +
+                            "type mine\nok\nno\ncancel\n" + Pick(SUBID_SAVE_AS) +
+                            "type other\nok\n" + Pick(SUBID_SAVE_AS));
+  EXPECT_EQ(script.status, 0) << Dump(script);
+  EXPECT_EQ(script.Count(refused), 2) << Dump(script);
+  const int no = script.Find({"question: " + Str(IDS_ASK_OVERWRITE) + " -> no"});
+  ASSERT_GE(no, 0) << Dump(script);
+  EXPECT_EQ(script.transcript.at(std::size_t(no) + 1), refused) << Dump(script);
+  EXPECT_FALSE(script.Mentions("+--")) << "a script shows no dialog box\n" << Dump(script);
+}
+
+// ---- what the host read and wrote ------------------------------------------
+
+TEST_F(Standin, LoadsAndSavesSayWhatWasReadOrWritten) {
+  ASSERT_EQ(Run("").status, 0);
+  WriteFile(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteFile(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
+  fs::create_directories(Sets() / "locked.shortcut");
+  const fs::path missing = root_ / "missing.shortcut";
+  const Result result = Run(
+      "bind Ctrl+K Knife\ntype Rig v1.2\nok\n" + Pick(SUBID_SAVE_AS) + "menu\n" +
+      Pick(SUBID_FIRST_SAVED) +      // alpha, before cut and Rig v1.2
+      Pick(SUBID_FIRST_SAVED + 1) +  // cut
+      "choose " + missing.string() + "\n" + Pick(SUBID_LOAD_FILE) +
+      "type locked\nok\n" + Pick(SUBID_SAVE_AS));
+  EXPECT_EQ(result.status, 0) << Dump(result);
+  EXPECT_TRUE(result.Says("host: saved 43 bindings to shortcuts/Rig v1.2.shortcut")) << Dump(result);
+  EXPECT_TRUE(result.Says("host: loaded 1 binding from shortcuts/alpha.shortcut")) << Dump(result);
+  // A refusal is told before the plug-in's message about it.
+  const int cut = result.Find({"host: cannot load shortcuts/cut.shortcut: line 3:", "no END line"});
+  ASSERT_GE(cut, 0) << Dump(result);
+  EXPECT_EQ(result.transcript.at(std::size_t(cut) + 1), "message: " + Str(IDS_ERROR)) << Dump(result);
+  // A file the host cannot read or write gets the system's reason.
+  EXPECT_TRUE(result.Says("host: cannot load " + missing.string() + ": " +
+                          std::make_error_code(std::errc::no_such_file_or_directory).message()))
+      << Dump(result);
+  EXPECT_TRUE(result.Says("host: cannot save shortcuts/locked.shortcut: " +
+                          std::make_error_code(std::errc::is_a_directory).message()))
+      << Dump(result);
+  // The start-up set, loaded at launch, is told too.
+  EXPECT_TRUE(result.Says("host: loaded 42 bindings from shortcuts/startup.shortcut")) << Dump(result);
+}
+
+// ---- looking at sets -------------------------------------------------------
+
+// The factory table with E changed, Ctrl+K added and F9 removed.
+std::vector<Shortcut> ChangedSet() {
+  ShortcutTable table = ShortcutTable::Factory();
+  table.Bind("E", "Scale");
+  table.Bind("Ctrl+K", "Knife");
+  table.Unbind("F9");
+  return table.Bindings();
+}
+
+TEST_F(Standin, DiffNamesEveryChangedAddedAndRemovedBinding) {
+  ASSERT_EQ(Run("").status, 0);
+  WriteFile(Sets() / "Rig v1.2.shortcut", hostkit::FormatSetFile(ChangedSet()));
+  std::vector<Shortcut> reordered = ShortcutTable::Factory().Bindings();
+  std::reverse(reordered.begin(), reordered.end());
+  const fs::path outside = root_ / "reordered.shortcut";
+  WriteFile(outside, hostkit::FormatSetFile(reordered));
+  const Result result = Run(
+      "diff standard \"Rig v1.2\"\n"
+      "diff \"Rig v1.2\" current\n"
+      "diff current standard\n"
+      "diff standard " + outside.string() + "\n"
+      "diff standard\n");
+  EXPECT_EQ(result.status, 1) << Dump(result);  // the last one lacks a set
+  EXPECT_TRUE(result.Says("diff standard -> Rig v1.2: 1 changed, 1 added, 1 removed")) << Dump(result);
+  EXPECT_TRUE(result.Has({"changed", "E", "Move -> Scale"})) << Dump(result);
+  EXPECT_TRUE(result.Has({"added", "Ctrl+K", "Knife"})) << Dump(result);
+  EXPECT_TRUE(result.Has({"removed", "F9", "Record Active Objects"})) << Dump(result);
+  // The other way round, against the host's table.
+  EXPECT_TRUE(result.Says("diff Rig v1.2 -> current: 1 changed, 1 added, 1 removed")) << Dump(result);
+  EXPECT_TRUE(result.Has({"changed", "E", "Scale -> Move"})) << Dump(result);
+  EXPECT_TRUE(result.Has({"added", "F9", "Record Active Objects"})) << Dump(result);
+  EXPECT_TRUE(result.Has({"removed", "Ctrl+K", "Knife"})) << Dump(result);
+  EXPECT_TRUE(result.Says("diff current -> standard: the same 42 bindings")) << Dump(result);
+  EXPECT_TRUE(result.Says("diff standard -> " + outside.string() + ": the same 42 bindings, in another order"))
+      << Dump(result);
+  EXPECT_TRUE(result.Mentions("error: diff needs two sets")) << Dump(result);
+}
+
+TEST_F(Standin, ShowGroupsTheBindingsOfTheTableASetOrAFile) {
+  ASSERT_EQ(Run("").status, 0);
+  WriteFile(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nCtrl+K\tFly Mode\nE\tScale\nEND 2\n");
+  const fs::path outside = root_ / "one.shortcut";
+  WriteFile(outside, "KEYFOLD-SHORTCUTS 1\nF5\tKnife\nEND 1\n");
+  const Result result = Run("show\nshow alpha\nshow " + outside.string() + "\nshow nosuch\n");
+  EXPECT_EQ(result.status, 1) << Dump(result);
+
+  // Each shown binding under the group line above it, for each show.
+  std::vector<std::map<std::string, std::string>> shown;  // chord -> group
+  std::string group;
+  for (const std::string& line : result.transcript) {
+    if (line.rfind("> show", 0) == 0) {
+      shown.emplace_back();
+    } else if (!shown.empty() && line.rfind("    ", 0) == 0) {
+      const std::string chord = line.substr(4, line.find(' ', 4) - 4);
+      EXPECT_EQ(shown.back().count(chord), 0u) << chord << " shown twice";
+      shown.back()[chord] = group;
+    } else if (line.rfind("  ", 0) == 0) {
+      group = line.substr(2);
+    }
+  }
+  ASSERT_EQ(shown.size(), 4u) << Dump(result);
+  EXPECT_TRUE(result.Says("the host's current table: 42 bindings")) << Dump(result);
+  EXPECT_EQ(shown[0].size(), 42u);
+  EXPECT_EQ(shown[0]["Ctrl+N"], "File");
+  EXPECT_EQ(shown[0]["Ctrl+Z"], "Edit");
+  EXPECT_EQ(shown[0]["E"], "Tools");
+  EXPECT_EQ(shown[0]["F9"], "Animation");
+  // The factory table's order of groups is kept.
+  EXPECT_LT(result.Find({"  File"}), result.Find({"  Edit"}));
+  EXPECT_LT(result.Find({"  Edit"}), result.Find({"  Animation"}));
+
+  EXPECT_TRUE(result.Says("set alpha (shortcuts/alpha.shortcut): 2 bindings")) << Dump(result);
+  EXPECT_EQ(shown[1], (std::map<std::string, std::string>{{"E", "Tools"}, {"Ctrl+K", "Other commands"}}));
+  EXPECT_TRUE(result.Says("file " + outside.string() + ": 1 binding")) << Dump(result);
+  EXPECT_EQ(shown[2], (std::map<std::string, std::string>{{"F5", "Tools"}}));
+  EXPECT_TRUE(result.Mentions("error: no set \"nosuch\" in shortcuts/ and no such file here; the sets are alpha, "
+                              "standard, startup"))
+      << Dump(result);
+}
+
+TEST_F(Standin, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
+  ASSERT_EQ(Run("").status, 0);
+  const std::string header = "KEYFOLD-SHORTCUTS 1\n";
+  const struct {
+    std::string name;
+    std::string content;
+    std::string why;  // after "shortcuts/<name>.shortcut: "
+  } refused[] = {
+      {"cut", header + "E\tMove\nR\tRot", "line 3: the file ends inside this line and has no END line"},
+      {"no-end", header + "E\tMove\n", "line 2: no END line after this one"},
+      {"twice", header + "E\tMove\nR\tRotate\ne\tScale\nEND 3\n", "line 4: E is bound twice (first on line 2)"},
+      {"no-tab", header + "E\tMove\nR Rotate\nEND 2\n",
+       "line 3: expected \"<chord><TAB><command>\", found \"R Rotate\""},
+      {"bad-chord", header + "Hyper+E\tMove\nEND 1\n", "line 2: unknown key chord \"Hyper+E\""},
+      {"bad-command", header + "E\tMove \nEND 1\n", "line 2: not a command name: \"Move \""},
+      {"count", header + "E\tMove\nEND 2\n", "line 3: END says 2 bindings, but the file has 1"},
+      {"after-end", header + "END 0\nE\tMove\n", "line 3: text after the END line"},
+      {"end-cut", header + "END 0", "line 2: the END line has no line end"},
+      {"version", "KEYFOLD-SHORTCUTS 2\nEND 0\n", "line 1: format version 2; this host reads version 1"},
+      {"foreign", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "line 1: no KEYFOLD-SHORTCUTS header: this is not a set file"},
+      {"latin1", header + "E\tMove\nR\tD\xe9placer\nEND 2\n", "line 3: not UTF-8 text (byte 0xE9)"},
+      {"empty", "", "the file is empty"},
+      {"huge", header + std::string(hostkit::kMaxSetFileBytes, '#'), "larger than a set file can be"},
+  };
+  std::string script = "check good\ncheck crlf\n";
+  WriteFile(Sets() / "good.shortcut", header + "E\tMove\nEND 1\n");
+  WriteFile(Sets() / "crlf.shortcut", "KEYFOLD-SHORTCUTS 1\r\nE\tMove\r\nEND 1\r\n");
+  for (const auto& c : refused) {
+    WriteFile(Sets() / (c.name + ".shortcut"), c.content);
+    // What check says and what the host says when the plug-in loads it.
+    script += "check " + c.name + "\nchoose " + (Sets() / (c.name + ".shortcut")).string() + "\n" + Pick(SUBID_LOAD_FILE);
+  }
+  fs::create_directories(Sets() / "folder.shortcut");
+  script += "check folder\ncheck " + (root_ / "nowhere.shortcut").string() + "\ncheck nosuch\n";
+  const Result result = Run(script);
+  EXPECT_TRUE(result.Says("check: shortcuts/good.shortcut is a set file the host loads (1 binding)")) << Dump(result);
+  EXPECT_TRUE(result.Says("check: shortcuts/crlf.shortcut is a set file the host loads (1 binding)")) << Dump(result);
+  for (const auto& c : refused) {
+    const std::string file = "shortcuts/" + c.name + ".shortcut";
+    EXPECT_TRUE(result.Has({"check: " + file + " is refused: " + c.why})) << c.name << Dump(result);
+    const int load = result.Find({"host: cannot load " + file + ": " + c.why});
+    ASSERT_GE(load, 0) << c.name << Dump(result);
+    EXPECT_EQ(result.transcript.at(std::size_t(load) + 1), "message: " + Str(IDS_ERROR)) << c.name << Dump(result);
+  }
+  EXPECT_TRUE(result.Says("check: shortcuts/folder.shortcut is refused: " +
+                          std::make_error_code(std::errc::is_a_directory).message()))
+      << Dump(result);
+  EXPECT_TRUE(result.Says("check: " + (root_ / "nowhere.shortcut").string() + " is refused: " +
+                          std::make_error_code(std::errc::no_such_file_or_directory).message()))
+      << Dump(result);
+  EXPECT_TRUE(result.Mentions("error: no set \"nosuch\" in shortcuts/")) << Dump(result);
+  EXPECT_FALSE(result.Mentions("the host's shortcut table changed")) << Dump(result);
+  EXPECT_EQ(result.status, 1) << Dump(result);
+}
+
+TEST_F(Standin, SetsAreListedAsAFileManagerShowsThem) {
+  ASSERT_EQ(Run("").status, 0);
+  for (const char* name : {"Set 10", "cherry", "Set 2", "Banana", "apple"}) {
+    WriteFile(Sets() / (std::string(name) + ".shortcut"), "KEYFOLD-SHORTCUTS 1\nEND 0\n");
+  }
+  const Result result = Run("menu\nshow nosuch\n");
+  const std::vector<std::string> menu = result.Menu();
+  ASSERT_EQ(menu.size(), 11u) << Dump(result);
+  const char* expected[] = {"apple", "Banana", "cherry", "Set 2", "Set 10"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(menu[std::size_t(1 + i)], Entry('.', SUBID_FIRST_SAVED + i, expected[i])) << Dump(result);
+  }
+  // The stand-in's own list of the sets comes in the same order.
+  EXPECT_TRUE(result.Mentions("the sets are apple, Banana, cherry, Set 2, Set 10, standard, startup")) << Dump(result);
+}
+
+TEST_F(Standin, BindSaysWhatItReplaced) {
+  const Result result = Run(
+      "bind ctrl+s Save Scene As\n"
+      "bind Ctrl+K Knife\n"
+      "bind Ctrl+K Knife\n"
+      "unbind Ctrl+K\n"
+      "table\n");
+  ASSERT_EQ(result.status, 0) << Dump(result);
+  EXPECT_TRUE(result.Says("bind: Ctrl+S was \"Save Scene\", now \"Save Scene As\"")) << Dump(result);
+  EXPECT_TRUE(result.Says("bind: Ctrl+K was unbound, now \"Knife\"")) << Dump(result);
+  EXPECT_TRUE(result.Says("bind: Ctrl+K already runs \"Knife\"; nothing changed")) << Dump(result);
+  EXPECT_TRUE(result.Says("unbind: Ctrl+K was \"Knife\", now unbound")) << Dump(result);
+  ShortcutTable expected = ShortcutTable::Factory();
+  expected.Bind("Ctrl+S", "Save Scene As");
+  EXPECT_EQ(result.Table(), TableLines(expected.Bindings()));
+}
+
+// ---- the host's own table --------------------------------------------------
+
+TEST_F(Standin, HostTableIsWrittenAtQuitWhenChangedAndReadAtTheNextLaunch) {
+  const fs::path prefs = user_ / "prefs" / "shortcuttable.res";
+  const std::string saved = "host: saved the host's table (";
+  // Stored as the start-up set too, so that the next launch's start-up load
+  // leaves the table as read.
+  const Result first = Run("bind F5 Knife\nunbind F9\nyes\n" + Pick(SUBID_STORE_STARTUP));
+  ASSERT_EQ(first.status, 0) << Dump(first);
+  ShortcutTable changed = ShortcutTable::Factory();
+  changed.Bind("F5", "Knife");
+  changed.Unbind("F9");
+  EXPECT_TRUE(first.Says(saved + "41 bindings) to prefs/shortcuttable.res")) << Dump(first);
+  // Written after the plug-in ended, as the application does at quit.
+  EXPECT_GT(first.Find({saved}), first.Find({"keyfold-host: plug-in ended and unloaded"}));
+  EXPECT_EQ(SetIn(prefs), changed.Bindings());
+
+  // Spelled differently (CR LF), the same table: a session that changes
+  // nothing leaves the file exactly as it is.
+  std::string crlf;
+  for (char c : ReadFile(prefs)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  WriteFile(prefs, crlf);
+  const Result second = Run("table\n");
+  ASSERT_EQ(second.status, 0) << Dump(second);
+  EXPECT_TRUE(second.Says("keyfold-host: shortcut table read from prefs/shortcuttable.res (41 bindings)"));
+  EXPECT_EQ(second.Table(), TableLines(changed.Bindings()));
+  EXPECT_FALSE(second.Mentions(saved)) << Dump(second);
+  EXPECT_EQ(ReadFile(prefs), crlf);
+
+  // A restart is a quit and a launch: written before the plug-in starts again.
+  const Result restarted = Run("bind F6 Bevel\nrestart\n");
+  ASSERT_EQ(restarted.status, 0) << Dump(restarted);
+  const int ended = restarted.Find({"keyfold-host: plug-in ended and unloaded"});
+  const int write = restarted.Find({saved + "41 bindings)"});
+  ASSERT_GE(ended, 0) << Dump(restarted);
+  EXPECT_GT(write, ended) << Dump(restarted);
+  const int reread =
+      restarted.Find({"keyfold-host: shortcut table read from prefs/shortcuttable.res (41 bindings)"}, write);
+  EXPECT_GT(reread, write) << Dump(restarted);
+  EXPECT_GT(restarted.Find({"keyfold-host: loading"}, write), reread) << Dump(restarted);
+
+  // Where the file cannot be written, the host says so and why.
+  fs::remove(prefs);
+  fs::create_directories(prefs);
+  const Result blocked = Run("bind F6 Bevel\n");
+  EXPECT_TRUE(blocked.Mentions("prefs/shortcuttable.res is missing or not a set file (" +
+                               std::make_error_code(std::errc::is_a_directory).message() + ")"))
+      << Dump(blocked);
+  EXPECT_TRUE(blocked.Says("error: the host's table could not be saved to prefs/shortcuttable.res: a folder of "
+                           "that name is in the way; the file is as it was"))
+      << Dump(blocked);
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-# Checks a Windows plug-in DLL as the host will load it:
-#   cmake -D OBJDUMP=<objdump> -D LIBRARY=<dll> -D MACHINE=<x86-64|i386>
-#         -P check_pe.cmake
+# Checks a Windows PE file as it is shipped:
+#   cmake -D OBJDUMP=<objdump> -D LIBRARY=<file> -D MACHINE=<x86-64|i386>
+#         [-D KIND=plugin|program] -P check_pe.cmake
 # It fails unless
 #  - the COFF machine type is the expected one,
-#  - the export table holds one function, named c4d_main exactly (C linkage,
-#    not a C++ or stdcall decorated name; not exported by ordinal alone),
+#  - for the plug-in DLL (KIND plugin, the default): the export table holds
+#    one function, named c4d_main exactly (C linkage, not a C++ or stdcall
+#    decorated name; not exported by ordinal alone),
+#  - for a program (KIND program, the stand-in host): it is a console
+#    program, so its transcript reaches the console or pipe that started it,
 #  - every DLL it imports is one of Windows' own (no runtime DLL of the
-#    compiler, which the host would not find beside the plug-in).
+#    compiler, which the host would not find beside the plug-in, and which
+#    an unpacked keyfold-host.exe would not find beside itself either).
 # Every problem found is printed on a line of its own starting
-# "PE check failed: <dll>: ".
+# "PE check failed: <file>: ".
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var OBJDUMP LIBRARY MACHINE)
@@ -16,6 +20,12 @@ foreach(var OBJDUMP LIBRARY MACHINE)
     message(FATAL_ERROR "check_pe.cmake: ${var} is not set")
   endif()
 endforeach()
+if(NOT DEFINED KIND)
+  set(KIND plugin)
+endif()
+if(NOT KIND MATCHES "^(plugin|program)$")
+  message(FATAL_ERROR "check_pe.cmake: unknown KIND '${KIND}' (plugin or program)")
+endif()
 if(NOT EXISTS "${LIBRARY}")
   message(FATAL_ERROR "PE check failed: ${LIBRARY} does not exist")
 endif()
@@ -56,45 +66,59 @@ endif()
 string(REPLACE ";" "\\;" dump "${dump}")
 string(REPLACE "\n" ";" lines "${dump}")
 
-# Exports: the count of the export address table (every exported function,
-# named or not) and the names of the name pointer table.
-# objdump prints the count under "Number in:" and the table's address,
-# in the same form, under "Table Addresses".
-set(export_count 0)
-set(export_names "")
-set(in_counts OFF)
-set(in_names OFF)
-foreach(line IN LISTS lines)
-  if(line MATCHES "^Number in:")
-    set(in_counts ON)
-  elseif(line MATCHES "^Table Addresses")
-    set(in_counts OFF)
-  elseif(in_counts AND line MATCHES "^[ \t]*Export Address Table[ \t]+([0-9a-fA-F]+)[ \t]*$")
-    math(EXPR export_count "0x${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
-    set(in_names ON)
-  elseif(in_names AND line MATCHES "^[ \t]*\\[ *[0-9]+\\] (.+)$")
-    list(APPEND export_names "${CMAKE_MATCH_1}")
-  elseif(in_names)
-    set(in_names OFF)
+if(KIND STREQUAL "plugin")
+  # Exports: the count of the export address table (every exported function,
+  # named or not) and the names of the name pointer table.
+  # objdump prints the count under "Number in:" and the table's address,
+  # in the same form, under "Table Addresses".
+  set(export_count 0)
+  set(export_names "")
+  set(in_counts OFF)
+  set(in_names OFF)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^Number in:")
+      set(in_counts ON)
+    elseif(line MATCHES "^Table Addresses")
+      set(in_counts OFF)
+    elseif(in_counts AND line MATCHES "^[ \t]*Export Address Table[ \t]+([0-9a-fA-F]+)[ \t]*$")
+      math(EXPR export_count "0x${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+      set(in_names ON)
+    elseif(in_names AND line MATCHES "^[ \t]*\\[ *[0-9]+\\] (.+)$")
+      list(APPEND export_names "${CMAKE_MATCH_1}")
+    elseif(in_names)
+      set(in_names OFF)
+    endif()
+  endforeach()
+  if(NOT export_names STREQUAL "c4d_main")
+    list(JOIN export_names ", " shown)
+    if(shown STREQUAL "")
+      set(shown "none")
+    endif()
+    list(APPEND problems "exports the names ${shown} instead of c4d_main alone")
   endif()
-endforeach()
-if(NOT export_names STREQUAL "c4d_main")
-  list(JOIN export_names ", " shown)
-  if(shown STREQUAL "")
-    set(shown "none")
+  if(NOT export_count EQUAL 1)
+    list(APPEND problems "exports ${export_count} functions, not 1")
   endif()
-  list(APPEND problems "exports the names ${shown} instead of c4d_main alone")
-endif()
-if(NOT export_count EQUAL 1)
-  list(APPEND problems "exports ${export_count} functions, not 1")
+else()
+  # The subsystem: 3 is a console program, 2 a windowed one, which Windows
+  # starts detached from the console it was started in.
+  set(subsystem "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^Subsystem[ \t]+([0-9a-fA-F]+)")
+      math(EXPR subsystem "0x${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(NOT subsystem STREQUAL "3")
+    list(APPEND problems "subsystem is ${subsystem}, not 3 (a console program)")
+  endif()
 endif()
 
 # Imports: only DLLs that every Windows installation has.
 set(system_dlls
   kernel32.dll ntdll.dll msvcrt.dll ucrtbase.dll user32.dll gdi32.dll
   advapi32.dll shell32.dll shlwapi.dll ole32.dll oleaut32.dll comdlg32.dll
-  version.dll ws2_32.dll)
+  version.dll ws2_32.dll windowscodecs.dll)
 set(foreign_dlls "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^[ \t]*DLL Name: (.+)$")
@@ -117,4 +141,8 @@ if(problems)
   endforeach()
   message(FATAL_ERROR "PE check failed")
 endif()
-message(STATUS "PE check passed: ${LIBRARY}: ${MACHINE}, exports c4d_main only, imports Windows DLLs only")
+if(KIND STREQUAL "plugin")
+  message(STATUS "PE check passed: ${LIBRARY}: ${MACHINE}, exports c4d_main only, imports Windows DLLs only")
+else()
+  message(STATUS "PE check passed: ${LIBRARY}: ${MACHINE}, a console program, imports Windows DLLs only")
+endif()

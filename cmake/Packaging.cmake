@@ -1,0 +1,80 @@
+# The archive a user unpacks (`cmake --build --preset <preset> --target package`):
+#
+#   Keyfold/Keyfold.cdl64      the 64-bit plug-in
+#   Keyfold/Keyfold.cdl        the 32-bit plug-in (Windows: from the windows-x86 tree)
+#   Keyfold/res/...            its strings, dialog layout and icon
+#   keyfold-host[.exe]         the stand-in host, which finds Keyfold/ beside it
+#   USER_GUIDE.md              how to install and use it
+#
+# as Keyfold-<version>-windows.zip from a Windows tree and
+# Keyfold-<version>-linux.tar.gz from a Linux one. The plug-in and its
+# resources are installed by cmake/PluginLibrary.cmake and res/.
+
+if(TARGET keyfold-host)
+  install(TARGETS keyfold-host RUNTIME DESTINATION .)
+endif()
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/USER_GUIDE.md" DESTINATION .)
+
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # The application loads Keyfold.cdl in its 32-bit edition, so the Windows
+  # archive carries both DLLs; the 32-bit one is built by its own tree.
+  set(KEYFOLD_WINDOWS_X86_BUILD "${PROJECT_SOURCE_DIR}/build/windows-x86" CACHE PATH
+    "The windows-x86 build tree whose Keyfold.cdl goes into the Windows archive")
+  set(keyfold_x86_library "${KEYFOLD_WINDOWS_X86_BUILD}/Keyfold/Keyfold.cdl")
+  install(CODE "
+    if(NOT EXISTS \"${keyfold_x86_library}\")
+      message(FATAL_ERROR \"The Windows archive needs the 32-bit plug-in ${keyfold_x86_library}, \"
+        \"which is missing: build it first (cmake --preset windows-x86 && \"
+        \"cmake --build --preset windows-x86), or point KEYFOLD_WINDOWS_X86_BUILD at a \"
+        \"windows-x86 build tree.\")
+    endif()")
+  install(FILES "${keyfold_x86_library}" DESTINATION Keyfold)
+endif()
+
+if(WIN32)
+  set(keyfold_package_system windows)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(keyfold_package_system linux)
+  set(CPACK_GENERATOR TGZ)
+endif()
+set(CPACK_PACKAGE_NAME Keyfold)
+set(CPACK_PACKAGE_VENDOR Keyfold)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Keyboard-shortcut sets for CINEMA 4D")
+set(CPACK_PACKAGE_FILE_NAME "Keyfold-${PROJECT_VERSION}-${keyfold_package_system}")
+# Keyfold/ and the host at the top of the archive, as they are installed.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# What users get carries no debugging information (the build trees keep it).
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_SOURCE_GENERATOR "")
+if(WIN32)
+  set(KEYFOLD_PACKAGE_FILE "${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip")
+else()
+  set(KEYFOLD_PACKAGE_FILE "${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.tar.gz")
+endif()
+include(CPack)
+
+# The archive as shipped: built, unpacked into a fresh folder, and its host run
+# through a whole session on the plug-in beside it (packaging/tests/).
+if(KEYFOLD_BUILD_TESTS AND TARGET keyfold-host)
+  add_test(NAME package.build
+    COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target package)
+  set_tests_properties(package.build PROPERTIES FIXTURES_SETUP keyfold_package
+    LABELS package TIMEOUT 600 RESOURCE_LOCK keyfold_package)
+  if(WIN32)
+    set(keyfold_package_runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  else()
+    set(keyfold_package_runner "")
+  endif()
+  add_test(NAME package.unpacked_session
+    COMMAND bash "${PROJECT_SOURCE_DIR}/packaging/tests/unpacked_session.sh"
+            "${KEYFOLD_PACKAGE_FILE}" "${keyfold_package_system}" ${keyfold_package_runner})
+  set_tests_properties(package.unpacked_session PROPERTIES FIXTURES_REQUIRED keyfold_package
+    LABELS package TIMEOUT 600 RESOURCE_LOCK keyfold_package)
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    # Nothing of this tree runs here (32-bit Windows); the archive is made
+    # from the windows-x64 tree.
+    set_tests_properties(package.build package.unpacked_session PROPERTIES DISABLED TRUE)
+  endif()
+endif()

@@ -1,0 +1,96 @@
+#include "standin/file_activity.h"
+
+#include "standin/sets.h"
+
+namespace standin {
+namespace fs = std::filesystem;
+
+std::optional<std::string> Unquoted(const std::string& quoted) {
+  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
+  std::string text;
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] != '\\') {
+      text += quoted[i];
+      continue;
+    }
+    if (i + 2 >= quoted.size()) return std::nullopt;
+    const char escaped = quoted[++i];
+    if (escaped == '"' || escaped == '\\') {
+      text += escaped;
+    } else if (escaped == 'x' && i + 3 < quoted.size()) {
+      const std::string hex = quoted.substr(i + 1, 2);
+      if (hex.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+      text += char(std::stoi(hex, nullptr, 16));
+      i += 2;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return text;
+}
+
+std::string FileActivity::Shown(const fs::path& file) const { return ShownPath(file, host_.UserFolder()); }
+
+void FileActivity::Report() {
+  const auto& records = host_.Calls().Records();
+  if (seen_ > records.size()) seen_ = 0;  // the log was cleared
+  for (; seen_ < records.size(); ++seen_) {
+    const hostkit::CallRecord& record = records[seen_];
+    const bool load = record.name == "shortcut.LoadSet";
+    if (record.direction != hostkit::CallRecord::Direction::kToHost || (!load && record.name != "shortcut.SaveSet")) {
+      continue;
+    }
+    if (!record.finished) break;  // told once it has returned
+    const auto path = record.args.empty() ? std::nullopt : Unquoted(record.args[0]);
+    if (!path) continue;  // no path: the host's problem report says why
+    const bool ok = record.answer == "TRUE";
+    if (load) {
+      Loaded(*path, ok, record.args.size() > 1 && record.args[1] != "0", record.refused);
+    } else {
+      Saved(*path, ok, record.refused);
+    }
+  }
+}
+
+std::optional<std::string> FileActivity::Reason(const std::string& function, const fs::path& file) const {
+  const auto& refused = host_.LastRefusedRequest();
+  // Only the refusal of this very request: a reason for another file, or one
+  // guessed from how the file looks now, could be wrong.
+  if (!refused || refused->function != function || refused->file != file) return std::nullopt;
+  return refused->fault.Text();
+}
+
+void FileActivity::Loaded(const fs::path& file, bool ok, bool add, bool refusedByFault) {
+  if (ok) {
+    const SetFileRead read = ReadSetFile(file);
+    const std::size_t count = read.bindings ? read.bindings->size() : host_.Shortcuts().Bindings().size();
+    out_ << "host: " << (add ? "merged " : "loaded ") << count << (count == 1 ? " binding" : " bindings")
+         << " from " << Shown(file) << (add ? " into its table" : "") << "\n";
+    return;
+  }
+  out_ << "host: cannot load " << Shown(file);
+  if (refusedByFault) {
+    out_ << ": the host was made to refuse it";
+  } else if (const auto why = Reason("shortcut.LoadSet", file)) {
+    out_ << ": " << *why;
+  }
+  out_ << "\n";
+}
+
+void FileActivity::Saved(const fs::path& file, bool ok, bool refusedByFault) {
+  if (ok) {
+    const SetFileRead read = ReadSetFile(file);
+    const std::size_t count = read.bindings ? read.bindings->size() : host_.Shortcuts().Bindings().size();
+    out_ << "host: saved " << count << (count == 1 ? " binding" : " bindings") << " to " << Shown(file) << "\n";
+    return;
+  }
+  out_ << "host: cannot save " << Shown(file);
+  if (refusedByFault) {
+    out_ << ": the host was made to refuse it";
+  } else if (const auto why = Reason("shortcut.SaveSet", file)) {
+    out_ << ": " << *why;
+  }
+  out_ << "\n";
+}
+
+}  // namespace standin

@@ -1,0 +1,47 @@
+// What the host read and wrote for the plug-in, in words: every set the
+// plug-in had the host load or save (shortcut.LoadSet, shortcut.SaveSet),
+// with the number of bindings and the file, and, for one the host refused,
+// the host's own reason (Host::LastRefusedRequest): a set file's first
+// fault with its line, or the system's reason for a failed write.
+//
+// Use on the host's user-interface thread, with the Host alive and current.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "hostkit/host.h"
+
+namespace standin {
+
+class FileActivity {
+ public:
+  FileActivity(hostkit::Host& host, std::ostream& out) : host_(host), out_(out) {}
+
+  // Reports the loads and saves that returned since the last call, one
+  // line each: "host: loaded 40 bindings from shortcuts/alpha.shortcut".
+  // Called whenever the host shows something, so that the line comes before
+  // what the plug-in shows about it.
+  void Report();
+
+ private:
+  void Loaded(const std::filesystem::path& file, bool ok, bool add, bool refusedByFault);
+  void Saved(const std::filesystem::path& file, bool ok, bool refusedByFault);
+  std::string Shown(const std::filesystem::path& file) const;
+  // The host's reason for refusing `function` on `file`, when its last
+  // refusal was that request.
+  std::optional<std::string> Reason(const std::string& function, const std::filesystem::path& file) const;
+
+  hostkit::Host& host_;
+  std::ostream& out_;
+  std::size_t seen_ = 0;  // records of the call log already looked at
+};
+
+// The text that hostkit::Quoted made `quoted` from; nothing when `quoted`
+// is not such a text.
+std::optional<std::string> Unquoted(const std::string& quoted);
+
+}  // namespace standin

@@ -1,0 +1,93 @@
+#include "standin/sets.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "hostkit/name_order.h"
+#include "hostkit/path_rules.h"
+#include "hostkit/text_quote.h"
+
+namespace standin {
+namespace fs = std::filesystem;
+using hostkit::Printable;
+
+namespace {
+
+constexpr std::string_view kSetSuffix = ".shortcut";
+
+}  // namespace
+
+std::vector<std::string> ListSetNames(const fs::path& setsFolder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(setsFolder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = hostkit::paths::FromFileSystem(entry->path().filename());
+    if (name.size() <= kSetSuffix.size() || name[0] == '.' ||
+        name.compare(name.size() - kSetSuffix.size(), kSetSuffix.size(), kSetSuffix) != 0) {
+      continue;
+    }
+    std::error_code kindError;
+    if (entry->is_regular_file(kindError)) names.push_back(name);
+  }
+  // By the whole file names, as the host sorts them: "a b.shortcut" comes
+  // before "a.shortcut", though "a" alone would come before "a b".
+  std::sort(names.begin(), names.end(), hostkit::NameOrder());
+  for (std::string& name : names) name.resize(name.size() - kSetSuffix.size());
+  return names;
+}
+
+std::string ShownPath(const fs::path& file, const fs::path& userFolder) {
+  const fs::path normal = file.lexically_normal();
+  const fs::path relative = normal.lexically_relative(userFolder.lexically_normal());
+  if (relative.empty() || *relative.begin() == ".." || relative == ".") {
+    return Printable(hostkit::paths::FromFileSystem(normal));
+  }
+  // Inside the user folder, written with '/' on every platform, as the
+  // user folder's own files are named throughout.
+  const std::u8string generic = relative.generic_u8string();
+  return Printable(std::string(generic.begin(), generic.end()));
+}
+
+std::optional<std::string> WhyNotSaved(const fs::path& file) {
+  std::error_code error;
+  if (fs::is_directory(file, error)) return "a folder of that name is in the way";
+  const fs::path folder = file.parent_path();
+  if (!fs::is_directory(folder, error)) return "the folder " + folder.string() + " does not exist";
+  const std::size_t length = file.filename().string().size();
+  if (length > 255) {
+    return "the file name is " + std::to_string(length) + " bytes long; the file system allows 255";
+  }
+#if !defined(_WIN32)
+  if (::access(folder.c_str(), W_OK) != 0) return std::string(std::strerror(errno));
+#endif
+  return std::nullopt;
+}
+
+NamedSet ResolveSetName(const std::string& name, const fs::path& userFolder) {
+  if (name == kCurrentTable) return {kCurrentTable, std::nullopt};
+  const fs::path sets = userFolder / "shortcuts";
+  if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..") {
+    std::error_code error;
+    for (const std::string& file : {name + std::string(kSetSuffix), name}) {
+      const fs::path candidate = sets / hostkit::paths::ToFileSystem(file);
+      if (file.size() > kSetSuffix.size() && file.compare(file.size() - kSetSuffix.size(), kSetSuffix.size(), kSetSuffix) == 0 &&
+          fs::exists(candidate, error)) {
+        return {Printable(file.substr(0, file.size() - kSetSuffix.size())), candidate};
+      }
+    }
+  }
+  std::error_code error;
+  const fs::path given = hostkit::paths::ToFileSystem(name);
+  const fs::path absolute = fs::absolute(given, error);
+  const fs::path file = (error ? given : absolute).lexically_normal();
+  return {ShownPath(file, userFolder), file, name.find('/') == std::string::npos};
+}
+
+}  // namespace standin

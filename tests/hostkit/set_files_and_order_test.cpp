@@ -1,0 +1,244 @@
+// Why the host refuses a set file, as its own parser tells it; the order in
+// which it lists a folder; the groups of its factory table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hostkit/host.h"
+#include "hostkit/name_order.h"
+#include "hostkit/path_rules.h"
+#include "hostkit/set_file.h"
+#include "hostkit/set_file_io.h"
+#include "hostkit/shortcut_table.h"
+#include "tests/support/scripted_user.h"
+#include "tests/support/temp_folder.h"
+
+namespace keyfold_test {
+namespace {
+
+namespace fs = std::filesystem;
+using hostkit::SetFileFault;
+
+const std::string kHeader = "KEYFOLD-SHORTCUTS 1\n";
+
+struct BrokenCase {
+  const char* name;
+  std::string bytes;
+  std::optional<int> line;  // none: the file as a whole
+  const char* says;         // a fragment of the reason
+};
+
+TEST(SetFileFaults, EachRefusalNamesItsLineAndWhy) {
+  const BrokenCase cases[] = {
+      {"empty", "", std::nullopt, "empty"},
+      {"too large", kHeader + std::string(hostkit::kMaxSetFileBytes, '#'), std::nullopt, "larger than"},
+      {"not UTF-8, on the line of the bad byte", kHeader + "E\tMove\nR\tRot\xFF" "ate\nEND 2\n", 3,
+       "not UTF-8 text (byte 0xFF)"},
+      {"foreign file", "<?xml version=\"1.0\"?>\n<scene/>\n", 1, "no KEYFOLD-SHORTCUTS header"},
+      {"byte-order mark before the header", "\xEF\xBB\xBF" + kHeader + "END 0\n", 1, "no KEYFOLD-SHORTCUTS header"},
+      {"other version", "KEYFOLD-SHORTCUTS 2\nEND 0\n", 1, "format version 2; this host reads version 1"},
+      {"a line that is no binding", kHeader + "E\tMove\nCtrl+Z Undo\nEND 2\n", 3,
+       "expected \"<chord><TAB><command>\", found \"Ctrl+Z Undo\""},
+      {"a blank line among the bindings", kHeader + "\nEND 0\n", 2, "expected \"<chord><TAB><command>\""},
+      {"an END line without a count", kHeader + "END two\n", 2, "expected \"END <number of bindings>\""},
+      {"unknown chord spelling", kHeader + "E\tMove\nCtrl+Hyper+Z\tUndo\nEND 2\n", 3,
+       "unknown key chord \"Ctrl+Hyper+Z\""},
+      {"command name with a control character", kHeader + "E\tMo\x01ve\nEND 1\n", 2, "not a command name"},
+      {"empty command name", kHeader + "E\t\nEND 1\n", 2, "not a command name: \"\""},
+      {"duplicate chord, in another spelling", kHeader + "Ctrl+Z\tUndo\nE\tMove\nctrl+z\tRedo\nEND 3\n", 4,
+       "Ctrl+Z is bound twice (first on line 2)"},
+      {"no END line", kHeader + "E\tMove\nR\tRotate\n", 3, "no END line after this one"},
+      {"header alone", kHeader, 1, "no END line after this one"},
+      {"cut short inside a binding", kHeader + "E\tMove\nR\tRot", 3, "ends inside this line"},
+      {"cut short inside the header", "KEYFOLD-SHORTCUTS 1", 1, "ends inside this line"},
+      {"END without its final LF", kHeader + "E\tMove\nEND 1", 3, "the END line has no line end"},
+      {"a line after END", kHeader + "E\tMove\nEND 1\nR\tRotate\n", 4, "text after the END line"},
+      {"a blank line after END", kHeader + "END 0\n\n", 3, "text after the END line"},
+      {"END count too high", kHeader + "E\tMove\nEND 2\n", 3, "END says 2 bindings, but the file has 1"},
+      {"END count too low", kHeader + "E\tMove\nR\tRotate\nEND 1\n", 4, "END says 1 bindings, but the file has 2"},
+      {"CR LF line ends count lines alike", "KEYFOLD-SHORTCUTS 1\r\nE\tMove\r\nE\tScale\r\nEND 2\r\n", 3,
+       "E is bound twice (first on line 2)"},
+  };
+  for (const BrokenCase& c : cases) {
+    const hostkit::SetFileRead read = hostkit::ReadSetFileText(c.bytes);
+    ASSERT_FALSE(read.bindings.has_value()) << c.name;
+    EXPECT_EQ(read.fault.line, c.line) << c.name << ": " << read.fault.Text();
+    EXPECT_NE(read.fault.what.find(c.says), std::string::npos) << c.name << ": " << read.fault.Text();
+    EXPECT_FALSE(hostkit::ParseSetFile(c.bytes).has_value()) << c.name;
+  }
+}
+
+TEST(SetFileFaults, EveryCutOfAValidFileIsRefusedWithAReason) {
+  const std::string text = hostkit::FormatSetFile(hostkit::ShortcutTable::Factory().Bindings());
+  const int lines = int(std::count(text.begin(), text.end(), '\n'));
+  for (std::size_t length = 1; length < text.size(); ++length) {
+    const hostkit::SetFileRead read = hostkit::ReadSetFileText(std::string_view(text).substr(0, length));
+    ASSERT_FALSE(read.bindings.has_value()) << length;
+    ASSERT_TRUE(read.fault.line.has_value()) << length;
+    EXPECT_LE(*read.fault.line, lines) << length;
+    EXPECT_NE(read.fault.what.find("cut short"), std::string::npos) << length << ": " << read.fault.Text();
+  }
+  EXPECT_TRUE(hostkit::ReadSetFileText(text).bindings.has_value());
+}
+
+TEST(SetFileFaults, FilesThatCannotBeReadGetTheSystemsReason) {
+  TempFolder folder;
+  fs::create_directory(folder.Path() / "dir.shortcut");
+  const hostkit::SetFileRead missing = hostkit::ReadSetFile(folder.Path() / "none.shortcut");
+  const hostkit::SetFileRead directory = hostkit::ReadSetFile(folder.Path() / "dir.shortcut");
+  ASSERT_FALSE(missing.bindings || directory.bindings);
+  EXPECT_EQ(missing.fault, (SetFileFault{std::nullopt, std::make_error_code(std::errc::no_such_file_or_directory).message()}));
+  EXPECT_EQ(directory.fault, (SetFileFault{std::nullopt, std::make_error_code(std::errc::is_a_directory).message()}));
+
+  WriteBytes(folder.Path() / "cut.shortcut", kHeader + "E\tMove\n");
+  hostkit::ShortcutTable table = hostkit::ShortcutTable::Factory();
+  const hostkit::SetFileOutcome loaded = table.LoadFile(folder.Path() / "cut.shortcut", false);
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.fault->Text(), "line 2: no END line after this one (the file may be cut short)");
+  EXPECT_EQ(table, hostkit::ShortcutTable::Factory());
+}
+
+// The plug-in's requests through the table: the host keeps why it refused
+// the last one.
+class RefusedRequestTest : public ::testing::Test {
+ protected:
+  KfPath* Path(const fs::path& file) {
+    paths_.push_back(t.path->CreateFromText(hostkit::paths::FromFileSystem(file).c_str()));
+    return paths_.back();
+  }
+  ~RefusedRequestTest() override {
+    for (KfPath* path : paths_) t.path->Destroy(path);
+  }
+  TempFolder folder;
+  ScriptedUser user;
+  hostkit::Host host{folder.Path(), folder.Path(), user};
+  const KfHostInterface& t = *host.Interface();
+
+ private:
+  std::vector<KfPath*> paths_;
+};
+
+TEST_F(RefusedRequestTest, LoadSaveAndCopyKeepTheirReason) {
+  EXPECT_FALSE(host.LastRefusedRequest().has_value());
+  const fs::path broken = folder.Path() / "broken.shortcut";
+  WriteBytes(broken, kHeader + "E\tMove\nE\tScale\nEND 2\n");
+  EXPECT_FALSE(t.shortcut->LoadSet(Path(broken), 0));
+  ASSERT_TRUE(host.LastRefusedRequest().has_value());
+  EXPECT_EQ(host.LastRefusedRequest()->function, "shortcut.LoadSet");
+  EXPECT_EQ(host.LastRefusedRequest()->file, broken);
+  EXPECT_EQ(host.LastRefusedRequest()->fault.Text(), "line 3: E is bound twice (first on line 2)");
+
+  // A load that succeeds leaves the last refusal as it was.
+  const fs::path good = folder.Path() / "good.shortcut";
+  WriteBytes(good, kHeader + "E\tMove\nEND 1\n");
+  EXPECT_TRUE(t.shortcut->LoadSet(Path(good), 0));
+  EXPECT_EQ(host.LastRefusedRequest()->file, broken);
+
+  fs::create_directories(folder.Path() / "taken.shortcut" / "inside");
+  EXPECT_FALSE(t.shortcut->SaveSet(Path(folder.Path() / "taken.shortcut")));
+  EXPECT_EQ(host.LastRefusedRequest()->function, "shortcut.SaveSet");
+  EXPECT_EQ(host.LastRefusedRequest()->file, folder.Path() / "taken.shortcut");
+  EXPECT_FALSE(host.LastRefusedRequest()->fault.line.has_value());
+  EXPECT_FALSE(host.LastRefusedRequest()->fault.what.empty());
+
+  EXPECT_FALSE(t.file->CopyFile(Path(folder.Path() / "none"), Path(folder.Path() / "copy"), 3));
+  EXPECT_EQ(host.LastRefusedRequest()->function, "file.CopyFile");
+  EXPECT_EQ(host.LastRefusedRequest()->file, folder.Path() / "none");
+  EXPECT_EQ(host.LastRefusedRequest()->fault.what,
+            std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_FALSE(t.file->CopyFile(Path(good), Path(broken), 2));
+  EXPECT_EQ(host.LastRefusedRequest()->file, broken) << "an existing target without the replace flag";
+  EXPECT_EQ(host.LastRefusedRequest()->fault.what, std::make_error_code(std::errc::file_exists).message());
+}
+
+TEST_F(RefusedRequestTest, APlannedRefusalLeavesNoReason) {
+  host.Faults().RefuseFrom("shortcut.LoadSet", 1);
+  EXPECT_FALSE(t.shortcut->LoadSet(Path(folder.Path() / "none.shortcut"), 0));
+  EXPECT_FALSE(host.LastRefusedRequest().has_value());
+}
+
+TEST(NameOrder, AsAFileManagerShowsNames) {
+  // Each name comes before the next.
+  const std::vector<std::string> ordered = {
+      // Names equal but for letter case or leading zeros: by their bytes.
+      "",        "01",         "1",      "2",         "10",       "apple",    "Banana",
+      "cherry",  "Set 02",     "Set 2",  "set 2",     "Set 2b",   "Set 10",   "Set 10a",
+      "Set 100", "set2",       "x9y",    "x09z",      "x10",      "\xC3\xA9t\xC3\xA9",
+  };
+  for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
+    EXPECT_LT(hostkit::CompareNames(ordered[i], ordered[i + 1]), 0) << ordered[i] << " | " << ordered[i + 1];
+    EXPECT_GT(hostkit::CompareNames(ordered[i + 1], ordered[i]), 0) << ordered[i] << " | " << ordered[i + 1];
+  }
+  for (const std::string& name : ordered) EXPECT_EQ(hostkit::CompareNames(name, name), 0) << name;
+  // A sort of any arrangement gives the one order (a strict weak order
+  // whose ties are broken).
+  std::vector<std::string> shuffled(ordered.rbegin(), ordered.rend());
+  std::rotate(shuffled.begin(), shuffled.begin() + 7, shuffled.end());
+  std::sort(shuffled.begin(), shuffled.end(), hostkit::NameOrder());
+  EXPECT_EQ(shuffled, ordered);
+  // Digit runs longer than any integer.
+  EXPECT_LT(hostkit::CompareNames("v99999999999999999999999", "v100000000000000000000000"), 0);
+}
+
+TEST(NameOrder, TheHostListsAFolderInIt) {
+  TempFolder folder;
+  std::vector<std::string> names = {"Set 10.shortcut", "Set 2.shortcut", "cherry.shortcut",
+                                    "apple.shortcut", "Banana.shortcut", "b"};
+  std::vector<std::string> expected = {"apple.shortcut", "b", "Banana.shortcut", "cherry.shortcut",
+                                       "Set 2.shortcut", "Set 10.shortcut"};
+#ifndef _WIN32
+  // Names that differ in letter case alone are two files only where the
+  // file system tells them apart; bytes then decide.
+  names.push_back("B");
+  expected.insert(expected.begin() + 1, "B");
+#endif
+  for (const std::string& name : names) WriteBytes(folder.Path() / name, "x");
+  ScriptedUser user;
+  hostkit::HostOptions options;
+  options.folderOrder = hostkit::FolderOrder::kNatural;
+  hostkit::Host host(folder.Path(), folder.Path(), user, options);
+  const KfHostInterface& t = *host.Interface();
+  KfPath* dir = t.path->CreateFromText(hostkit::paths::FromFileSystem(folder.Path()).c_str());
+  KfPath* name = t.path->Create();
+  KfString* text = t.string->Create();
+  KfBrowser* browser = t.browser->Create();
+  std::vector<std::string> listed;
+  ASSERT_TRUE(t.browser->Init(browser, dir, 0));
+  while (t.browser->Next(browser)) {
+    ASSERT_TRUE(t.browser->GetFileName(browser, name));
+    t.path->GetText(name, text);
+    listed.push_back(t.string->Chars(text));
+  }
+  t.browser->Destroy(browser);
+  t.string->Destroy(text);
+  t.path->Destroy(name);
+  t.path->Destroy(dir);
+  EXPECT_EQ(listed, expected);
+}
+
+TEST(FactoryGroups, HoldEveryCommandOfTheHostOnceInMenuOrder) {
+  std::map<std::string, int> seen;
+  std::vector<std::string> names;
+  for (const auto& group : hostkit::ShortcutTable::FactoryGroups()) {
+    EXPECT_FALSE(group.commands.empty()) << group.name;
+    names.push_back(group.name);
+    for (const std::string& command : group.commands) ++seen[command];
+  }
+  for (const std::string& command : hostkit::ShortcutTable::KnownCommands()) {
+    EXPECT_EQ(seen[command], 1) << command;
+  }
+  EXPECT_EQ(seen.size(), hostkit::ShortcutTable::KnownCommands().size())
+      << "a group names a command the host does not have";
+  EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Selection", "Tools", "Objects", "Settings", "Render",
+                                             "Windows", "View", "Animation"}));
+  const auto& file = hostkit::ShortcutTable::FactoryGroups().front().commands;
+  EXPECT_EQ(file.front(), "New Scene");
+  EXPECT_EQ(file.back(), "Quit");
+}
+
+}  // namespace
+}  // namespace keyfold_test
