@@ -24,9 +24,6 @@ void KeepError(const char* module, const char* format, va_list args) {
 
 void IgnoreWarning(const char*, const char*, va_list) {}
 
-// Larger than any icon; keeps a huge image named icon.tif from being decoded.
-constexpr std::uint32_t kMaxSide = 4096;
-
 }  // namespace
 
 bool DecodeIcon(const std::filesystem::path& file, std::string* why) {
@@ -56,7 +53,7 @@ bool DecodeIcon(const std::filesystem::path& file, std::string* why) {
       !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0) {
     return fail("the image has no size");
   }
-  if (width > kMaxSide || height > kMaxSide) return fail("the image is too large for an icon");
+  if (width > kMaxIconSide || height > kMaxIconSide) return fail("the image is too large for an icon");
 
   std::vector<std::uint32_t> pixels(std::size_t(width) * height);
   if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, pixels.data(), ORIENTATION_TOPLEFT, 1)) {

@@ -54,9 +54,6 @@ std::string Hex(HRESULT result) {
   return text;
 }
 
-// Larger than any icon; keeps a huge image named icon.tif from being decoded.
-constexpr UINT kMaxSide = 4096;
-
 }  // namespace
 
 bool DecodeIcon(const std::filesystem::path& file, std::string* why) {
@@ -91,7 +88,7 @@ bool DecodeIcon(const std::filesystem::path& file, std::string* why) {
   if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0) {
     return fail("the image has no size");
   }
-  if (width > kMaxSide || height > kMaxSide) return fail("the image is too large for an icon");
+  if (width > kMaxIconSide || height > kMaxIconSide) return fail("the image is too large for an icon");
 
   // Converting to 32-bit BGRA and copying every pixel out makes the decoder
   // read all of the image data, so a file cut short or spoiled past its
