@@ -79,7 +79,9 @@ has() { grep -qF -- "$1" <<<"$out" || fail "the transcript does not say: $1"; }
 # The plug-in beside the program, not one of a build tree.
 grep -E "^keyfold-host: loading .*unpacked[/\\\\]Keyfold[/\\\\]Keyfold\.cdl64$" <<<"$out" >/dev/null ||
   fail "the host did not load the unpacked Keyfold.cdl64"
-has "keyfold-host: plug-in started; command 1023347 \"Shortcuts\" registered"
+# The command's id is the contract tests' concern; here it must be registered.
+grep -E '^keyfold-host: plug-in started; command [0-9]+ "Shortcuts" registered$' <<<"$out" >/dev/null ||
+  fail "the plug-in did not start and register Shortcuts"
 set_file="$root/user/shortcuts/$name.shortcut"
 [ -f "$set_file" ] || fail "the saved set is not $set_file"
 grep -qxF "$(printf 'Ctrl+K\tKnife')" "$set_file" 2>/dev/null || fail "the saved set lacks the new binding"
