@@ -61,36 +61,31 @@ std::optional<std::string> FileActivity::Reason(const std::string& function, con
 }
 
 void FileActivity::Loaded(const fs::path& file, bool ok, bool add, bool refusedByFault) {
-  if (ok) {
-    const SetFileRead read = ReadSetFile(file);
-    const std::size_t count = read.bindings ? read.bindings->size() : host_.Shortcuts().Bindings().size();
-    out_ << "host: " << (add ? "merged " : "loaded ") << count << (count == 1 ? " binding" : " bindings")
-         << " from " << Shown(file) << (add ? " into its table" : "") << "\n";
-    return;
-  }
-  out_ << "host: cannot load " << Shown(file);
+  if (!ok) return Refused("load", "shortcut.LoadSet", file, refusedByFault);
+  out_ << "host: " << (add ? "merged " : "loaded ") << Bindings(file) << " from " << Shown(file)
+       << (add ? " into its table" : "") << "\n";
+}
+
+void FileActivity::Saved(const fs::path& file, bool ok, bool refusedByFault) {
+  if (!ok) return Refused("save", "shortcut.SaveSet", file, refusedByFault);
+  out_ << "host: saved " << Bindings(file) << " to " << Shown(file) << "\n";
+}
+
+void FileActivity::Refused(const char* verb, const std::string& function, const fs::path& file,
+                           bool refusedByFault) {
+  out_ << "host: cannot " << verb << " " << Shown(file);
   if (refusedByFault) {
     out_ << ": the host was made to refuse it";
-  } else if (const auto why = Reason("shortcut.LoadSet", file)) {
+  } else if (const auto why = Reason(function, file)) {
     out_ << ": " << *why;
   }
   out_ << "\n";
 }
 
-void FileActivity::Saved(const fs::path& file, bool ok, bool refusedByFault) {
-  if (ok) {
-    const SetFileRead read = ReadSetFile(file);
-    const std::size_t count = read.bindings ? read.bindings->size() : host_.Shortcuts().Bindings().size();
-    out_ << "host: saved " << count << (count == 1 ? " binding" : " bindings") << " to " << Shown(file) << "\n";
-    return;
-  }
-  out_ << "host: cannot save " << Shown(file);
-  if (refusedByFault) {
-    out_ << ": the host was made to refuse it";
-  } else if (const auto why = Reason("shortcut.SaveSet", file)) {
-    out_ << ": " << *why;
-  }
-  out_ << "\n";
+std::string FileActivity::Bindings(const fs::path& file) const {
+  const SetFileRead read = ReadSetFile(file);
+  const std::size_t count = read.bindings ? read.bindings->size() : host_.Shortcuts().Bindings().size();
+  return std::to_string(count) + (count == 1 ? " binding" : " bindings");
 }
 
 }  // namespace standin

@@ -30,6 +30,13 @@ class FileActivity {
  private:
   void Loaded(const std::filesystem::path& file, bool ok, bool add, bool refusedByFault);
   void Saved(const std::filesystem::path& file, bool ok, bool refusedByFault);
+  // "host: cannot <verb> FILE", with the host's reason for refusing
+  // `function` on it when it has one.
+  void Refused(const char* verb, const std::string& function, const std::filesystem::path& file,
+               bool refusedByFault);
+  // "N bindings": those of the file as it now stands, or of the host's table
+  // when the file no longer reads.
+  std::string Bindings(const std::filesystem::path& file) const;
   std::string Shown(const std::filesystem::path& file) const;
   // The host's reason for refusing `function` on `file`, when its last
   // refusal was that request.
