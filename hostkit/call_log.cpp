@@ -144,4 +144,8 @@ void CallLog::Finish(std::size_t index, std::string answer, bool refused) {
   records_[index].refused = refused;
 }
 
+void CallLog::NoteBindings(std::size_t bindings) {
+  if (!records_.empty() && !records_.back().finished) records_.back().bindings = bindings;
+}
+
 }  // namespace hostkit

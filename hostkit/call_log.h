@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct CallRecord {
   // empty for a call that answers nothing.
   std::string answer;
   bool refused = false;   // answered by a planned fault (faults.h)
+  // A set file this call loaded or saved: how many bindings the host read
+  // from it or wrote to it, as it did so. Not part of Line().
+  std::optional<std::size_t> bindings;
   bool finished = false;  // the call has returned
   int depth = 0;          // 0 for the host's own calls into the plug-in
 
@@ -99,6 +103,9 @@ class CallLog {
   // its index for Finish.
   std::size_t Begin(CallRecord record);
   void Finish(std::size_t index, std::string answer, bool refused = false);
+  // Notes `bindings` on the call that is running now, if it is recorded.
+  // Called by a function's body, which makes no nested calls.
+  void NoteBindings(std::size_t bindings);
 
  private:
   std::vector<CallRecord> records_;

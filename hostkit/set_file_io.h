@@ -1,35 +1,46 @@
-// Reading and replacing whole files, for set files: a read that refuses
-// anything too large, and a write that never leaves a file half-written.
+// Reading whole files, for set files: a read that never blocks on a FIFO,
+// never takes a folder or a device for a file, and refuses anything too
+// large. Writing goes through file_writer.h.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 
+#include "hostkit/file_writer.h"
 #include "hostkit/set_file.h"
 
 namespace hostkit {
 
-// The whole content of the regular file `file`; nothing when it does not
-// exist, is not a regular file, cannot be read or is larger than `maxBytes`.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
-                                         std::size_t maxBytes);
+// The content of a file read whole, or why there is none.
+struct WholeFileRead {
+  std::optional<std::string> content;
+  // Without content: the system's reason ("No such file or directory",
+  // "Is a directory", NotARegularFile()), or nothing when the file is too
+  // large, whose size is then in `tooLarge`.
+  std::error_code error;
+  std::optional<std::uintmax_t> tooLarge;
+
+  // The reason in words: the system's, or "larger than a set file can be
+  // (N bytes; at most M)".
+  std::string Reason(std::size_t maxBytes) const;
+};
+
+// The regular file `file` (a link to one is followed) read whole, when it
+// holds at most `maxBytes`. The file is opened without blocking and its kind
+// and size are judged on the open file, so nothing put at its name in
+// between is read; a file that grows while it is read is still caught.
+WholeFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// The content alone; nothing when ReadRegularFile has none.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // The set file `file` read and parsed: its bindings, or its first fault. A
 // file that is missing, a folder or unreadable gets the system's reason; one
 // larger than kMaxSetFileBytes its size.
 SetFileRead ReadSetFile(const std::filesystem::path& file);
-
-// Makes `file` hold exactly `content`. The bytes go to a new hidden temporary
-// file in the same folder, are flushed to the disk, and the temporary file is
-// then renamed over `file` in one step. On false the earlier `file`, if any,
-// is as it was and the temporary file has been removed.
-bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view content);
-// The same; on false `error` holds the system's reason.
-bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view content,
-                           std::error_code& error);
 
 }  // namespace hostkit

@@ -185,19 +185,20 @@ const std::vector<CommandGroup>& ShortcutTable::FactoryGroups() {
 SetFileOutcome ShortcutTable::LoadFile(const std::filesystem::path& file, bool add) {
   SetFileRead read = ReadSetFile(file);
   if (!read.bindings) return SetFileOutcome{std::move(read.fault)};
+  const std::size_t count = read.bindings->size();
   if (!add) {
     bindings_ = std::move(*read.bindings);
-    return {};
+    return SetFileOutcome{std::nullopt, count};
   }
   ShortcutTable merged = *this;
   for (const Shortcut& binding : *read.bindings) merged.Bind(binding.chord, binding.command);
   *this = std::move(merged);
-  return {};
+  return SetFileOutcome{std::nullopt, count};
 }
 
 SetFileOutcome ShortcutTable::SaveFile(const std::filesystem::path& file) const {
   std::error_code error;
-  if (ReplaceFileAtomically(file, FormatSetFile(bindings_), error)) return {};
+  if (ReplaceFileAtomically(file, FormatSetFile(bindings_), error)) return SetFileOutcome{std::nullopt, bindings_.size()};
   return SetFileOutcome{SetFileFault{std::nullopt, error.message()}};
 }
 

@@ -35,6 +35,7 @@ struct SetFileFault {
 // What a load or a save of a set file came to: done, or its fault.
 struct SetFileOutcome {
   std::optional<SetFileFault> fault;
+  std::size_t bindings = 0;  // without a fault: how many were read or written
   explicit operator bool() const { return !fault.has_value(); }
 };
 

@@ -45,9 +45,9 @@ void FileActivity::Report() {
     if (!path) continue;  // no path: the host's problem report says why
     const bool ok = record.answer == "TRUE";
     if (load) {
-      Loaded(*path, ok, record.args.size() > 1 && record.args[1] != "0", record.refused);
+      Loaded(*path, ok, record.args.size() > 1 && record.args[1] != "0", record.refused, record.bindings);
     } else {
-      Saved(*path, ok, record.refused);
+      Saved(*path, ok, record.refused, record.bindings);
     }
   }
 }
@@ -60,15 +60,19 @@ std::optional<std::string> FileActivity::Reason(const std::string& function, con
   return refused->fault.Text();
 }
 
-void FileActivity::Loaded(const fs::path& file, bool ok, bool add, bool refusedByFault) {
+void FileActivity::Loaded(const fs::path& file, bool ok, bool add, bool refusedByFault,
+                          std::optional<std::size_t> count) {
   if (!ok) return Refused("load", "shortcut.LoadSet", file, refusedByFault);
-  out_ << "host: " << (add ? "merged " : "loaded ") << Bindings(file) << " from " << Shown(file)
+  out_ << "host: " << (add ? "merged " : "loaded ") << Bindings(count) << " from " << Shown(file)
        << (add ? " into its table" : "") << "\n";
 }
 
-void FileActivity::Saved(const fs::path& file, bool ok, bool refusedByFault) {
-  if (!ok) return Refused("save", "shortcut.SaveSet", file, refusedByFault);
-  out_ << "host: saved " << Bindings(file) << " to " << Shown(file) << "\n";
+void FileActivity::Saved(const fs::path& file, bool ok, bool refusedByFault, std::optional<std::size_t> count) {
+  if (!ok) {
+    ++failedWrites_;
+    return Refused("save", "shortcut.SaveSet", file, refusedByFault);
+  }
+  out_ << "host: saved " << Bindings(count) << " to " << Shown(file) << "\n";
 }
 
 void FileActivity::Refused(const char* verb, const std::string& function, const fs::path& file,
@@ -82,10 +86,11 @@ void FileActivity::Refused(const char* verb, const std::string& function, const 
   out_ << "\n";
 }
 
-std::string FileActivity::Bindings(const fs::path& file) const {
-  const SetFileRead read = ReadSetFile(file);
-  const std::size_t count = read.bindings ? read.bindings->size() : host_.Shortcuts().Bindings().size();
-  return std::to_string(count) + (count == 1 ? " binding" : " bindings");
+std::string FileActivity::Bindings(std::optional<std::size_t> count) const {
+  // The host notes the count as it reads or writes; the file itself may
+  // have been replaced by another program since.
+  const std::size_t n = count.value_or(host_.Shortcuts().Bindings().size());
+  return std::to_string(n) + (n == 1 ? " binding" : " bindings");
 }
 
 }  // namespace standin

@@ -26,17 +26,20 @@ class FileActivity {
   // Called whenever the host shows something, so that the line comes before
   // what the plug-in shows about it.
   void Report();
+  // How many saves the host could not write, so far.
+  std::size_t FailedWrites() const { return failedWrites_; }
 
  private:
-  void Loaded(const std::filesystem::path& file, bool ok, bool add, bool refusedByFault);
-  void Saved(const std::filesystem::path& file, bool ok, bool refusedByFault);
+  void Loaded(const std::filesystem::path& file, bool ok, bool add, bool refusedByFault,
+              std::optional<std::size_t> count);
+  void Saved(const std::filesystem::path& file, bool ok, bool refusedByFault, std::optional<std::size_t> count);
   // "host: cannot <verb> FILE", with the host's reason for refusing
   // `function` on it when it has one.
   void Refused(const char* verb, const std::string& function, const std::filesystem::path& file,
                bool refusedByFault);
-  // "N bindings": those of the file as it now stands, or of the host's table
-  // when the file no longer reads.
-  std::string Bindings(const std::filesystem::path& file) const;
+  // "N bindings": as many as the host read or wrote, or, for a call made
+  // while recording was off, those of the host's table.
+  std::string Bindings(std::optional<std::size_t> count) const;
   std::string Shown(const std::filesystem::path& file) const;
   // The host's reason for refusing `function` on `file`, when its last
   // refusal was that request.
@@ -45,6 +48,7 @@ class FileActivity {
   hostkit::Host& host_;
   std::ostream& out_;
   std::size_t seen_ = 0;  // records of the call log already looked at
+  std::size_t failedWrites_ = 0;
 };
 
 // The text that hostkit::Quoted made `quoted` from; nothing when `quoted`

@@ -33,10 +33,12 @@ bool HostTableFile::Write() {
   std::error_code error;
   fs::create_directories(saved.parent_path(), error);
   const std::size_t count = table.Bindings().size();
-  if (!hostkit::ReplaceFileAtomically(saved, hostkit::FormatSetFile(table.Bindings()))) {
-    out_ << "error: the host's table could not be saved to " << kHostTableFile;
-    if (const auto why = WhyNotSaved(saved)) out_ << ": " << *why;
-    out_ << "; the file is as it was\n";
+  if (error || !hostkit::ReplaceFileAtomically(saved, hostkit::FormatSetFile(table.Bindings()), error)) {
+    // What can be seen from outside says more than the bare system reason,
+    // where it shows anything.
+    out_ << "error: the host's table could not be saved to " << kHostTableFile << ": "
+         << WhyNotSaved(saved).value_or(error.message()) << "; the file is as it was\n";
+    everFailed_ = true;
     return false;
   }
   out_ << "host: saved the host's table (" << count << (count == 1 ? " binding" : " bindings") << ") to "

@@ -23,11 +23,14 @@ class HostTableFile {
   // Quit: writes the host's table, whole or not at all, when it is no longer
   // the one Read gave. False when it had to be written and could not be.
   bool Write();
+  // Whether any Write of this session could not write the table.
+  bool EverFailed() const { return everFailed_; }
 
  private:
   hostkit::Host& host_;
   std::ostream& out_;
   hostkit::ShortcutTable launched_;
+  bool everFailed_ = false;
 };
 
 }  // namespace standin

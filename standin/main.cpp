@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "hostkit/file_writer.h"
 #include "hostkit/host.h"
 #include "hostkit/session.h"
 #include "standin/console_platform.h"
@@ -30,6 +31,8 @@ constexpr int kExitScriptError = 1;  // a command failed, or an answer was missi
 constexpr int kExitUsage = 2;
 constexpr int kExitNotStarted = 3;  // the plug-in did not load or refused to start
 constexpr int kExitLeak = 4;        // memory or a host value not given back, or a broken rule
+constexpr int kExitNotWritten = 5;  // a file the host was asked to write was not: a save, the
+                                    // start-up copy, the host's table, the user folder, the trace
 
 fs::path Absolute(const fs::path& path) {
   std::error_code error;
@@ -42,6 +45,10 @@ int Run(const Options& options) {
   const fs::path userFolder = Absolute(options.userFolder);
   const fs::path pluginFolder = Absolute(options.pluginFolder);
 
+  if (const auto why = WhyFilesUnusable(options, userFolder)) {
+    std::cerr << "keyfold-host: " << *why << "\n";
+    return kExitUsage;
+  }
   std::ifstream scriptFile;
   std::istream* script = nullptr;
   if (options.script == "-") {
@@ -60,7 +67,8 @@ int Run(const Options& options) {
   if (!options.traceFile.empty()) {
     trace = std::make_unique<TraceWriter>(options.traceFile);
     if (!trace->Ok()) {
-      std::cerr << "keyfold-host: cannot write the trace " << options.traceFile.string() << "\n";
+      std::cerr << "keyfold-host: cannot write the trace " << options.traceFile.string() << ": "
+                << trace->Failure() << "\n";
       return kExitUsage;
     }
   }
@@ -70,12 +78,35 @@ int Run(const Options& options) {
   const SeedResult seeded = SeedUserFolder(userFolder);
   if (!seeded.ok) {
     std::cerr << "keyfold-host: " << seeded.error << "\n";
-    return kExitUsage;
+    return seeded.unusable ? kExitUsage : kExitNotWritten;
   }
   if (!seeded.created.empty()) {
     out << "keyfold-host: new user folder " << userFolder.string() << "; created";
     for (const std::string& file : seeded.created) out << " " << file;
     out << "\n";
+  }
+  if (seeded.seededByAnother) {
+    out << "keyfold-host: new user folder " << userFolder.string() << ", seeded by another host at the same time\n";
+  }
+  if (options.complete) {
+    const SeedResult completed = CompleteUserFolder(userFolder);
+    out << "keyfold-host: user folder " << userFolder.string() << " completed; created "
+        << (completed.created.empty() ? "nothing" : "");
+    for (std::size_t i = 0; i < completed.created.size(); ++i) out << (i ? " " : "") << completed.created[i];
+    out << "\n";
+    if (!completed.ok) {
+      std::cerr << "keyfold-host: " << completed.error << "\n";
+      return completed.unusable ? kExitUsage : kExitNotWritten;
+    }
+  }
+  // What an earlier host killed in the middle of a write left behind.
+  std::size_t leftovers = 0;
+  for (const char* folder : {"shortcuts", "prefs"}) {
+    leftovers += hostkit::RemoveLeftoverTemporaries(userFolder / folder);
+  }
+  if (leftovers != 0) {
+    out << "keyfold-host: removed " << leftovers << " temporary file" << (leftovers == 1 ? "" : "s")
+        << " that an interrupted write left in shortcuts/ or prefs/\n";
   }
 
   // At a terminal the person gets line editing; piped input is read as is.
@@ -102,8 +133,14 @@ int Run(const Options& options) {
   user.SetDialogCounter([&] { return host.Calls().Count("dialog.OpenModal"); });
   hostkit::Session session(host);
   PluginRunner runner(host, session, out);
+  // A trace that cannot be written in full ends the session: it would
+  // leave a record with calls missing.
+  bool traceLost = false;
   auto flushTrace = [&] {
-    if (trace) trace->Write(host.Calls());
+    if (!trace || traceLost || trace->Write(host.Calls())) return;
+    traceLost = true;
+    out << "error: the trace " << options.traceFile.string() << " could not be written: " << trace->Failure()
+        << "; the session ends\n";
   };
 
   int status = kExitOk;
@@ -115,7 +152,9 @@ int Run(const Options& options) {
     const bool clean = runner.Stop();
     tableFile.Write();
     flushTrace();
-    return std::max(kExitNotStarted, clean ? kExitOk : kExitLeak);
+    int status = std::max(kExitNotStarted, clean ? kExitOk : kExitLeak);
+    if (tableFile.EverFailed() || traceLost) status = std::max(status, kExitNotWritten);
+    return status;
   }
 
   Shell shell(host, runner, user, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
@@ -133,7 +172,7 @@ int Run(const Options& options) {
     }
     const Shell::Outcome outcome = shell.Run(line);
     flushTrace();
-    if (outcome == Shell::Outcome::kQuit) break;
+    if (outcome == Shell::Outcome::kQuit || traceLost) break;
     if (outcome == Shell::Outcome::kError && !interactive) {
       out << "keyfold-host: the script stops here\n";
       status = kExitScriptError;
@@ -151,8 +190,16 @@ int Run(const Options& options) {
   const bool clean = runner.Stop();
   // The application keeps its own table when it quits.
   tableFile.Write();
+  files.Report();
   flushTrace();
   if (!clean) status = std::max(status, kExitLeak);
+  if (tableFile.EverFailed() || files.FailedWrites() != 0 || traceLost) {
+    if (files.FailedWrites() != 0) {
+      out << "keyfold-host: " << files.FailedWrites() << " save" << (files.FailedWrites() == 1 ? "" : "s")
+          << " could not be written\n";
+    }
+    status = std::max(status, kExitNotWritten);
+  }
   return status;
 }
 

@@ -36,6 +36,43 @@ bool InsideFolder(const fs::path& file, const fs::path& folder) {
   return true;
 }
 
+namespace {
+
+// `path` made absolute with every link in it resolved, as far as it exists.
+fs::path Resolved(const fs::path& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  if (error) absolute = path;
+  fs::path resolved = fs::weakly_canonical(absolute, error);
+  return (error ? absolute : resolved).lexically_normal();
+}
+
+}  // namespace
+
+std::optional<std::string> WhyFilesUnusable(const Options& options, const fs::path& userFolder) {
+  std::error_code error;
+  const fs::path script = hostkit::paths::ToFileSystem(options.script);
+  const bool scriptFile = !options.script.empty() && options.script != "-";
+  if (scriptFile) {
+    const fs::file_status status = fs::status(script, error);
+    if (fs::is_directory(status)) return "the script " + options.script + " is a folder";
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      return "the script " + options.script + " is not a regular file (give '-' to read standard input)";
+    }
+  }
+  if (options.traceFile.empty()) return std::nullopt;
+  const std::string trace = options.traceFile.string();
+  if (fs::is_directory(options.traceFile, error)) return "the trace " + trace + " is a folder";
+  if (scriptFile && fs::equivalent(options.traceFile, script, error)) {
+    return "the trace " + trace + " is the script: writing it would destroy the script before it is read";
+  }
+  if (InsideFolder(Resolved(options.traceFile), Resolved(userFolder))) {
+    return "the trace " + trace + " is inside the user folder " + userFolder.string() +
+           ", whose files it could overwrite; write it elsewhere";
+  }
+  return std::nullopt;
+}
+
 DefaultFolders DefaultFoldersFor(const fs::path& program, const fs::path& buildTree,
                                  const fs::path& buildPluginFolder, const fs::path& userDataFolder) {
   DefaultFolders folders;
@@ -81,6 +118,7 @@ fs::path UserDataFolder() {
 
 const char* UsageText() {
   return "usage: keyfold-host [--plugin DIR] [--user-folder DIR] [--script FILE|-] [--trace FILE]\n"
+         "                   [--complete]\n"
          "\n"
          "  --plugin DIR       the plug-in folder (the library and its res/ folder);\n"
          "                     by default Keyfold/ beside this program, or in a\n"
@@ -97,6 +135,9 @@ const char* UsageText() {
          "  --script FILE      run the commands in FILE ('-': standard input) instead\n"
          "                     of an interactive session\n"
          "  --trace FILE       write every call between host and plug-in to FILE\n"
+         "                     (not the script, a folder or a file in the user folder)\n"
+         "  --complete         create the standard set and the host's saved table if\n"
+         "                     the user folder lacks them, replacing no file\n"
          "  --interface-version N\n"
          "                     announce interface version N instead of the current one\n"
          "  --help             this text\n";
@@ -116,6 +157,10 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
       options.help = true;
+      continue;
+    }
+    if (argument == "--complete") {
+      options.complete = true;
       continue;
     }
     bool* given = argument == "--plugin"        ? &pluginGiven

@@ -19,6 +19,8 @@ struct Options {
   // The interface version the host announces; lower than the current one to
   // see how the plug-in meets an older host.
   int32_t interfaceVersion = 0;     // 0: the current version
+  // Create the seeded files the user folder lacks, replacing none.
+  bool complete = false;
   bool help = false;
 };
 
@@ -32,6 +34,13 @@ struct UsageError {
 // UserDataFolder()). Paths are taken as UTF-8.
 std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& arguments,
                                                const std::filesystem::path& defaultPluginFolder);
+
+// Why the files the command line names cannot serve, or nothing. Judged
+// before anything is created: the script must be "-" or a readable regular
+// file; the trace must not be the script, a folder, or any file inside
+// `userFolder` (which it would overwrite); links are followed for both.
+// `userFolder` is absolute.
+std::optional<std::string> WhyFilesUnusable(const Options& options, const std::filesystem::path& userFolder);
 
 // The folders a session uses when the command line names none.
 //

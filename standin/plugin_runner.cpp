@@ -94,8 +94,13 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
 
   const fs::path standard = host_.UserFolder() / fs::path(kStandardSetFile);
   if (!fs::is_regular_file(standard, error)) {
+    std::string missing;
+    for (const std::string& file : MissingSeededFiles(host_.UserFolder())) missing += " " + file;
     return {"the user folder has no standard set (" + standard.string() +
-            "); the plug-in needs it and never creates it"};
+                "); the plug-in needs it and never creates it",
+            "missing:" + missing,
+            "keyfold-host --user-folder " + Quoted(host_.UserFolder().string()) +
+                " --complete creates what is missing and replaces no file"};
   }
   // The last answer of each service that can stop a start, since this start.
   const auto& records = host_.Calls().Records();
@@ -106,7 +111,12 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
     if (records[i].name == "memory.Alloc" && records[i].answer == "NULL") allocation = records[i];
   }
   if (copy && copy->answer == "FALSE") {
-    return {"the start-up set could not be created: the copy " + Joined(copy->args) + " failed"};
+    std::string reason = "the start-up set could not be created: the copy " + Joined(copy->args) + " failed";
+    const auto& refused = host_.LastRefusedRequest();
+    if (!copy->refused && refused && refused->function == "file.CopyFile") {
+      reason += " (" + refused->file.string() + ": " + refused->fault.Text() + ")";
+    }
+    return {reason};
   }
   // The icon is loaded for the registration, by the plug-in or by the host.
   const fs::path icon = host_.PluginFolder() / "res" / "icon.tif";

@@ -1,30 +1,155 @@
 #include "standin/seed_user_folder.h"
 
+#include <cerrno>
+#include <random>
 #include <system_error>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cstdio>
+#endif
+
+#include "hostkit/file_writer.h"
+#include "hostkit/set_file.h"
 #include "hostkit/shortcut_table.h"
 
 namespace standin {
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string FactorySetFile() { return hostkit::FormatSetFile(hostkit::ShortcutTable::Factory().Bindings()); }
+
+// Writes the seeded file `relative` into `folder`, where nothing may be in
+// its way; empty, or what could not be done and why.
+std::string CreateSeededFile(const fs::path& folder, const char* relative, const std::string& content) {
+  const fs::path file = folder / fs::path(relative);
+  std::error_code error;
+  fs::create_directories(file.parent_path(), error);
+  if (!error) hostkit::WriteWholeFile(file, content, hostkit::ExistingTarget::kKeep, error);
+  return error ? std::string(relative) + ": " + error.message() : std::string();
+}
+
+// A hidden folder beside `folder` that nobody else uses.
+fs::path NewFolderBeside(const fs::path& folder, std::error_code& error) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    fs::path name(".");
+    name += folder.filename().native();
+    name += ".seed-" + std::to_string(random()) + std::to_string(random());
+    const fs::path candidate = folder.parent_path() / name;
+    if (fs::create_directory(candidate, error)) return candidate;
+    if (error) return {};
+  }
+  error = std::make_error_code(std::errc::file_exists);
+  return {};
+}
+
+// Moves the prepared folder to `folder`, which is missing or an empty
+// folder; fails when anything else is there by then.
+std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {
+#ifdef _WIN32
+  // Windows moves no folder over another, so an empty one goes first; a
+  // folder that is no longer empty stays, and the move then fails.
+  RemoveDirectoryW(folder.c_str());
+  if (MoveFileExW(prepared.c_str(), folder.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  return std::make_error_code(GetLastError() == ERROR_ACCESS_DENIED ? std::errc::permission_denied
+                                                                     : std::errc::file_exists);
+#else
+  // rename() replaces an empty folder and refuses one that has anything in it.
+  if (std::rename(prepared.c_str(), folder.c_str()) == 0) return {};
+  return std::error_code(errno, std::generic_category());
+#endif
+}
+
+SeedResult Failed(std::string why, bool unusable = false) {
+  SeedResult result;
+  result.ok = false;
+  result.error = std::move(why);
+  result.unusable = unusable;
+  return result;
+}
+
+SeedResult Unusable(std::string why) { return Failed(std::move(why), true); }
+
+bool IsUsedFolder(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(folder, error) && !fs::is_empty(folder, error) && !error;
+}
+
+}  // namespace
+
 SeedResult SeedUserFolder(const fs::path& userFolder) {
   SeedResult result;
   std::error_code error;
-  if (fs::exists(userFolder, error)) {
-    if (!fs::is_directory(userFolder, error)) {
-      return {false, userFolder.string() + " is not a folder", {}};
-    }
-    if (!fs::is_empty(userFolder, error)) return result;
-    if (error) return {false, "cannot read " + userFolder.string() + ": " + error.message(), {}};
+  fs::path target = userFolder;
+  const fs::file_status status = fs::status(userFolder, error);
+  if (error && status.type() != fs::file_type::not_found) {
+    return Unusable("cannot use " + userFolder.string() + " as the user folder: " + error.message());
   }
-  const hostkit::ShortcutTable factory = hostkit::ShortcutTable::Factory();
-  for (const char* relative : {kStandardSetFile, kHostTableFile}) {
-    const fs::path file = userFolder / fs::path(relative);
-    fs::create_directories(file.parent_path(), error);
-    // The folder was empty, so nothing can be overwritten here; the check
-    // still keeps seeding from ever replacing a file.
-    if (error || fs::exists(file, error) || error || !factory.SaveFile(file)) {
-      return {false, "cannot create " + file.string(), result.created};
+  if (fs::exists(status)) {
+    if (!fs::is_directory(status)) return Unusable(userFolder.string() + " is not a folder");
+    const bool empty = fs::is_empty(userFolder, error);
+    if (error) return Unusable("cannot read " + userFolder.string() + ": " + error.message());
+    if (!empty) return result;
+    target = fs::canonical(userFolder, error);
+    if (error) return Unusable("cannot use " + userFolder.string() + " as the user folder: " + error.message());
+  } else if (fs::is_symlink(fs::symlink_status(userFolder, error))) {
+    return Unusable(userFolder.string() + " is a link to nothing; it must lead to a folder");
+  }
+
+  fs::create_directories(target.parent_path(), error);
+  const fs::path prepared = error ? fs::path() : NewFolderBeside(target, error);
+  if (error) {
+    return Failed("cannot create the user folder " + userFolder.string() + ": " + error.message());
+  }
+  const std::string factory = FactorySetFile();
+  for (const char* relative : kSeededFiles) {
+    const std::string failed = CreateSeededFile(prepared, relative, factory);
+    if (!failed.empty()) {
+      fs::remove_all(prepared, error);
+      return Failed("cannot create the user folder " + userFolder.string() + ": " + failed +
+                         "; nothing was created");
+    }
+    result.created.push_back(relative);
+  }
+  if (const std::error_code moved = MoveFolderInto(prepared, target)) {
+    fs::remove_all(prepared, error);
+    // Another host that started at the same moment got there first.
+    if (IsUsedFolder(target)) {
+      result.created.clear();
+      result.seededByAnother = true;
+      return result;
+    }
+    return Failed("cannot create the user folder " + userFolder.string() + ": " + moved.message());
+  }
+  return result;
+}
+
+std::vector<std::string> MissingSeededFiles(const fs::path& userFolder) {
+  std::vector<std::string> missing;
+  for (const char* relative : kSeededFiles) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(userFolder / fs::path(relative), error))) missing.push_back(relative);
+  }
+  return missing;
+}
+
+SeedResult CompleteUserFolder(const fs::path& userFolder) {
+  SeedResult result;
+  std::error_code error;
+  if (!fs::is_directory(userFolder, error)) return Unusable(userFolder.string() + " is not a folder");
+  const std::string factory = FactorySetFile();
+  for (const std::string& relative : MissingSeededFiles(userFolder)) {
+    const std::string failed = CreateSeededFile(userFolder, relative.c_str(), factory);
+    if (!failed.empty()) {
+      result.ok = false;
+      result.error = "cannot complete the user folder " + userFolder.string() + ": " + failed;
+      return result;
     }
     result.created.push_back(relative);
   }

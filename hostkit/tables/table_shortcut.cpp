@@ -13,6 +13,7 @@ KfBool KF_CDECL LoadSet(const KfPath* file, int32_t add) {
         const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
         SetFileOutcome loaded = host.shortcuts.LoadFile(set, add != 0);
         if (loaded.fault) host.lastRefused = RefusedRequest{"shortcut.LoadSet", set, std::move(*loaded.fault)};
+        if (loaded) host.calls.NoteBindings(loaded.bindings);
         return loaded ? 1 : 0;
       },
       Bool);
@@ -26,6 +27,7 @@ KfBool KF_CDECL SaveSet(const KfPath* file) {
         const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
         SetFileOutcome saved = host.shortcuts.SaveFile(set);
         if (saved.fault) host.lastRefused = RefusedRequest{"shortcut.SaveSet", set, std::move(*saved.fault)};
+        if (saved) host.calls.NoteBindings(saved.bindings);
         return saved ? 1 : 0;
       },
       Bool);

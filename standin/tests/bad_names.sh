@@ -104,7 +104,11 @@ for entry in "${cases[@]}"; do
 
   added=$(diff "$root/before" "$root/after" | sed -n 's/^> f \.\/user\/shortcuts\///p')
   changed=$(diff "$root/before" "$root/after" | grep -c '^[<>]')
-  [ "$status" -eq 0 ] || fail "keyfold-host exited with $status (a queued step was left over or missing)"
+  # A save the host could not write ends the session with status 5.
+  expected=0
+  [ "$kind" = failed ] && expected=5
+  [ "$status" -eq "$expected" ] ||
+    fail "keyfold-host exited with $status, not $expected (a queued step was left over or missing, or a save failed)"
   case $kind in
     open)
       [ "$changed" -eq 0 ] || fail "files changed: $(diff "$root/before" "$root/after" | grep '^[<>]' | head -3)"

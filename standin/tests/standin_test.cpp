@@ -617,7 +617,9 @@ TEST_F(Standin, LoadsAndSavesSayWhatWasReadOrWritten) {
       Pick(SUBID_FIRST_SAVED + 1) +  // cut
       "choose " + missing.string() + "\n" + Pick(SUBID_LOAD_FILE) +
       "type locked\nok\n" + Pick(SUBID_SAVE_AS));
-  EXPECT_EQ(result.status, 0) << Dump(result);
+  // The save the host could not write makes the session end with 5.
+  EXPECT_EQ(result.status, 5) << Dump(result);
+  EXPECT_TRUE(result.Says("keyfold-host: 1 save could not be written")) << Dump(result);
   EXPECT_TRUE(result.Says("host: saved 43 bindings to shortcuts/Rig v1.2.shortcut")) << Dump(result);
   EXPECT_TRUE(result.Says("host: loaded 1 binding from shortcuts/alpha.shortcut")) << Dump(result);
   // A refusal is told before the plug-in's message about it.

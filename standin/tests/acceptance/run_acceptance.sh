@@ -67,7 +67,9 @@ if [ "$update" = "--update" ]; then
 fi
 
 failed=0
-[ "$status" -eq 0 ] || { echo "acceptance: keyfold-host exited with $status"; failed=1; }
+# The script's save over a folder fails, and a failed save ends the session
+# with status 5.
+[ "$status" -eq 5 ] || { echo "acceptance: keyfold-host exited with $status, not 5"; failed=1; }
 diff -u "$here/expected-transcript.txt" "$root/transcript.txt" || failed=1
 diff -u "$here/expected-trace.txt" "$root/calls.txt" || failed=1
 diff -u "$here/expected-files.txt" "$root/files.txt" || failed=1

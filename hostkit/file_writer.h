@@ -1,0 +1,64 @@
+// The one way the host writes a file: set saves, the copy that makes a
+// start-up set, the host's own table and the files of a new user folder all
+// come through here.
+//
+// The bytes go to a new temporary file beside the target, made under a name
+// nobody can guess, exclusively and without following links (POSIX
+// O_CREAT|O_EXCL|O_NOFOLLOW, Windows CREATE_NEW); they are synced to the
+// disk, the temporary takes the permission bits of the file it replaces (a
+// new file: 0666 less the umask), and it is renamed over the target in one
+// step. So the target is always either the old file or the whole new one,
+// and nothing the host writes ever opens a link, FIFO, folder or device
+// that someone put in its way. A link at the target itself is replaced,
+// never written through. On any failure the temporary is removed.
+//
+// While a temporary is being written it is locked (POSIX: flock; Windows:
+// the open handle denies deletion), so RemoveLeftoverTemporaries, run by
+// another host on the same folder at the same time, never takes it away.
+//
+// Safe to call from any thread; two writers of one target leave one of the
+// two contents whole.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace hostkit {
+
+enum class ExistingTarget {
+  kReplace,  // an existing file (or link) at the target is replaced
+  kKeep,     // an existing target fails the write with "File exists"; the
+             // check and the rename are one step, so a target made by
+             // someone else meanwhile is never replaced either
+};
+
+// Makes `target` hold exactly `content`. False, with the system's reason in
+// `error`, when it could not; the target is then as it was. A folder at the
+// target is refused ("Is a directory"), as is anything else that is neither
+// a regular file nor a link ("not a regular file").
+bool WriteWholeFile(const std::filesystem::path& target, std::string_view content,
+                    ExistingTarget existing, std::error_code& error);
+
+// WriteWholeFile with ExistingTarget::kReplace.
+bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view content,
+                           std::error_code& error);
+bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view content);
+
+// The reason "not a regular file", for a target or a source that is a
+// FIFO, a device or a socket.
+std::error_code NotARegularFile();
+
+// Whether `fileName` is a temporary of this host's writer: a hidden name
+// ending in ".tmp-" and 16 hexadecimal digits, or, from earlier builds of
+// the host's copy, in ".copy-<number>.tmp".
+bool IsWritersTemporaryName(std::string_view fileName);
+
+// Removes from `folder` (not below it) the temporaries that a writer killed
+// before it finished left behind: regular files with a temporary's name
+// that no writer holds. Links, folders and everything else are left alone.
+// Answers how many were removed; a missing folder has none.
+std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
+}  // namespace hostkit

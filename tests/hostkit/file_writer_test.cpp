@@ -1,0 +1,252 @@
+// The host's one writer and its whole-file reads: what is planted at a name
+// the host writes is replaced or refused, never written through; permissions
+// are kept; temporaries never outlive a write, and those a killed writer
+// left are cleaned without touching a live one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "hostkit/file_writer.h"
+#include "hostkit/set_file.h"
+#include "hostkit/set_file_io.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+namespace fs = std::filesystem;
+using hostkit::ExistingTarget;
+using keyfold_test::ReadBytes;
+using keyfold_test::TempFolder;
+using keyfold_test::WriteBytes;
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileWriter, WritesANewFileAndReplacesAnOldOneWholeLeavingNothingBeside) {
+  TempFolder folder;
+  const fs::path target = folder.Path() / "a.shortcut";
+  std::error_code error;
+  ASSERT_TRUE(hostkit::WriteWholeFile(target, "first", ExistingTarget::kReplace, error)) << error.message();
+  ASSERT_TRUE(hostkit::WriteWholeFile(target, "second", ExistingTarget::kReplace, error)) << error.message();
+  EXPECT_EQ(ReadBytes(target), "second");
+  // Keeping: an existing target fails the write and stays as it was.
+  EXPECT_FALSE(hostkit::WriteWholeFile(target, "third", ExistingTarget::kKeep, error));
+  EXPECT_EQ(error, std::errc::file_exists);
+  EXPECT_EQ(ReadBytes(target), "second");
+  ASSERT_TRUE(hostkit::WriteWholeFile(folder.Path() / "b", "new", ExistingTarget::kKeep, error)) << error.message();
+  EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"a.shortcut", "b"}));
+}
+
+TEST(FileWriter, FolderAtTheTargetIsRefusedAndAMissingFolderGivesItsReason) {
+  TempFolder folder;
+  fs::create_directories(folder.Path() / "taken" / "inside");
+  std::error_code error;
+  for (const ExistingTarget existing : {ExistingTarget::kReplace, ExistingTarget::kKeep}) {
+    EXPECT_FALSE(hostkit::WriteWholeFile(folder.Path() / "taken", "x", existing, error));
+    EXPECT_EQ(error, std::errc::is_a_directory);
+  }
+  EXPECT_FALSE(hostkit::WriteWholeFile(folder.Path() / "no" / "x", "x", ExistingTarget::kReplace, error));
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  EXPECT_TRUE(fs::is_directory(folder.Path() / "taken" / "inside"));
+  EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"taken"}));
+}
+
+TEST(FileWriter, TemporaryNamesAreTheWritersOwnAndNoOthers) {
+  const struct {
+    const char* name;
+    bool temporary;
+  } cases[] = {
+      {".a.shortcut.tmp-0123456789abcdef", true},
+      {".startup.shortcut.copy-0.tmp", true},   // an earlier build's copy
+      {".startup.shortcut.copy-17.tmp", true},
+      {"a.shortcut.tmp-0123456789abcdef", false},  // not hidden
+      {".a.shortcut.tmp-0123456789ABCDEF", false},
+      {".a.shortcut.tmp-0123456789abcde", false},  // one digit short
+      {".a.shortcut", false},
+      {".startup.shortcut.copy-.tmp", false},
+      {".startup.shortcut.copy-1x.tmp", false},
+      {".tmp-0123456789abcdef", false},  // no target's name
+  };
+  for (const auto& c : cases) EXPECT_EQ(hostkit::IsWritersTemporaryName(c.name), c.temporary) << c.name;
+}
+
+TEST(FileWriter, ManyWritersOfOneTargetLeaveOneWholeVersionAndNoTemporary) {
+  TempFolder folder;
+  const fs::path target = folder.Path() / "shared.shortcut";
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 4; ++w) {
+    writers.emplace_back([&, w] {
+      const std::string content(4096 + w * 1000, char('a' + w));
+      for (int i = 0; i < 50; ++i) {
+        std::error_code error;
+        if (!hostkit::ReplaceFileAtomically(target, content, error)) ++failures;
+        // A cleanup running alongside must never take a live temporary.
+        hostkit::RemoveLeftoverTemporaries(folder.Path());
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(failures.load(), 0);
+  const std::string content = ReadBytes(target);
+  ASSERT_FALSE(content.empty());
+  EXPECT_EQ(content, std::string(content.size(), content[0]));
+  EXPECT_EQ(content.size(), 4096u + std::size_t(content[0] - 'a') * 1000);
+  EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"shared.shortcut"}));
+}
+
+TEST(WholeFileRead, RefusesFoldersAndFilesLargerThanTheLimit) {
+  TempFolder folder;
+  WriteBytes(folder.Path() / "big", std::string(101, 'x'));
+  WriteBytes(folder.Path() / "fits", std::string(100, 'x'));
+  fs::create_directories(folder.Path() / "dir");
+  const hostkit::WholeFileRead big = hostkit::ReadRegularFile(folder.Path() / "big", 100);
+  EXPECT_FALSE(big.content);
+  EXPECT_EQ(big.tooLarge, 101u);
+  EXPECT_EQ(big.Reason(100), "larger than a set file can be (101 bytes; at most 100)");
+  EXPECT_EQ(hostkit::ReadRegularFile(folder.Path() / "fits", 100).content, std::string(100, 'x'));
+  EXPECT_EQ(hostkit::ReadRegularFile(folder.Path() / "dir", 100).error, std::errc::is_a_directory);
+  EXPECT_EQ(hostkit::ReadRegularFile(folder.Path() / "none", 100).error, std::errc::no_such_file_or_directory);
+}
+
+#ifndef _WIN32
+
+mode_t ModeOf(const fs::path& file) {
+  struct stat status {};
+  ::lstat(file.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+TEST(FileWriter, ReplacingKeepsThePermissionsOfTheReplacedFile) {
+  TempFolder folder;
+  const fs::path target = folder.Path() / "set.shortcut";
+  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0444), mode_t(0755)}) {
+    fs::remove(target);
+    WriteBytes(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    std::error_code error;
+    ASSERT_TRUE(hostkit::ReplaceFileAtomically(target, "new", error)) << error.message();
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(ModeOf(target), mode) << std::oct << mode;
+  }
+  // A new file gets 0666 less the umask.
+  const mode_t mask = ::umask(027);
+  std::error_code error;
+  ASSERT_TRUE(hostkit::ReplaceFileAtomically(folder.Path() / "fresh", "x", error));
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(folder.Path() / "fresh"), mode_t(0640));
+}
+
+// What is planted at the target, and what each kind of write then does.
+enum class Planted { kLinkToOutside, kDanglingLink, kLinkLoop, kFifo };
+
+TEST(FileWriter, PlantedTargetsAreReplacedOrRefusedNeverWrittenThrough) {
+  const struct {
+    Planted planted;
+    const char* what;
+    bool replaced;  // else refused, "not a regular file"
+  } cases[] = {
+      {Planted::kLinkToOutside, "a link to a file outside", true},
+      {Planted::kDanglingLink, "a dangling link", true},
+      {Planted::kLinkLoop, "a link loop", true},
+      {Planted::kFifo, "a FIFO", false},
+  };
+  for (const auto& c : cases) {
+    for (const ExistingTarget existing : {ExistingTarget::kReplace, ExistingTarget::kKeep}) {
+      TempFolder root;
+      const fs::path outside = root.Path() / "outside.txt";
+      WriteBytes(outside, "outside");
+      const fs::path folder = root.Path() / "sets";
+      fs::create_directories(folder);
+      const fs::path target = folder / "x.shortcut";
+      switch (c.planted) {
+        case Planted::kLinkToOutside: fs::create_symlink(outside, target); break;
+        case Planted::kDanglingLink: fs::create_symlink(root.Path() / "nothing", target); break;
+        case Planted::kLinkLoop: fs::create_symlink(target, target); break;
+        case Planted::kFifo: ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); break;
+      }
+      std::error_code error;
+      const bool written = hostkit::WriteWholeFile(target, "new", existing, error);
+      const bool keep = existing == ExistingTarget::kKeep;
+      EXPECT_EQ(written, c.replaced && !keep) << c.what << " " << keep;
+      if (written) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << c.what;
+        EXPECT_EQ(ReadBytes(target), "new") << c.what;
+      } else if (c.replaced) {
+        EXPECT_EQ(error, std::errc::file_exists) << c.what;
+      } else {
+        EXPECT_EQ(error.message(), "not a regular file") << c.what;
+      }
+      EXPECT_EQ(ReadBytes(outside), "outside") << c.what;
+      EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"x.shortcut"})) << c.what;
+    }
+  }
+}
+
+TEST(WholeFileRead, FifoIsRefusedWithoutWaitingAndASparseGiantUnread) {
+  TempFolder folder;
+  const fs::path fifo = folder.Path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Opened without blocking: no writer ever comes, and the read still ends.
+  const hostkit::WholeFileRead read = hostkit::ReadRegularFile(fifo, 100);
+  EXPECT_FALSE(read.content);
+  EXPECT_EQ(read.Reason(100), "not a regular file");
+  const fs::path giant = folder.Path() / "giant";
+  WriteBytes(giant, "");
+  fs::resize_file(giant, std::uintmax_t(1) << 32);
+  const hostkit::WholeFileRead big = hostkit::ReadRegularFile(giant, hostkit::kMaxSetFileBytes);
+  EXPECT_FALSE(big.content);
+  EXPECT_EQ(big.tooLarge, std::uintmax_t(1) << 32);
+}
+
+TEST(LeftoverTemporaries, OnlyDeadRegularTemporariesAreRemoved) {
+  TempFolder root;
+  const fs::path folder = root.Path() / "sets";
+  fs::create_directories(folder);
+  const fs::path outside = root.Path() / "outside.txt";
+  WriteBytes(outside, "outside");
+  WriteBytes(folder / ".a.shortcut.tmp-0123456789abcdef", "left by a killed writer");
+  WriteBytes(folder / ".startup.shortcut.copy-0.tmp", "left by an earlier build");
+  WriteBytes(folder / "a.shortcut", "a set");
+  WriteBytes(folder / ".hidden.shortcut", "someone's hidden set");
+  fs::create_symlink(outside, folder / ".b.shortcut.tmp-0123456789abcdef");
+  fs::create_directory(folder / ".c.shortcut.tmp-0123456789abcdef");
+  ASSERT_EQ(::mkfifo((folder / ".d.shortcut.tmp-0123456789abcdef").c_str(), 0600), 0);
+  // A writer at work holds its temporary locked.
+  const fs::path live = folder / ".e.shortcut.tmp-0123456789abcdef";
+  WriteBytes(live, "being written");
+  const int fd = ::open(live.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 2u);
+  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{
+                                 ".b.shortcut.tmp-0123456789abcdef", ".c.shortcut.tmp-0123456789abcdef",
+                                 ".d.shortcut.tmp-0123456789abcdef", ".e.shortcut.tmp-0123456789abcdef",
+                                 ".hidden.shortcut", "a.shortcut"}));
+  EXPECT_EQ(ReadBytes(outside), "outside");
+  ::close(fd);
+  // Once its writer is gone, the live one is a leftover too.
+  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
+  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(root.Path() / "none"), 0u);
+}
+
+#endif
+
+}  // namespace
