@@ -162,7 +162,7 @@ int Run(const Options& options) {
   if (interactive) out << Shell::Walkthrough();
   const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
   std::string line;
-  while (true) {
+  while (!traceLost) {
     if (interactive) {
       const auto read = person->ReadLine("keyfold> ", complete);
       if (!read) break;
@@ -172,7 +172,7 @@ int Run(const Options& options) {
     }
     const Shell::Outcome outcome = shell.Run(line);
     flushTrace();
-    if (outcome == Shell::Outcome::kQuit || traceLost) break;
+    if (outcome == Shell::Outcome::kQuit) break;
     if (outcome == Shell::Outcome::kError && !interactive) {
       out << "keyfold-host: the script stops here\n";
       status = kExitScriptError;
