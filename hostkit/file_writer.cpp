@@ -112,6 +112,26 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 enum class Attempt { kDone, kFailed, kAgain };
 
+// While another writer's rename over the same target is under way, Windows
+// answers "access denied" or "sharing violation" for a moment; a target that
+// is read-only or a folder gives the same answer for good, and is not waited
+// on. GetLastError() after a false answer is the last move's.
+bool MoveWithPatience(const fs::path& from, const fs::path& to, DWORD flags) {
+  constexpr int kTries = 200;  // about two seconds at most
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
+    const DWORD code = GetLastError();
+    if (attempt == kTries || (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION)) return false;
+    const DWORD kind = GetFileAttributesW(to.c_str());
+    if (kind != INVALID_FILE_ATTRIBUTES && (kind & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+      SetLastError(code);
+      return false;
+    }
+    Sleep(10);
+    SetLastError(code);
+  }
+}
+
 // One write through one temporary. kAgain when the temporary vanished
 // between its close and its rename, which only a cleanup of another host
 // does: a new temporary then goes through.
@@ -142,7 +162,7 @@ Attempt WriteOnce(const fs::path& target, std::string_view content, ExistingTarg
   }
   if (ok) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == ExistingTarget::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (MoveFileExW(temporary.c_str(), target.c_str(), flags)) return Attempt::kDone;
+    if (MoveWithPatience(temporary, target, flags)) return Attempt::kDone;
     error = LastError();
     if (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return Attempt::kAgain;
     // Said alike on every system: Windows would only say "Access denied".
@@ -314,8 +334,10 @@ bool WriteWholeFile(const fs::path& target, std::string_view content, ExistingTa
   bool replacesFile = false;
   if ((error = CheckTarget(target, existing, replaced, replacesFile))) return false;
 #endif
-  // Only a cleanup racing this very write makes a second attempt.
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  // Only a cleanup of another host, taking the temporary between its close
+  // and its rename (Windows), makes another attempt; each is a new
+  // temporary, so the bound only ends a loop that cannot happen in use.
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
 #ifdef _WIN32
     const Attempt outcome = WriteOnce(target, content, existing, error);
 #else

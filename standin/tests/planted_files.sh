@@ -11,10 +11,10 @@
 #   - a target that was written is a regular file that reads as a set.
 #
 # usage: planted_files.sh KEYFOLD_HOST PLUGIN_DIR [windows]
-# With "windows" the host is keyfold-host.exe under Wine. Links and FIFOs are
-# made from the Linux side, which Wine shows as the files they lead to or
-# not at all, and a Windows program cannot make a FIFO: those cases are
-# skipped there, and each skip is said.
+# With "windows" the host is keyfold-host.exe under Wine. Wine cannot make a
+# link (a Windows program sees a link made on Linux as the file it leads to,
+# where Windows itself would show a reparse point), and Windows has no
+# FIFOs: those cases are skipped there, and each skip is said.
 set -uo pipefail
 
 host=$(realpath "$1")
@@ -79,7 +79,11 @@ for entry in "${cases[@]}"; do
   IFS='|' read -r writer name kind status words <<<"$entry"
   what="$writer, $kind at $name"
   if [ "$windows" = windows ] && [ "$kind" != folder ]; then
-    echo "skipped [$what]: Wine cannot make a $kind of its own and shows a Linux one as what it leads to"
+    if [ "$kind" = fifo ]; then
+      echo "skipped [$what]: Windows has no FIFOs"
+    else
+      echo "skipped [$what]: Wine cannot make a link, and shows one made on Linux as the file it leads to, not as a link"
+    fi
     skipped=$((skipped + 1))
     continue
   fi

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -90,20 +91,25 @@ TEST(FileWriter, ManyWritersOfOneTargetLeaveOneWholeVersionAndNoTemporary) {
   TempFolder folder;
   const fs::path target = folder.Path() / "shared.shortcut";
   std::atomic<int> failures{0};
+  std::string firstFailure;
+  std::mutex failureMutex;
   std::vector<std::thread> writers;
   for (int w = 0; w < 4; ++w) {
     writers.emplace_back([&, w] {
       const std::string content(4096 + w * 1000, char('a' + w));
       for (int i = 0; i < 50; ++i) {
         std::error_code error;
-        if (!hostkit::ReplaceFileAtomically(target, content, error)) ++failures;
+        if (!hostkit::ReplaceFileAtomically(target, content, error) && failures++ == 0) {
+          std::lock_guard<std::mutex> lock(failureMutex);
+          firstFailure = error.message();
+        }
         // A cleanup running alongside must never take a live temporary.
         hostkit::RemoveLeftoverTemporaries(folder.Path());
       }
     });
   }
   for (std::thread& writer : writers) writer.join();
-  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(failures.load(), 0) << firstFailure;
   const std::string content = ReadBytes(target);
   ASSERT_FALSE(content.empty());
   EXPECT_EQ(content, std::string(content.size(), content[0]));
