@@ -108,6 +108,7 @@ void CallLog::WriteLines(std::ostream& out, std::size_t from) const {
 }
 
 void CallLog::Clear() {
+  forgotten_ += records_.size();
   records_.clear();
   counts_.fill(0);
   countsByName_.clear();
@@ -142,6 +143,12 @@ void CallLog::Finish(std::size_t index, std::string answer, bool refused) {
   records_[index].answer = std::move(answer);
   records_[index].finished = true;
   records_[index].refused = refused;
+}
+
+void CallLog::ForgetRecords() {
+  if (depth_ != 0) return;
+  forgotten_ += records_.size();
+  records_.clear();
 }
 
 void CallLog::NoteBindings(std::size_t bindings) {

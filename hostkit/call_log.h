@@ -83,6 +83,14 @@ class CallLog {
   void WriteLines(std::ostream& out, std::size_t from = 0) const;
   // Forgets the records and the counts.
   void Clear();
+  // Forgets the records alone, keeping the counts, when no recorded call is
+  // still running (else does nothing): a host that has told and traced what
+  // it needed of them keeps its memory flat over a long session.
+  void ForgetRecords();
+  // How many records were forgotten (or cleared) so far: Records()[i] is the
+  // record made (Forgotten() + i)-th since the log began. A reader that
+  // keeps its place as such a number is never confused by a forgetting.
+  std::size_t Forgotten() const { return forgotten_; }
 
   // ---- host side -------------------------------------------------------
   void CountCall(std::string_view name, CallRecord::Direction direction);
@@ -113,6 +121,7 @@ class CallLog {
   mutable std::map<std::string, int64_t, std::less<>> countsByName_;  // made by Counts()
   int64_t serviceCalls_ = 0;
   int depth_ = 0;
+  std::size_t forgotten_ = 0;
   bool recordValueOperations_ = false;
   bool recording_ = true;
 };

@@ -33,9 +33,10 @@ std::string FileActivity::Shown(const fs::path& file) const { return ShownPath(f
 
 void FileActivity::Report() {
   const auto& records = host_.Calls().Records();
-  if (seen_ > records.size()) seen_ = 0;  // the log was cleared
-  for (; seen_ < records.size(); ++seen_) {
-    const hostkit::CallRecord& record = records[seen_];
+  const std::size_t first = host_.Calls().Forgotten();
+  if (seen_ < first) seen_ = first;  // forgotten before they were looked at
+  for (; seen_ < first + records.size(); ++seen_) {
+    const hostkit::CallRecord& record = records[seen_ - first];
     const bool load = record.name == "shortcut.LoadSet";
     if (record.direction != hostkit::CallRecord::Direction::kToHost || (!load && record.name != "shortcut.SaveSet")) {
       continue;

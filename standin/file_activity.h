@@ -47,7 +47,7 @@ class FileActivity {
 
   hostkit::Host& host_;
   std::ostream& out_;
-  std::size_t seen_ = 0;  // records of the call log already looked at
+  std::size_t seen_ = 0;  // records already looked at, counted as CallLog::Forgotten() counts
   std::size_t failedWrites_ = 0;
 };
 

@@ -171,7 +171,11 @@ int Run(const Options& options) {
       break;
     }
     const Shell::Outcome outcome = shell.Run(line);
+    files.Report();
     flushTrace();
+    // Told and traced: the records of this command are no longer needed,
+    // so a long session does not grow with every call it makes.
+    host.Calls().ForgetRecords();
     if (outcome == Shell::Outcome::kQuit) break;
     if (outcome == Shell::Outcome::kError && !interactive) {
       out << "keyfold-host: the script stops here\n";

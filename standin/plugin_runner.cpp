@@ -35,7 +35,7 @@ int32_t PluginRunner::CommandId() const {
 }
 
 bool PluginRunner::Start() {
-  recordsAtStart_ = host_.Calls().Records().size();
+  recordsAtStart_ = host_.Calls().Forgotten() + host_.Calls().Records().size();
   out_ << "keyfold-host: loading " << session_.LibraryFile().string() << "\n";
   const hostkit::Session::Launched launched = session_.Launch();
   running_ = launched.loaded;
@@ -105,7 +105,8 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
   // The last answer of each service that can stop a start, since this start.
   const auto& records = host_.Calls().Records();
   std::optional<hostkit::CallRecord> copy, registration, allocation;
-  for (std::size_t i = recordsAtStart_; i < records.size(); ++i) {
+  const std::size_t first = host_.Calls().Forgotten();
+  for (std::size_t i = recordsAtStart_ > first ? recordsAtStart_ - first : 0; i < records.size(); ++i) {
     if (records[i].name == "file.CopyFile") copy = records[i];
     if (records[i].name == "command.Register") registration = records[i];
     if (records[i].name == "memory.Alloc" && records[i].answer == "NULL") allocation = records[i];

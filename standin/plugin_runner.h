@@ -44,7 +44,7 @@ class PluginRunner {
   std::ostream& out_;
   bool running_ = false;
   std::size_t problemsReported_ = 0;
-  std::size_t recordsAtStart_ = 0;
+  std::size_t recordsAtStart_ = 0;  // counted as CallLog::Forgotten() counts
 };
 
 }  // namespace standin

@@ -28,9 +28,13 @@ class TraceWriter {
   // then incomplete, and Failure() says why.
   bool Write(const hostkit::CallLog& calls) {
     if (!Ok()) return false;
+    // Records forgotten before they were written are lost to the trace;
+    // the host writes before it forgets, so none are.
+    const std::size_t first = calls.Forgotten();
+    if (written_ < first) written_ = first;
     errno = 0;
-    calls.WriteLines(out_, written_);
-    written_ = calls.Records().size();
+    calls.WriteLines(out_, written_ - first);
+    written_ = first + calls.Records().size();
     out_.flush();
     if (!out_) NoteFailure();
     return Ok();
@@ -42,7 +46,7 @@ class TraceWriter {
   }
 
   std::ofstream out_;
-  std::size_t written_ = 0;
+  std::size_t written_ = 0;  // records written, counted as CallLog::Forgotten() counts
   std::string failure_;
 };
 
