@@ -152,8 +152,8 @@ void SaveAsDialog(void) {
 /* Each is refused by OK: the dialog stays open, nothing is saved or shown,
    and Cancel then leaves everything as it was. After the names no system
    keeps as a visible, plain file (a dot-file, characters Windows refuses,
-   Windows devices, too long a file name), the last group tries to reach other folders; no save
-   may ever land outside the sets folder. */
+   Windows devices, too long a file name), the last group tries to reach
+   other folders; no save may ever land outside the sets folder. */
 static const char *const refusedNames[] = {
     "", ".hidden", "a:b", "rig:v2", "a?b", "a*b", "a|b", "a\tb", "CON", "nul.txt", "Com1",
     /* File names of 256 bytes: with the suffix added, the name itself, and
