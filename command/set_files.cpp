@@ -1,5 +1,6 @@
 #include "command/set_files.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "host/host_files.h"
@@ -12,6 +13,11 @@ constexpr char kDottedSuffix[] = ".shortcut";
 constexpr const char* kSuffix = kDottedSuffix + 1;
 constexpr char kStartupName[] = "startup";
 constexpr char kStandardName[] = "standard";
+// The longest file name a set may have, in bytes of UTF-8: the limit of the
+// common Linux file systems. It keeps a name within NTFS's 255 UTF-16 units
+// as well, since no text has more UTF-16 units than UTF-8 bytes, so a set
+// saved on one system can be kept in a folder shared with the other.
+constexpr std::size_t kMaxFileNameBytes = 255;
 
 // `name` with the set suffix set.
 HostPath ReservedName(const char* name) {
@@ -96,6 +102,10 @@ HostPath HostTableFile() {
 HostString SetSuffix() { return HostString(kSuffix); }
 
 HostPath NamedSetFileName(const HostString& name) {
+  // The host's own test, so that the file is the one its catalogue lists
+  // under the name less the suffix, in whatever letter case it accepts.
+  HostPath typed(name);
+  if (typed.HasSuffix(SetSuffix())) return typed;
   // Added, not set: the host's SetSuffix would replace whatever follows the
   // name's last dot.
   return HostPath(name + HostString(kDottedSuffix));
@@ -111,6 +121,10 @@ Bool IsBareSetName(const HostString& name, const HostPath& setsFolder) {
   // A sets folder may be shared with Windows, so its rules count on every
   // build.
   if (HoldsForbiddenByte(text) || NamesWindowsDevice(text)) return FALSE;
+  // Too long a name would pass here and fail only at the save, which closes
+  // the dialog and loses the text.
+  const HostString fileName = NamedSetFileName(name).GetText();
+  if (std::string_view(fileName.GetCStr()).size() > kMaxFileNameBytes) return FALSE;
   // The host's own path rules have the last word: whatever it would turn
   // the name into (another folder, a changed name) is refused.
   const HostPath bareName(name);

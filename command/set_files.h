@@ -40,15 +40,18 @@ HostPath HostTableFile();
 // The suffix every set file has, for the host's suffix test.
 HostString SetSuffix();
 
-// The file of a set the user named `name`: the name with ".shortcut" added
+// The file of a set the user named `name`. A name that already has the set
+// suffix, as the host's suffix test judges it (letter case included, as the
+// host treats it), is the file's name itself: "Rig.shortcut" is the file
+// "Rig.shortcut", listed as "Rig". Any other name gets ".shortcut" added
 // after it, whatever dots it holds, so "Rig v1.2" is "Rig v1.2.shortcut"
 // (setting the suffix would make it "Rig v1.shortcut"), and the file without
 // its suffix, the set's label, is the name again.
 HostPath NamedSetFileName(const HostString& name);
 
-// TRUE when `name` with the set suffix added is one visible, plain file
-// directly in `setsFolder` on every system that may share that folder (the
-// rule is the same on every build):
+// TRUE when the file of `name` (NamedSetFileName) is one visible, plain
+// file directly in `setsFolder` on every system that may share that folder
+// (the rule is the same on every build):
 //  - no separator of either system ("/", "\") and, through the host's own
 //    join, the name unchanged as the last component of `setsFolder`: the
 //    save never lands in another folder;
@@ -60,7 +63,8 @@ HostPath NamedSetFileName(const HostString& name);
 //  - the part before the first dot, spaces at its end aside, is no Windows
 //    device name in any letter case: CON, PRN, AUX, NUL, COM1 to COM9,
 //    LPT1 to LPT9 (and COM and LPT with a superscript 1, 2 or 3). Windows
-//    opens the device for "con.shortcut" as it does for "con".
+//    opens the device for "con.shortcut" as it does for "con";
+//  - the file's name, suffix included, is at most 255 bytes in UTF-8.
 // Anything else passes as typed: blanks anywhere, punctuation, letters of
 // any script, the reserved names "startup" and "standard". An empty name is
 // not judged here.

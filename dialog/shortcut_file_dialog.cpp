@@ -35,7 +35,8 @@ void ShortcutFileDialog::SaveFromNameField() {
   if (!IsBareSetName(text, setsFolder)) return;
 
   // The question, the save and the name handed back all name this one
-  // file, so the set listed afterwards is the name as typed.
+  // file, so the set listed and marked afterwards is the name as typed, or
+  // the typed name less the suffix it already had.
   const HostPath fileName = NamedSetFileName(text);
   HostPath target(setsFolder);
   target.Join(fileName);

@@ -21,8 +21,8 @@ class ShortcutFileDialog : public GeModalDialog {
   // Keeps the window open (TRUE) until an OK attempt has ended.
   Bool OnAskClose() override;
 
-  // The saved set's bare file name (the typed name with ".shortcut" added);
-  // empty unless a save succeeded.
+  // The saved set's bare file name (see NamedSetFileName); empty unless a
+  // save succeeded.
   const HostPath& SavedName() const { return savedName; }
 
  private:

@@ -5,7 +5,8 @@
 #   open    the name is refused: the dialog stays open, so the queued Cancel
 #           is used by that same dialog; nothing is written anywhere;
 #   saved   the set is saved: one new file, in the sets folder, named
-#           exactly the typed name with ".shortcut" added;
+#           exactly the typed name with ".shortcut" added, or the name itself
+#           when it already has that suffix as the host judges it;
 #   failed  the host cannot save it: the error message, the dialog closes,
 #           nothing is written.
 # In every case nothing changes outside the sets folder: the user folder and
@@ -15,10 +16,16 @@
 # usage: bad_names.sh KEYFOLD_HOST PLUGIN_DIR [windows]
 # With "windows" the host is a Windows program, whose file names are UTF-16:
 # there a name that is not UTF-8 cannot become a file, and its save fails.
+# Its suffix test ignores letter case, as Windows does, where the Linux
+# host's compares bytes.
 set -uo pipefail
 
 not_utf8=saved
-[ "${3:-}" = windows ] && not_utf8=failed
+capitals=
+if [ "${3:-}" = windows ]; then
+  not_utf8=failed
+  capitals==
+fi
 
 host=$(realpath "$1")
 plugin=$(realpath "$2")
@@ -32,7 +39,13 @@ mkdir -p "$outer"
 "$host" --plugin "$plugin" --user-folder "$user" --script - </dev/null >"$root/seed.txt" 2>&1 ||
   { cat "$root/seed.txt"; echo "bad_names: the seeding start failed"; exit 1; }
 
-# kind|what|name: a printf format, or LONG:<bytes>
+# kind|what|name[|file]
+#   name  a printf format, or LONG:<count>[:<format>], <count> letters "n"
+#         followed by the format;
+#   file  the saved file's name: empty for the name with ".shortcut" added,
+#         "=" for the name itself.
+# A set's file name holds at most 255 bytes: a name the suffix is added to at
+# most 246.
 cases=(
   "open|empty|"
   "open|slash|a/b"
@@ -57,9 +70,16 @@ cases=(
   "saved|dots inside|v1.2.final"
   "saved|punctuation|#%%&!'()[]{}"
   "saved|letters of another script|\\xd0\\x9d\\xd0\\xb0\\xd0\\xb1\\xd0\\xbe\\xd1\\x80"
-  "saved|long, still a file name|LONG:200"
-  "failed|300 bytes|LONG:300"
-  "failed|5000 bytes|LONG:5000"
+  "saved|the suffix typed|Rig.shortcut|="
+  "saved|the suffix typed in capitals, as the host's letter case has it|Rig.SHORTCUT|$capitals"
+  "saved|longest file name, the suffix added|LONG:246"
+  "saved|longest file name, the suffix typed|LONG:246:.shortcut|="
+  "saved|longest file name, ending in a three-byte letter|LONG:243:\\xe2\\x82\\xac"
+  "open|a byte too long, the suffix added|LONG:247"
+  "open|a byte too long, the suffix typed|LONG:247:.shortcut"
+  "open|a byte too long, a three-byte letter across the limit|LONG:244:\\xe2\\x82\\xac"
+  "open|300 bytes|LONG:300"
+  "open|5000 bytes|LONG:5000"
 )
 
 snapshot() {
@@ -74,12 +94,20 @@ fail() {
 }
 
 for entry in "${cases[@]}"; do
-  IFS='|' read -r kind what format <<<"$entry"
+  IFS='|' read -r kind what format file <<<"$entry"
   if [[ $format == LONG:* ]]; then
-    name=$(head -c "${format#LONG:}" /dev/zero | tr '\0' 'n')
+    spec=${format#LONG:}
+    count=${spec%%:*}
+    tail=
+    [ "$spec" != "$count" ] && printf -v tail "${spec#*:}"
+    name=$(head -c "$count" /dev/zero | tr '\0' 'n')$tail
   else
     printf -v name "$format"
   fi
+  case $file in
+    "") file=$name.shortcut ;;
+    =) file=$name ;;
+  esac
   {
     echo "type $name"
     echo "ok"
@@ -115,10 +143,9 @@ for entry in "${cases[@]}"; do
       [ "$(grep -c '^dialog: press Cancel' "$root/out")" -eq 1 ] || fail "the dialog did not take the Cancel"
       ;;
     saved)
-      [ "$added" = "$name.shortcut" ] && [ -f "$sets/$added" ] ||
-        fail "not saved as the typed name with .shortcut added: $added"
+      [ "$added" = "$file" ] && [ -f "$sets/$added" ] || fail "not saved as $file: $added"
       [ "$changed" -eq 2 ] || fail "more changed than the new set: $(diff "$root/before" "$root/after" | grep '^[<>]' | head -4)"
-      rm -f "$sets/$name.shortcut"
+      rm -f "$sets/$file"
       ;;
     failed)
       [ "$changed" -eq 0 ] || fail "files changed"

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "hostkit/path_rules.h"
 #include "tests/support/plugin_test.h"
@@ -13,20 +16,29 @@ namespace {
 
 using IdList = std::vector<int32_t>;
 
+// The host on Windows finds the suffix whatever its letter case, as Windows
+// does; the host on Linux compares bytes.
+constexpr bool kFoldsCase = hostkit::kPlatformPathStyle == hostkit::PathStyle::kWindows;
+// A set's file name holds at most 255 bytes, so a name the suffix is added
+// to at most 246.
+constexpr std::size_t kLongestAddedTo = 255 - std::string_view(".shortcut").size();
+// "€", three bytes in UTF-8.
+const std::string kEuro = "\xE2\x82\xAC";
+
 const std::vector<std::string> kDialogCalls = {"file.", "shortcut.", "message.", "dialog.LoadLayout",
                                                "dialog.OpenModal"};
 
 class SaveAsDialogTest : public PluginTest {
  protected:
-  // The file a typed name must be saved as: the name with ".shortcut" added,
-  // whatever it holds (the name is UTF-8 on every system).
-  std::filesystem::path TypedSetFile(const std::string& name) const {
-    return folder->Sets() / hostkit::paths::ToFileSystem(name + ".shortcut");
+  // The file of the set named `name` (UTF-8 on every system): the name
+  // with ".shortcut" added, whatever it holds.
+  std::filesystem::path TypedSetFile(const std::string& name) const { return SetFileNamed(name + ".shortcut"); }
+  // The file `fileName` in the sets folder, and the same as the call
+  // records quote it.
+  std::filesystem::path SetFileNamed(const std::string& fileName) const {
+    return folder->Sets() / hostkit::paths::ToFileSystem(fileName);
   }
-  // The same as the call records quote it.
-  std::string QuotedSetFile(const std::string& name) const {
-    return Quoted({"shortcuts", name + ".shortcut"});
-  }
+  std::string QuotedSetFile(const std::string& fileName) const { return Quoted({"shortcuts", fileName}); }
 
   std::size_t SetFileCount() const {
     auto files = std::filesystem::directory_iterator(folder->Sets());
@@ -85,23 +97,31 @@ INSTANTIATE_TEST_SUITE_P(
         std::string("ok\0x", 4),
         // Windows devices, whatever the letter case and whatever follows the
         // first dot or the spaces that end the name before it.
-        "CON", "nul.txt", "Com1", "LPT9", "aux.tar.gz", "prn ", "con .x", "COM\xC2\xB9"),
+        "CON", "nul.txt", "Com1", "LPT9", "aux.tar.gz", "prn ", "con .x", "COM\xC2\xB9",
+        // A file name one byte over the limit: with the suffix added; the
+        // name itself when it ends in the suffix; a three-byte letter across
+        // the limit, though the name has fewer letters than the limit bytes.
+        std::string(kLongestAddedTo + 1, 'n'), std::string(kLongestAddedTo + 1, 'n') + ".shortcut",
+        std::string(kLongestAddedTo - 2, 'n') + kEuro),
     [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 struct AcceptedName {
-  const char* name;
-  bool exists;       // so the overwrite question comes (answered yes)
-  int32_t checkedId; // 0: the new saved-set entry
+  std::string name;
+  std::string file;       // the set's file; empty: the name with ".shortcut" added
+  bool exists = false;    // so the overwrite question comes (answered yes)
+  int32_t checkedId = 0;  // 0: the new saved-set entry
 };
 
 std::ostream& operator<<(std::ostream& out, const AcceptedName& c) {
-  return out << '"' << c.name << '"';
+  return out << '"' << (c.name.size() > 40 ? c.name.substr(0, 20) + "..." : c.name) << "\" (" << c.name.size()
+             << " bytes)";
 }
 
 class AcceptedNameTest : public SaveAsDialogTest, public ::testing::WithParamInterface<AcceptedName> {};
 
 TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
   const AcceptedName& c = GetParam();
+  const std::string file = c.file.empty() ? c.name + ".shortcut" : c.file;
   LaunchStarted();
   ASSERT_TRUE(Menu().built);
   user.Type(c.name).PressOk();
@@ -109,8 +129,8 @@ TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
   std::size_t mark = Mark();
   EXPECT_TRUE(Pick(SUBID_SAVE_AS));
 
-  // The question and the save name the typed name with ".shortcut" added.
-  const std::string set = QuotedSetFile(c.name);
+  // The question and the save name the set's one file.
+  const std::string set = QuotedSetFile(file);
   std::vector<std::string> calls = Expand({"file.FileExists({sets}, 1) -> TRUE",
                                            "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> TRUE",
                                            "dialog.LoadLayout(dialog#1, resources#1, {id:DLG_SHORTCUT_FILE}, 0) -> TRUE"});
@@ -120,39 +140,45 @@ TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
   EXPECT_EQ(LinesSince(mark, kDialogCalls), calls);
   EXPECT_EQ(user.dialogTitles.size(), 2u) << "the dialog stayed open after the save";
   EXPECT_TRUE(user.messages.empty());
-  EXPECT_TRUE(HoldsCurrentTable(TypedSetFile(c.name)));
+  EXPECT_TRUE(HoldsCurrentTable(SetFileNamed(file)));
 
-  // Listed under exactly the typed name, and marked.
+  // Listed under exactly the file's name less its suffix, and marked.
   hostkit::SubMenu menu = Menu();
-  int32_t expected = c.checkedId != 0 ? c.checkedId : IdOf(menu, c.name);
+  const std::string label = file.substr(0, file.size() - std::string(".shortcut").size());
+  int32_t expected = c.checkedId != 0 ? c.checkedId : IdOf(menu, label);
   EXPECT_GE(expected, c.checkedId != 0 ? c.checkedId : SUBID_FIRST_SAVED) << "no entry for the new set";
   EXPECT_EQ(CheckedIds(menu), IdList{expected});
   EXPECT_TRUE(user.Spent());
   Finish();
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, AcceptedNameTest,
-                         ::testing::Values(AcceptedName{"my set", false, 0},
-                                           AcceptedName{" leading", false, 0},
-                                           AcceptedName{"trailing ", false, 0},
-                                           AcceptedName{"startup", true, SUBID_STARTUP},
-                                           AcceptedName{"standard", true, SUBID_STANDARD},
-                                           // Dots: the whole name stays the set's name.
-                                           AcceptedName{"Rig v1.2", false, 0},
-                                           AcceptedName{"x.shortcut", false, 0},
-                                           AcceptedName{"v2.", false, 0},
-                                           // Near device names, but none.
-                                           AcceptedName{"COM0", false, 0},
-                                           AcceptedName{"LPT", false, 0},
-                                           AcceptedName{"lpt10.x", false, 0},
-                                           AcceptedName{"Nullable", false, 0},
-                                           AcceptedName{"#%&!'()[]{}", false, 0},
-                                           // "Набор 1" and "快捷键 v1.0", in UTF-8.
-                                           AcceptedName{"\xD0\x9D\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x80 1",
-                                                        false, 0},
-                                           AcceptedName{"\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x94\xAE v1.0",
-                                                        false, 0}),
-                         [](const auto& info) { return "case_" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, AcceptedNameTest,
+    ::testing::Values(
+        AcceptedName{"my set"}, AcceptedName{" leading"}, AcceptedName{"trailing "},
+        AcceptedName{"startup", "startup.shortcut", true, SUBID_STARTUP},
+        AcceptedName{"standard", "standard.shortcut", true, SUBID_STANDARD},
+        // Dots: the whole name stays the set's name.
+        AcceptedName{"Rig v1.2"}, AcceptedName{"v2."},
+        // A name that already has the suffix is the file's name, as the
+        // host's suffix test judges it: the host on Windows ignores letter
+        // case there, the host on Linux does not. The question and the mark
+        // follow that file.
+        AcceptedName{"Rig.shortcut", "Rig.shortcut"},
+        AcceptedName{"Rig.SHORTCUT", kFoldsCase ? "Rig.SHORTCUT" : "Rig.SHORTCUT.shortcut"},
+        AcceptedName{"startup.shortcut", "startup.shortcut", true, SUBID_STARTUP},
+        // Near device names, but none.
+        AcceptedName{"COM0"}, AcceptedName{"LPT"}, AcceptedName{"lpt10.x"}, AcceptedName{"Nullable"},
+        AcceptedName{"#%&!'()[]{}"},
+        // "Набор 1" and "快捷键 v1.0", in UTF-8.
+        AcceptedName{"\xD0\x9D\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x80 1"},
+        AcceptedName{"\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x94\xAE v1.0"},
+        // File names exactly at the limit: with the suffix added, the name
+        // itself, and a three-byte letter at the end.
+        AcceptedName{std::string(kLongestAddedTo, 'n')},
+        AcceptedName{std::string(kLongestAddedTo, 'n') + ".shortcut", std::string(kLongestAddedTo, 'n') + ".shortcut"},
+        AcceptedName{std::string(kLongestAddedTo - 3, 'n') + kEuro}),
+    [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 // Names that differ only after their last dot are two sets: saving the
 // second neither asks about nor replaces the first.

@@ -11,7 +11,7 @@
 #include "tests/independent_host/host.h"
 
 typedef struct Entry {
-  char path[256];
+  char path[512]; /* room for a file name of 255 bytes in any folder used */
   int kind;
 } Entry;
 
@@ -186,7 +186,7 @@ static KfBool KF_CDECL LoadSet(const KfPath *file, int32_t add) {
 static KfBool KF_CDECL SaveSet(const KfPath *file) {
   Event("save %s;", file->text);
   Check(InSetsFolder(file->text), "a save targets %s, outside the sets folder", file->text);
-  char folder[256];
+  char folder[512];
   snprintf(folder, sizeof folder, "%s", file->text);
   *(char *)LastComponent(folder) = '\0';
   if (folder[0] != '\0') folder[strlen(folder) - 1] = '\0';

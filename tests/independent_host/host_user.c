@@ -103,7 +103,7 @@ const KfBitmapTable bitmapTable = {BitmapCreate, BitmapDestroy, BitmapLoad};
 struct KfDialog {
   const KfDialogCallbacks *callbacks;
   void *self;
-  char field[256]; /* the name field's text as the user left it */
+  char field[512]; /* the name field's text as the user left it */
   int closeRequested;
   int running;
 };
@@ -161,7 +161,11 @@ static KfBool KF_CDECL DialogOpen(KfDialog *dialog, int32_t x, int32_t y, int32_
     int closed = ClosesAfterCallback(dialog);
     const DialogStep *step = dialogScript;
     for (; !closed && step != NULL && step->press != 0; ++step) {
-      if (step->typed != NULL) snprintf(dialog->field, sizeof dialog->field, "%s", step->typed);
+      if (step->typed != NULL) {
+        /* A name cut short here would be judged as another name. */
+        Check(strlen(step->typed) < sizeof dialog->field, "room in the name field for %s", step->typed);
+        snprintf(dialog->field, sizeof dialog->field, "%s", step->typed);
+      }
       if (step->press == CLOSE_WINDOW) {
         Event("close window;");
         closed = !dialog->callbacks->AskClose(dialog->self);

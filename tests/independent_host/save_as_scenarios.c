@@ -15,6 +15,12 @@
 #define ASKED "ask " TEXT_ASK_OVERWRITE ";"
 #define SAVED(path) "save " path ";"
 #define STEPS(...) ((const DialogStep[]){__VA_ARGS__, {NULL, 0}})
+/* Names at the length limit: 246 bytes, which ".shortcut" makes a file name
+   of 255, the most a set's file name may hold; and "€", three bytes. */
+#define N40 "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+#define N240 N40 N40 N40 N40 N40 N40
+#define LONGEST N240 "nnnnnn"
+#define EURO "\xE2\x82\xAC"
 
 void SaveAsFolderMissing(void) {
   static const struct {
@@ -59,6 +65,29 @@ static const SaveAsCase saveAsCases[] = {
     {.name = "a name with dots", .existing = "Rig v1.shortcut", .markFirst = SUBID_STANDARD,
      .script = STEPS({"Rig v1.2", PRESS_OK}), .events = SHOWN OK SAVED(SET("Rig v1.2.shortcut")) CLOSED,
      .marked = "2001:Rig v1.2;"},
+    /* A name that already has the suffix is the file's name. This host's
+       suffix test compares bytes on every build, so "Rig.SHORTCUT" is
+       another name here. The question and the mark follow the one file. */
+    {.name = "a name with the suffix", .markFirst = SUBID_STANDARD, .script = STEPS({"Rig.shortcut", PRESS_OK}),
+     .events = SHOWN OK SAVED(SET("Rig.shortcut")) CLOSED, .marked = "2000:Rig;"},
+    {.name = "a name with the suffix in capitals", .markFirst = SUBID_STANDARD,
+     .script = STEPS({"Rig.SHORTCUT", PRESS_OK}), .events = SHOWN OK SAVED(SET("Rig.SHORTCUT.shortcut")) CLOSED,
+     .marked = "2000:Rig.SHORTCUT;"},
+    {.name = "an existing set, named with the suffix", .existing = "Rig.shortcut", .markFirst = SUBID_STANDARD,
+     .answers = "y", .script = STEPS({"Rig.shortcut", PRESS_OK}),
+     .events = SHOWN OK ASKED SAVED(SET("Rig.shortcut")) CLOSED, .marked = "2000:Rig;"},
+    {.name = "the start-up set's file name", .markFirst = SUBID_STANDARD, .answers = "y",
+     .script = STEPS({"startup.shortcut", PRESS_OK}), .events = SHOWN OK ASKED SAVED(STARTUP_SET) CLOSED,
+     .marked = MARKED_STARTUP},
+    /* File names of exactly 255 bytes. */
+    {.name = "the longest name", .markFirst = SUBID_STANDARD, .script = STEPS({LONGEST, PRESS_OK}),
+     .events = SHOWN OK SAVED(SET(LONGEST ".shortcut")) CLOSED, .marked = "2000:" LONGEST ";"},
+    {.name = "the longest name with the suffix", .markFirst = SUBID_STANDARD,
+     .script = STEPS({LONGEST ".shortcut", PRESS_OK}), .events = SHOWN OK SAVED(SET(LONGEST ".shortcut")) CLOSED,
+     .marked = "2000:" LONGEST ";"},
+    {.name = "the longest name, ending in a three-byte letter", .markFirst = SUBID_STANDARD,
+     .script = STEPS({N240 "nnn" EURO, PRESS_OK}), .events = SHOWN OK SAVED(SET(N240 "nnn" EURO ".shortcut")) CLOSED,
+     .marked = "2000:" N240 "nnn" EURO ";"},
     {.name = "the start-up set's name", .markFirst = SUBID_STANDARD, .answers = "y", .script = STEPS({"startup", PRESS_OK}),
      .events = SHOWN OK ASKED SAVED(STARTUP_SET) CLOSED, .marked = MARKED_STARTUP},
     {.name = "the standard set's name", .markFirst = SUBID_STARTUP, .answers = "y", .script = STEPS({"standard", PRESS_OK}),
@@ -98,7 +127,7 @@ void SaveAsDialog(void) {
       const SaveAsCase *c = &saveAsCases[i];
       RemoveSavedSets();
       if (c->existing != NULL) {
-        char path[256];
+        char path[512];
         snprintf(path, sizeof path, SETS_FOLDER "/%s", c->existing);
         AddFile(path);
       }
@@ -123,10 +152,13 @@ void SaveAsDialog(void) {
 /* Each is refused by OK: the dialog stays open, nothing is saved or shown,
    and Cancel then leaves everything as it was. After the names no system
    keeps as a visible, plain file (a dot-file, characters Windows refuses,
-   Windows devices), the last group tries to reach other folders; no save
-   may ever land outside the sets folder. */
+   Windows devices, too long a file name), the last group tries to reach
+   other folders; no save may ever land outside the sets folder. */
 static const char *const refusedNames[] = {
     "", ".hidden", "a:b", "rig:v2", "a?b", "a*b", "a|b", "a\tb", "CON", "nul.txt", "Com1",
+    /* File names of 256 bytes: with the suffix added, the name itself, and
+       with a three-byte letter across the limit. */
+    LONGEST "n", LONGEST "n.shortcut", N240 "nnnn" EURO,
     ".", "..", "a/b", "a\\b", "/", "\\", "C:", "C:x", "z:x", "z:\\x",
     "../x", "..\\x", "x/..", "/abs", "a/../../b", "..\\..\\prefs\\shortcuttable", "\\\\server\\share\\x",
     USER_FOLDER "/prefs/shortcuttable", "../prefs/shortcuttable",
