@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace hostkit {
 
@@ -31,6 +32,12 @@ class PluginLibrary {
   bool IsLoaded() const { return handle_ != nullptr; }
   const std::filesystem::path& File() const { return file_; }
   const std::string& Error() const { return error_; }
+  // Unloads the library, with `why` as Error(): for a library that loaded
+  // but cannot serve as a plug-in.
+  void Refuse(std::string why) {
+    Unload();
+    error_ = std::move(why);
+  }
 
  private:
   void* handle_ = nullptr;

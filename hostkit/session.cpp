@@ -33,7 +33,7 @@ bool Session::Load() {
   if (!loaded) return false;
   main_ = reinterpret_cast<KfMainFunction>(library_.Symbol("c4d_main"));
   if (main_ == nullptr) {
-    library_.Unload();
+    library_.Refuse("it exports no function c4d_main, the entry point every plug-in has");
     return false;
   }
   return true;

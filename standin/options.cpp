@@ -74,12 +74,13 @@ std::optional<std::string> WhyFilesUnusable(const Options& options, const fs::pa
 }
 
 DefaultFolders DefaultFoldersFor(const fs::path& program, const fs::path& buildTree,
-                                 const fs::path& buildPluginFolder, const fs::path& userDataFolder) {
+                                 const fs::path& buildPluginFolder, const fs::path& developmentUserFolder,
+                                 const fs::path& userDataFolder) {
   DefaultFolders folders;
   folders.installed = !program.empty() && !(!buildTree.empty() && InsideFolder(program, buildTree));
   if (!folders.installed) {
     folders.pluginFolder = buildPluginFolder;
-    folders.userFolder = "sandbox";
+    folders.userFolder = developmentUserFolder;
     return folders;
   }
   folders.pluginFolder = program.parent_path() / "Keyfold";
@@ -125,10 +126,11 @@ const char* UsageText() {
          "                     build tree the one this program was built with\n"
          "  --user-folder DIR  the host's user folder; by default Keyfold in the\n"
 #ifdef _WIN32
-         "                     user's %APPDATA% folder, or in a build tree sandbox\\ here.\n"
+         "                     user's %APPDATA% folder, or for a build tree the\n"
+         "                     checkout's sandbox\\.\n"
 #else
-         "                     user's data folder (~/.local/share), or in a build\n"
-         "                     tree sandbox/ here.\n"
+         "                     user's data folder (~/.local/share), or for a build\n"
+         "                     tree the checkout's sandbox/.\n"
 #endif
          "                     A new or empty folder is seeded with the standard set\n"
          "                     and the host's saved shortcut table\n"
@@ -148,7 +150,8 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
   Options options;
   const DefaultFolders defaults =
       DefaultFoldersFor(RunningProgram(), hostkit::paths::ToFileSystem(KEYFOLD_BUILD_TREE),
-                        defaultPluginFolder, UserDataFolder());
+                        defaultPluginFolder, hostkit::paths::ToFileSystem(KEYFOLD_SOURCE_TREE) / "sandbox",
+                        UserDataFolder());
   options.pluginFolder = defaults.pluginFolder;
   options.userFolder = defaults.userFolder;
   bool pluginGiven = false, userGiven = false, scriptGiven = false, traceGiven = false,

@@ -31,7 +31,7 @@ struct UsageError {
 // `defaultPluginFolder` is the plug-in folder of the build that made this
 // program. The folders the command line does not name are those of
 // DefaultFoldersFor(RunningProgram(), <build tree>, defaultPluginFolder,
-// UserDataFolder()). Paths are taken as UTF-8.
+// <checkout>/sandbox, UserDataFolder()). Paths are taken as UTF-8.
 std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& arguments,
                                                const std::filesystem::path& defaultPluginFolder);
 
@@ -46,11 +46,12 @@ std::optional<std::string> WhyFilesUnusable(const Options& options, const std::f
 //
 // A program that runs from inside the build tree it was made in is a
 // development build: it uses the plug-in folder of that build and the user
-// folder sandbox/ in the current folder. Anywhere else it is installed, as
+// folder `developmentUserFolder` (the checkout's sandbox/, wherever the
+// program is started from). Anywhere else it is installed, as
 // unpacked from the archive: the plug-in folder Keyfold/ beside the program,
 // and the user folder Keyfold in the user's data folder (%APPDATA% on
-// Windows, $XDG_DATA_HOME or ~/.local/share on Linux; sandbox/ when there
-// is none).
+// Windows, $XDG_DATA_HOME or ~/.local/share on Linux; sandbox/ in the
+// current folder when there is none).
 struct DefaultFolders {
   bool installed = false;
   std::filesystem::path pluginFolder;
@@ -59,6 +60,7 @@ struct DefaultFolders {
 DefaultFolders DefaultFoldersFor(const std::filesystem::path& program,
                                  const std::filesystem::path& buildTree,
                                  const std::filesystem::path& buildPluginFolder,
+                                 const std::filesystem::path& developmentUserFolder,
                                  const std::filesystem::path& userDataFolder);
 
 // Whether `file` lies inside `folder`, part by part; on Windows letter case

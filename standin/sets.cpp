@@ -81,7 +81,9 @@ NamedSet ResolveSetName(const std::string& name, const fs::path& userFolder) {
     for (const std::string& file : {name + std::string(kSetSuffix), name}) {
       const fs::path candidate = sets / hostkit::paths::ToFileSystem(file);
       if (file.size() > kSetSuffix.size() && file.compare(file.size() - kSetSuffix.size(), kSetSuffix.size(), kSetSuffix) == 0 &&
-          fs::exists(candidate, error)) {
+          fs::exists(fs::symlink_status(candidate, error))) {
+        // A link that leads nowhere is still the set of that name: reading
+        // it gives the system's reason, not "no set".
         return {Printable(file.substr(0, file.size() - kSetSuffix.size())), candidate};
       }
     }

@@ -25,6 +25,7 @@ fs::path Abs(const std::string& rest) { return fs::path("/" + rest); }
 TEST(DefaultFolders, DevelopmentBuildOrInstalledByWhereTheProgramIs) {
   const fs::path tree = Abs("src/keyfold/build/windows-x64");
   const fs::path builtPlugin = tree / "Keyfold";
+  const fs::path checkoutSandbox = Abs("src/keyfold/sandbox");
   const fs::path data = Abs("Users/ana/AppData/Roaming");
   struct Case {
     const char* what;
@@ -40,21 +41,22 @@ TEST(DefaultFolders, DevelopmentBuildOrInstalledByWhereTheProgramIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const DefaultFolders folders = DefaultFoldersFor(c.program, tree, builtPlugin, data);
+    const DefaultFolders folders = DefaultFoldersFor(c.program, tree, builtPlugin, checkoutSandbox, data);
     EXPECT_EQ(folders.installed, c.installed);
     if (c.installed) {
       EXPECT_EQ(folders.pluginFolder, c.program.parent_path() / "Keyfold");
       EXPECT_EQ(folders.userFolder, data / "Keyfold");
     } else {
       EXPECT_EQ(folders.pluginFolder, builtPlugin);
-      EXPECT_EQ(folders.userFolder, fs::path("sandbox"));
+      EXPECT_EQ(folders.userFolder, checkoutSandbox);
     }
   }
 }
 
 TEST(DefaultFolders, InstalledWithoutADataFolderUsesTheSandbox) {
   const DefaultFolders folders =
-      DefaultFoldersFor(Abs("opt/keyfold/keyfold-host"), Abs("build"), Abs("build/Keyfold"), fs::path());
+      DefaultFoldersFor(Abs("opt/keyfold/keyfold-host"), Abs("build"), Abs("build/Keyfold"), Abs("sandbox"),
+                        fs::path());
   EXPECT_TRUE(folders.installed);
   EXPECT_EQ(folders.userFolder, fs::path("sandbox"));
 }
@@ -78,7 +80,11 @@ TEST(DefaultFolders, ThisTestProgramIsADevelopmentBuild) {
   const auto parsed = standin::ParseOptions({}, "built-plugin");
   ASSERT_TRUE(std::holds_alternative<standin::Options>(parsed));
   EXPECT_EQ(std::get<standin::Options>(parsed).pluginFolder, fs::path("built-plugin"));
-  EXPECT_EQ(std::get<standin::Options>(parsed).userFolder, fs::path("sandbox"));
+  // The checkout's sandbox, whatever the current folder.
+  const fs::path userFolder = std::get<standin::Options>(parsed).userFolder;
+  EXPECT_TRUE(userFolder.is_absolute()) << userFolder.string();
+  EXPECT_EQ(userFolder.filename(), fs::path("sandbox"));
+  EXPECT_TRUE(fs::exists(userFolder.parent_path() / "CMakeLists.txt")) << userFolder.string();
 }
 
 // Names of any script reach the file system whole: on Windows a path

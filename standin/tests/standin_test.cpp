@@ -296,6 +296,17 @@ TEST_F(Standin, RefusedStartIsExplained) {
          t.plugin_ = t.root_ / "empty";
        },
        "there is no plug-in library at"},
+      {"a library that is no plug-in",
+       [](Standin& t, std::vector<std::string>& extra) {
+         // Any shared library without the entry point; the write wrapper
+         // built for these tests is one.
+         const fs::path copy = t.CopyOfPlugin();
+         for (const auto& entry : fs::directory_iterator(copy)) {
+           if (entry.path().stem() == "Keyfold") fs::copy_file(KEYFOLD_FULL_DISK, entry.path(), fs::copy_options::overwrite_existing);
+         }
+         t.plugin_ = copy;
+       },
+       "the library cannot be loaded: it exports no function c4d_main"},
   };
   for (const auto& c : cases) {
     fs::remove_all(root_);
@@ -557,7 +568,10 @@ TEST_F(Standin, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
     script += "check " + c.name + "\nchoose " + (Sets() / (c.name + ".shortcut")).string() + "\n" + Pick(SUBID_LOAD_FILE);
   }
   fs::create_directories(Sets() / "folder.shortcut");
-  script += "check folder\ncheck " + (root_ / "nowhere.shortcut").string() + "\ncheck nosuch\n";
+  fs::create_symlink(root_ / "gone.shortcut", Sets() / "dangling.shortcut");
+  fs::create_symlink("looping.shortcut", Sets() / "looping.shortcut");
+  script += "check folder\ncheck dangling\ncheck looping\ncheck " + (root_ / "nowhere.shortcut").string() +
+            "\ncheck nosuch\n";
   const Result result = Run(script);
   EXPECT_TRUE(result.Says("check: shortcuts/good.shortcut is a set file the host loads (1 binding)")) << Dump(result);
   EXPECT_TRUE(result.Says("check: shortcuts/crlf.shortcut is a set file the host loads (1 binding)")) << Dump(result);
@@ -570,6 +584,13 @@ TEST_F(Standin, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
   }
   EXPECT_TRUE(result.Says("check: shortcuts/folder.shortcut is refused: " +
                           std::make_error_code(std::errc::is_a_directory).message()))
+      << Dump(result);
+  // A link that leads nowhere is a set of that name all the same.
+  EXPECT_TRUE(result.Says("check: shortcuts/dangling.shortcut is refused: " +
+                          std::make_error_code(std::errc::no_such_file_or_directory).message()))
+      << Dump(result);
+  EXPECT_TRUE(result.Says("check: shortcuts/looping.shortcut is refused: " +
+                          std::make_error_code(std::errc::too_many_symbolic_link_levels).message()))
       << Dump(result);
   EXPECT_TRUE(result.Says("check: " + (root_ / "nowhere.shortcut").string() + " is refused: " +
                           std::make_error_code(std::errc::no_such_file_or_directory).message()))
