@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "command/shortcuts_ids.h"
+#include "hostkit/plugin_resources.h"
 #include "hostkit/set_file.h"
+#include "hostkit/text_quote.h"
+#include "res/resource_ids.h"
 #include "hostkit/set_file_io.h"
 #include "standin/seed_user_folder.h"
 #include "standin/sets.h"
@@ -45,6 +49,21 @@ bool HostTableFile::Write() {
        << kHostTableFile << "\n";
   launched_ = table;
   return true;
+}
+
+void HostTableFile::TellAboutNextLaunch(const fs::path& pluginFolder) {
+  const SetFileRead startup = ReadSetFile(host_.UserFolder() / fs::path(kStartupSetFile));
+  const auto& bindings = host_.Shortcuts().Bindings();
+  if (startup.bindings && *startup.bindings == bindings) return;
+  std::string entry = "pick " + std::to_string(SUBID_STORE_STARTUP);
+  if (const auto resources = hostkit::LoadPluginResources(pluginFolder)) {
+    const auto label = resources->strings.find(IDS_STORE_STARTUP);
+    if (label != resources->strings.end()) entry += " (" + hostkit::Quoted(label->second) + ")";
+  }
+  out_ << "keyfold-host: note: the host's table (" << bindings.size() << (bindings.size() == 1 ? " binding" : " bindings")
+       << ") is not the start-up set; the next launch loads the start-up set over it. To keep these bindings for "
+          "next time, "
+       << entry << " before you quit\n";
 }
 
 }  // namespace standin

@@ -6,6 +6,7 @@
 // Use on the host's user-interface thread, with the Host alive and current.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 
 #include "hostkit/host.h"
@@ -23,6 +24,11 @@ class HostTableFile {
   // Quit: writes the host's table, whole or not at all, when it is no longer
   // the one Read gave. False when it had to be written and could not be.
   bool Write();
+  // At the last quit: when the host's table is not the start-up set, says
+  // plainly that the next launch loads the start-up set over it, and which
+  // entry keeps the table instead. The plug-in's label for that entry comes
+  // from its resources in `pluginFolder`.
+  void TellAboutNextLaunch(const std::filesystem::path& pluginFolder);
   // Whether any Write of this session could not write the table.
   bool EverFailed() const { return everFailed_; }
 

@@ -194,6 +194,7 @@ int Run(const Options& options) {
   const bool clean = runner.Stop();
   // The application keeps its own table when it quits.
   tableFile.Write();
+  tableFile.TellAboutNextLaunch(pluginFolder);
   files.Report();
   flushTrace();
   if (!clean) status = std::max(status, kExitLeak);

@@ -22,6 +22,8 @@ TEST_F(Standin, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) {
       << Dump(first);
   EXPECT_EQ(first.Menu(), FreshMenu());
   EXPECT_TRUE(first.Says(kGivenBack));
+  // The table is the start-up set: nothing to warn about.
+  EXPECT_FALSE(first.Mentions("is not the start-up set")) << Dump(first);
 
   // The next start finds everything in place: no seeding, no copy.
   WriteFile(user_ / "prefs" / "shortcuttable.res", "changed by the user\n");
@@ -661,6 +663,16 @@ TEST_F(Standin, HostTableIsWrittenAtQuitWhenChangedAndReadAtTheNextLaunch) {
   EXPECT_EQ(second.Table(), TableLines(changed.Bindings()));
   EXPECT_FALSE(second.Mentions(saved)) << Dump(second);
   EXPECT_EQ(ReadFile(prefs), crlf);
+
+  // A table that is not the start-up set is lost at the next launch, and
+  // the host says so, with the entry that keeps it.
+  const Result told = Run("bind F7 Bevel\n");
+  EXPECT_TRUE(told.Has({"keyfold-host: note: the host's table", "the next launch loads the start-up set over it",
+                        "pick " + Number(SUBID_STORE_STARTUP) + " (\"" + Str(IDS_STORE_STARTUP) + "\")"}))
+      << Dump(told);
+  const Result kept = Run("bind F7 Bevel\nyes\n" + Pick(SUBID_STORE_STARTUP));
+  EXPECT_EQ(kept.status, 0) << Dump(kept);
+  EXPECT_FALSE(kept.Mentions("is not the start-up set")) << Dump(kept);
 
   // A restart is a quit and a launch: written before the plug-in starts again.
   const Result restarted = Run("bind F6 Bevel\nrestart\n");
