@@ -1,0 +1,88 @@
+// keyfold-host's memory over a long session: the peak does not grow with
+// the number of commands it runs or of host calls they make. Measured as
+// the peak resident memory of the whole program, from the system.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "standin/tests/standin_fixture.h"
+
+extern char** environ;
+
+namespace {
+using namespace standin_test;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// How much higher a long session's peak may be than a short one's.
+constexpr double kAllowedGrowth = 1.2;
+
+class SessionMemory : public Standin {
+ public:
+  // The peak resident memory, in KiB, of keyfold-host running `commands`
+  // copies of `command` on this user folder; -1 when it did not end well.
+  long PeakOf(const std::string& command, int commands) {
+    std::string script;
+    for (int i = 0; i < commands; ++i) script += command + "\n";
+    const fs::path file = root_ / "long.script";
+    WriteFile(file, script);
+    const std::string program = KEYFOLD_HOST_PROGRAM, plugin = plugin_.string(), user = user_.string(),
+                      scriptFile = file.string();
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--plugin"),
+                               const_cast<char*>(plugin.c_str()),  const_cast<char*>("--user-folder"),
+                               const_cast<char*>(user.c_str()),    const_cast<char*>("--script"),
+                               const_cast<char*>(scriptFile.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
+  }
+};
+
+TEST_F(SessionMemory, TwoHundredThousandMenusPeakAsOneThousandDo) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' own bookkeeping grows with every allocation";
+  ASSERT_EQ(Run("").status, 0);
+  const long few = PeakOf("menu", 1000);
+  const long many = PeakOf("menu", 200000);
+  ASSERT_GT(few, 0);
+  ASSERT_GT(many, 0);
+  EXPECT_LE(double(many), kAllowedGrowth * double(few)) << few << " KiB for 1,000 menus, " << many << " for 200,000";
+}
+
+TEST_F(SessionMemory, TwentyMenusOverAHundredThousandSetsPeakAsOneDoes) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' own bookkeeping grows with every allocation";
+  ASSERT_EQ(Run("").status, 0);
+  for (int i = 0; i < 100000; ++i) {
+    const int fd = ::open((Sets() / ("set " + std::to_string(i) + ".shortcut")).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  const long one = PeakOf("menu", 1);
+  const long twenty = PeakOf("menu", 20);
+  ASSERT_GT(one, 0);
+  ASSERT_GT(twenty, 0);
+  EXPECT_LE(double(twenty), kAllowedGrowth * double(one)) << one << " KiB for 1 menu, " << twenty << " for 20";
+}
+
+}  // namespace
