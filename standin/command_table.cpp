@@ -71,8 +71,9 @@ std::optional<std::vector<std::string>> FitArguments(const CommandSyntax& comman
         if (present) values.push_back(words[next++]);
         break;
       case ArgumentCount::kRest:
-        if (!present) return std::nullopt;
-        values.push_back(Joined(words, next));
+      case ArgumentCount::kOptionalRest:
+        if (!present && argument.count == ArgumentCount::kRest) return std::nullopt;
+        if (present) values.push_back(Joined(words, next));
         next = words.size();
         break;
       case ArgumentCount::kAny:

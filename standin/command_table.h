@@ -31,7 +31,8 @@ enum class ArgumentKind {
 enum class ArgumentCount {
   kOne,
   kOptional,  // one or none
-  kRest,      // the remaining words, joined by one blank: `show Rig v1.2`
+  kRest,      // the remaining words, joined by one blank: `check Rig v1.2`
+  kOptionalRest,  // the same, or none at all: `show`, `show Rig v1.2`
   kAny,       // the remaining words, each its own argument
 };
 

@@ -105,12 +105,13 @@ Completion CompleteCommandLine(const std::string& before, const std::vector<Comm
   const std::size_t cursorWord = words.size() - 1;
   std::size_t wordIndex = firstArgument;
   for (const Argument& argument : row->arguments) {
-    const bool takesTheRest = argument.count == ArgumentCount::kRest || argument.count == ArgumentCount::kAny;
+    const bool joined = argument.count == ArgumentCount::kRest || argument.count == ArgumentCount::kOptionalRest;
+    const bool takesTheRest = joined || argument.count == ArgumentCount::kAny;
     if (!takesTheRest && wordIndex < cursorWord) {
       ++wordIndex;
       continue;
     }
-    if (argument.count == ArgumentCount::kRest) {
+    if (joined) {
       // The words so far are one value: offer it whole, from its first word.
       const std::size_t start = words[wordIndex].start;
       return {start, Offered(ValuesOf(argument.kind, sources), before.substr(start), true)};

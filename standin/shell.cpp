@@ -58,7 +58,7 @@ const std::vector<Shell::Command>& Shell::Rows() {
        [](Shell& shell, const Arguments& a) { return shell.Pick(*ParseId(a[0])); }},
       {{"table", {}, G::kSession, "show the host's current shortcut table"},
        [](Shell& shell, const Arguments&) { return shell.Table(); }},
-      {{"show", {{"[SET|FILE]", K::kSetOrCurrent, N::kRest}}, G::kSession,
+      {{"show", {{"[SET|FILE]", K::kSetOrCurrent, N::kOptionalRest}}, G::kSession,
         "the bindings of the current table, a set of the sets\nfolder or a set file, grouped by kind of command"},
        [](Shell& shell, const Arguments& a) { return shell.Show(a.empty() ? "" : a[0]); }},
       {{"diff", {{"A", K::kSetOrCurrent}, {"B", K::kSetOrCurrent}}, G::kSession,
