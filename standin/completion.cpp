@@ -6,6 +6,7 @@
 
 #include "hostkit/name_order.h"
 #include "hostkit/shortcut_table.h"
+#include "standin/argument_words.h"
 #include "standin/sets.h"
 
 namespace standin {
@@ -24,60 +25,101 @@ std::vector<std::string> Matching(const std::vector<std::string>& words, const s
   return found;
 }
 
-// A set name as one word of `diff`: quoted when it holds a blank or a quote.
-std::string AsWord(const std::string& name) {
-  if (name.find_first_of(" \t\"") == std::string::npos) return name;
-  std::string quoted = "\"";
-  for (char c : name) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
-  return quoted + "\"";
+// The values an argument of `kind` can take, in the order they are offered.
+std::vector<std::string> ValuesOf(ArgumentKind kind, const CompletionSources& sources) {
+  std::vector<std::string> values;
+  switch (kind) {
+    case ArgumentKind::kSet:
+    case ArgumentKind::kSetName:
+      return sources.sets;
+    case ArgumentKind::kSetOrCurrent:
+      // "current" where the host's order puts it among the sets.
+      values = sources.sets;
+      values.insert(std::find_if(values.begin(), values.end(),
+                                 [](const std::string& name) { return hostkit::NameOrder()(kCurrentTable, name); }),
+                    kCurrentTable);
+      return values;
+    case ArgumentKind::kHostCommand:
+    case ArgumentKind::kHostCommandOrNone:
+      values = hostkit::ShortcutTable::KnownCommands();
+      if (kind == ArgumentKind::kHostCommandOrNone) values.emplace_back(kNone);
+      return values;
+    case ArgumentKind::kMenuLabel:
+      values = sources.menuLabels;
+      values.emplace_back(kNone);
+      return values;
+    case ArgumentKind::kNumber:
+    case ArgumentKind::kChord:
+    case ArgumentKind::kVerbatim:
+      return values;
+  }
+  return values;
+}
+
+// `values` as they would be typed, those that begin with `typed`; a value
+// that needs quotes also matches what was typed without the opening quote.
+std::vector<std::string> Offered(const std::vector<std::string>& values, const std::string& typed, bool joined) {
+  std::vector<std::string> found;
+  for (const std::string& value : values) {
+    const std::string spelled = Spelled(value, joined);
+    const std::string quoted = InQuotes(value);
+    if (StartsWith(spelled, typed)) {
+      found.push_back(spelled);
+    } else if (StartsWith(quoted, typed) || StartsWith(quoted, "\"" + typed)) {
+      found.push_back(quoted);
+    }
+  }
+  return found;
 }
 
 }  // namespace
 
-Completion CompleteCommandLine(const std::string& before, const std::vector<std::string>& commands,
-                               const std::vector<std::string>& sets) {
-  const std::size_t start = before.find_first_not_of(" \t");
-  if (start == std::string::npos) return {before.size(), commands};
-  const std::size_t wordEnd = before.find_first_of(" \t", start);
-  if (wordEnd == std::string::npos) return {start, Matching(commands, before.substr(start))};
-  const std::string word = before.substr(start, wordEnd - start);
-  const std::size_t argument = std::min(before.find_first_not_of(" \t", wordEnd), before.size());
-  const std::string rest = before.substr(argument);
+Completion CompleteCommandLine(const std::string& before, const std::vector<CommandSyntax>& commands,
+                               const CompletionSources& sources) {
+  const std::vector<TypedWord> words = SplitTypedWords(before);
+  const Completion nothing{before.size(), {}};
+  if (words.size() == 1) return {words[0].start, Matching(CommandWords(commands), words[0].text)};
 
-  // The sets in the host's order, with "current" where that order puts it.
-  std::vector<std::string> names = sets;
-  names.insert(std::find_if(names.begin(), names.end(),
-                            [](const std::string& name) { return hostkit::NameOrder()(kCurrentTable, name); }),
-               kCurrentTable);
-  if (word == "show" || word == "check") {
-    // The rest of the line is the one argument, blanks and all.
-    if (word == "check") names.erase(std::find(names.begin(), names.end(), kCurrentTable));
-    return {argument, Matching(names, rest)};
+  std::vector<const CommandSyntax*> rows;
+  for (const CommandSyntax& command : commands) {
+    if (CommandWord(command) == words[0].text) rows.push_back(&command);
   }
-  if (word == "diff") {
-    // Two words: complete the one under the cursor, quoted where needed.
-    std::size_t at = 0;
-    bool quoted = false;
-    std::size_t wordStart = 0;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-      if (rest[i] == '"') quoted = !quoted;
-      if (!quoted && (rest[i] == ' ' || rest[i] == '\t')) wordStart = i + 1, ++at;
+  if (rows.empty()) return nothing;
+  std::size_t firstArgument = 1;
+  const CommandSyntax* row = rows.front();
+  if (!CommandForm(*row).empty()) {
+    // A command with several forms: the second word names the form.
+    if (words.size() == 2) {
+      std::vector<std::string> forms;
+      for (const CommandSyntax* form : rows) forms.emplace_back(CommandForm(*form));
+      return {words[1].start, Matching(forms, words[1].text)};
     }
-    if (at > 1) return {before.size(), {}};
-    std::vector<std::string> words;
-    for (const std::string& name : names) words.push_back(AsWord(name));
-    const std::string typed = rest.substr(wordStart);
-    std::vector<std::string> found = Matching(words, typed);
-    if (found.empty() && !typed.empty() && typed[0] != '"') found = Matching(words, "\"" + typed);
-    return {argument + wordStart, found};
+    const auto form = std::find_if(rows.begin(), rows.end(),
+                                   [&](const CommandSyntax* candidate) { return CommandForm(*candidate) == words[1].text; });
+    if (form == rows.end()) return nothing;
+    row = *form;
+    firstArgument = 2;
   }
-  if (word == "bind") {
-    // bind CHORD COMMAND: the command is the rest of the line after the chord.
-    const std::size_t chordEnd = rest.find_first_of(" \t");
-    if (chordEnd == std::string::npos) return {before.size(), {}};
-    return {argument + chordEnd + 1, Matching(hostkit::ShortcutTable::KnownCommands(), rest.substr(chordEnd + 1))};
+
+  // The argument the cursor's word belongs to, and the word it begins at.
+  const std::size_t cursorWord = words.size() - 1;
+  std::size_t wordIndex = firstArgument;
+  for (const Argument& argument : row->arguments) {
+    const bool joined = argument.count == ArgumentCount::kRest || argument.count == ArgumentCount::kOptionalRest;
+    const bool takesTheRest = joined || argument.count == ArgumentCount::kAny;
+    if (!takesTheRest && wordIndex < cursorWord) {
+      ++wordIndex;
+      continue;
+    }
+    if (joined) {
+      // The words so far are one value: offer it whole, from its first word.
+      const std::size_t start = words[wordIndex].start;
+      return {start, Offered(ValuesOf(argument.kind, sources), before.substr(start), true)};
+    }
+    const std::size_t start = words[cursorWord].start;
+    return {start, Offered(ValuesOf(argument.kind, sources), before.substr(start), false)};
   }
-  return {before.size(), {}};
+  return nothing;
 }
 
 Completion CompletePath(const std::string& before) {

@@ -1,19 +1,25 @@
-// What Tab completes at the prompt: the command word, then, for the commands
-// that take a set, the names of the sets; for bind, the host's commands; at
-// the file selector, paths.
+// What Tab completes at the prompt: the command word, then each argument by
+// its kind in the command table (set names, the host's commands, the
+// sub-menu's labels), written as the quoting rule reads them back; at the
+// file selector, paths.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "standin/command_table.h"
 #include "standin/line_reader.h"
 
 namespace standin {
 
-// `commands` are the command words; `sets` the set names in the host's order
-// (ListSetNames in sets.h), which the offered names keep.
-Completion CompleteCommandLine(const std::string& beforeCursor, const std::vector<std::string>& commands,
-                               const std::vector<std::string>& sets);
+// What the arguments are completed from.
+struct CompletionSources {
+  std::vector<std::string> sets;        // in the host's order (ListSetNames in sets.h), which is kept
+  std::vector<std::string> menuLabels;  // of the sub-menu shown last
+};
+
+Completion CompleteCommandLine(const std::string& beforeCursor, const std::vector<CommandSyntax>& commands,
+                               const CompletionSources& sources);
 
 // The files and folders (these with '/') whose path begins as typed,
 // relative to the current folder unless absolute.

@@ -178,7 +178,7 @@ int Run(const Options& options) {
     host.Calls().ForgetRecords();
     if (outcome == Shell::Outcome::kQuit) break;
     if (outcome == Shell::Outcome::kError && !interactive) {
-      out << "keyfold-host: the script stops here\n";
+      out << "keyfold-host: line " << shell.LineNumber() << ": the script stops here\n";
       status = kExitScriptError;
       break;
     }

@@ -4,11 +4,15 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "command/shortcuts_ids.h"
+#include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
+#include "hostkit/set_file.h"
 #include "hostkit/shortcut_table.h"
 #include "hostkit/text_quote.h"
+#include "standin/argument_words.h"
 #include "standin/completion.h"
 #include "standin/set_view.h"
 
@@ -24,47 +28,11 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
 }
 
-// '#' at the start or after a blank starts a comment.
-std::string WithoutComment(const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) {
-      return text.substr(0, i);
-    }
-  }
-  return text;
-}
-
 std::optional<int32_t> ParseId(const std::string& text) {
   int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
-}
-
-// Blank-separated words; a word in double quotes may hold blanks, and \"
-// and \\ inside it stand for " and \. Nothing when a quote is not closed.
-std::optional<std::vector<std::string>> SplitWords(const std::string& text) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (true) {
-    i = text.find_first_not_of(" \t", i);
-    if (i == std::string::npos) return words;
-    std::string word;
-    if (text[i] == '"') {
-      for (++i;; ++i) {
-        if (i >= text.size()) return std::nullopt;
-        if (text[i] == '"') break;
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) ++i;
-        word += text[i];
-      }
-      ++i;
-    } else {
-      const std::size_t end = text.find_first_of(" \t", i);
-      word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
-      i = end == std::string::npos ? text.size() : end;
-    }
-    words.push_back(std::move(word));
-  }
 }
 
 std::string CountText(std::size_t count) {
@@ -73,12 +41,110 @@ std::string CountText(std::size_t count) {
 
 }  // namespace
 
-const std::vector<std::string>& Shell::CommandWords() {
-  static const std::vector<std::string> kWords = {
-      "bind",  "cancel", "check",   "choose", "choose-cancel", "commands", "diff", "help", "menu",
-      "message", "no",   "ok",      "pick",   "quit",          "restart",  "show", "table", "type",
-      "unbind", "yes"};
-  return kWords;
+const std::vector<Shell::Command>& Shell::Rows() {
+  using K = ArgumentKind;
+  using N = ArgumentCount;
+  using G = CommandGroup;
+  static const std::string kPickExample = "pick " + std::to_string(SUBID_SAVE_AS);
+  static const std::string kMessageHelp =
+      "send plug-in message ID (" + std::to_string(KF_MSG_RELOAD_STARTUP_SET) + " reloads the start-up set)";
+  static const std::string kMessageExample = "message " + std::to_string(KF_MSG_RELOAD_STARTUP_SET);
+  static const std::vector<Command> kTable = {
+      {{"menu", {}, G::kSession, "show the Shortcuts sub-menu"},
+       [](Shell& shell, const Arguments&) { return shell.Menu(); }},
+      {{"pick", {{"ID", K::kNumber}}, G::kSession,
+        "choose the sub-menu entry ID (at the prompt, a bare\nnumber N picks the N-th entry of the menu shown last)",
+        "an entry id", kPickExample},
+       [](Shell& shell, const Arguments& a) { return shell.Pick(*ParseId(a[0])); }},
+      {{"table", {}, G::kSession, "show the host's current shortcut table"},
+       [](Shell& shell, const Arguments&) { return shell.Table(); }},
+      {{"show", {{"[SET|FILE]", K::kSetOrCurrent, N::kOptionalRest}}, G::kSession,
+        "the bindings of the current table, a set of the sets\nfolder or a set file, grouped by kind of command"},
+       [](Shell& shell, const Arguments& a) { return shell.Show(a.empty() ? "" : a[0]); }},
+      {{"diff", {{"A", K::kSetOrCurrent}, {"B", K::kSetOrCurrent}}, G::kSession,
+        "what changes from set A to set B; current is the host's\ntable; quote a name with blanks: diff \"Rig v1.2\" current",
+        "two sets", "diff \"Rig v1.2\" current"},
+       [](Shell& shell, const Arguments& a) { return shell.Diff(a[0], a[1]); }},
+      {{"check", {{"SET|FILE", K::kSet, N::kRest}}, G::kSession,
+        "whether the host accepts a set file, or its first fault\n(in a script a fault stops it, unless expected)",
+        "a set or a file", "check alpha"},
+       [](Shell& shell, const Arguments& a) { return shell.Check(a[0]); }},
+      {{"bind", {{"CHORD", K::kChord}, {"COMMAND", K::kHostCommand, N::kRest}}, G::kSession,
+        "bind a key chord (e.g. Ctrl+Shift+R) to a command", "a chord and a command", "bind Ctrl+R Render View"},
+       [](Shell& shell, const Arguments& a) { return shell.Bind(a[0], a[1]); }},
+      {{"unbind", {{"CHORD", K::kChord}}, G::kSession, "remove a chord's binding", "a chord", "unbind Ctrl+R"},
+       [](Shell& shell, const Arguments& a) { return shell.Unbind(a[0]); }},
+      {{"commands", {}, G::kSession, "list the commands a chord can be bound to"},
+       [](Shell& shell, const Arguments&) { return shell.Commands(); }},
+      {{"message", {{"ID", K::kNumber}}, G::kSession, kMessageHelp, "a message id", kMessageExample},
+       [](Shell& shell, const Arguments& a) { return shell.Message(*ParseId(a[0])); }},
+      {{"restart", {}, G::kSession,
+        "quit and launch again: end and unload the plug-in, save\nthe host's table if it changed, load and start again"},
+       [](Shell& shell, const Arguments&) { return shell.Restart(); }},
+      {{"restore-standard", {}, G::kSession,
+        "rewrite shortcuts/standard.shortcut with the host's factory\ntable, after a yes"},
+       [](Shell& shell, const Arguments&) { return shell.RestoreStandard(); }},
+      {{"help", {}, G::kSession, "this text"},
+       [](Shell& shell, const Arguments&) {
+         shell.out_ << HelpText();
+         return Outcome::kGoOn;
+       }},
+      {{"quit", {}, G::kSession, "end the session; the host saves its table if it changed"},
+       [](Shell&, const Arguments&) { return Outcome::kQuit; }},
+      {{"exit", {}, G::kSession, "the same as quit"}, [](Shell&, const Arguments&) { return Outcome::kQuit; }},
+
+      {{"type", {{"TEXT", K::kVerbatim}}, G::kAnswer, "the dialog's name field (the rest of the line, blanks kept)"},
+       [](Shell& shell, const Arguments& a) {
+         return shell.Answer("type", Quoted("type " + a[0]), [&shell, text = a[0]] { shell.user_.Type(text); });
+       }},
+      {{"ok", {}, G::kAnswer, "a press of the dialog's OK button"},
+       [](Shell& shell, const Arguments&) { return shell.Answer("ok", Quoted("ok"), [&shell] { shell.user_.PressOk(); }); }},
+      {{"cancel", {}, G::kAnswer, "a press of the dialog's Cancel button"},
+       [](Shell& shell, const Arguments&) {
+         return shell.Answer("cancel", Quoted("cancel"), [&shell] { shell.user_.PressCancel(); });
+       }},
+      {{"yes", {}, G::kAnswer, "yes to a question"},
+       [](Shell& shell, const Arguments&) { return shell.Answer("yes", Quoted("yes"), [&shell] { shell.user_.Answer(true); }); }},
+      {{"no", {}, G::kAnswer, "no to a question"},
+       [](Shell& shell, const Arguments&) { return shell.Answer("no", Quoted("no"), [&shell] { shell.user_.Answer(false); }); }},
+      {{"choose", {{"PATH", K::kVerbatim}}, G::kAnswer, "the file the file selector answers (the rest of the line)",
+        "a path", "choose outside/elsewhere.shortcut"},
+       [](Shell& shell, const Arguments& a) {
+         std::error_code error;
+         const std::filesystem::path chosen = std::filesystem::absolute(a[0], error);
+         const std::string path = error ? a[0] : chosen.string();
+         return shell.Answer("choose", Quoted("choose " + a[0]), [&shell, path] { shell.user_.Choose(path); });
+       }},
+      {{"choose-cancel", {}, G::kAnswer, "a cancelled file selector"},
+       [](Shell& shell, const Arguments&) {
+         return shell.Answer("choose-cancel", Quoted("choose-cancel"), [&shell] { shell.user_.ChooseNothing(); });
+       }},
+
+      {{"expect mark", {{"LABEL|none", K::kMenuLabel, N::kRest}}, G::kCheck,
+        "the sub-menu entry with the check mark, by its label as\nmenu shows it, or none", "a label or none",
+        "expect mark alpha"},
+       [](Shell& shell, const Arguments& a) { return shell.ExpectMark(a[0]); }},
+      {{"expect binding", {{"CHORD", K::kChord}, {"COMMAND|none", K::kHostCommandOrNone, N::kRest}}, G::kCheck,
+        "what the chord runs in the host's table, or none", "a chord and a command or none",
+        "expect binding Ctrl+Z Undo"},
+       [](Shell& shell, const Arguments& a) { return shell.ExpectBinding(a[0], a[1]); }},
+      {{"expect bindings", {{"N", K::kNumber}}, G::kCheck, "how many bindings the host's table has", "a number",
+        "expect bindings 42"},
+       [](Shell& shell, const Arguments& a) { return shell.ExpectBindings(a[0]); }},
+      {{"expect sets", {{"NAME...", K::kSetName, N::kAny}}, G::kCheck,
+        "the saved sets the sub-menu lists, in its order (none: no name)"},
+       [](Shell& shell, const Arguments& a) { return shell.ExpectSets(a); }},
+      {{"expect failed", {}, G::kCheck,
+        "the next pick or check fails (the plug-in answers FALSE,\nor the set is refused)"},
+       [](Shell& shell, const Arguments&) { return shell.ExpectFailed(); }},
+  };
+  return kTable;
+}
+
+std::vector<CommandSyntax> Shell::CommandTable() {
+  std::vector<CommandSyntax> syntax;
+  for (const Command& command : Rows()) syntax.push_back(command.syntax);
+  return syntax;
 }
 
 std::string Shell::Walkthrough() {
@@ -86,39 +152,13 @@ std::string Shell::Walkthrough() {
          "  menu shows the Shortcuts sub-menu; pick ID, or just an entry's number, chooses an entry.\n"
          "  When a dialog asks for a name, type it and say ok (or cancel); questions take yes or no.\n"
          "  show lists the shortcuts in use, show NAME a saved set; diff and check compare and test sets.\n"
-         "  help lists every command; quit ends the session and keeps the host's table for next time.\n";
+         "  help lists every command; quit ends the session and saves the host's table.\n"
+         "  The next launch loads the start-up set over that table: to keep the current bindings for\n"
+         "  next time, pick " +
+         std::to_string(SUBID_STORE_STARTUP) + " (store the current set as the start-up set) before you quit.\n";
 }
 
-std::string Shell::HelpText() {
-  return "Commands (the same in a script and at the prompt; '#' starts a comment):\n"
-         "  menu               show the Shortcuts sub-menu\n"
-         "  pick ID            choose the sub-menu entry ID (at the prompt, a bare\n"
-         "                     number N picks the N-th entry of the menu shown last)\n"
-         "  table              show the host's current shortcut table\n"
-         "  show [SET|FILE]    the bindings of the current table, a set of the sets\n"
-         "                     folder or a set file, grouped by kind of command\n"
-         "  diff A B           what changes from set A to set B; current is the host's\n"
-         "                     table; quote a name with blanks: diff \"Rig v1.2\" current\n"
-         "  check SET|FILE     whether the host accepts a set file, or its first fault\n"
-         "  bind CHORD COMMAND bind a key chord (e.g. Ctrl+Shift+R) to a command\n"
-         "  unbind CHORD       remove a chord's binding\n"
-         "  commands           list the commands a chord can be bound to\n"
-         "  message ID         send plug-in message ID (" +
-         std::to_string(KF_MSG_RELOAD_STARTUP_SET) + " reloads the start-up set)\n"
-         "  restart            quit and launch again: end and unload the plug-in, save\n"
-         "                     the host's table if it changed, load and start again\n"
-         "  help               this text\n"
-         "  quit               end the session; the host saves its table if it changed\n"
-         "Answers to the plug-in (at the prompt, given when it asks; in a script,\n"
-         "queued before the pick that needs them):\n"
-         "  type TEXT          the dialog's name field (the rest of the line, blanks kept)\n"
-         "  ok, cancel         a press of the dialog's OK or Cancel button\n"
-         "  yes, no            the answer to a question\n"
-         "  choose PATH        the file the file selector answers\n"
-         "  choose-cancel      a cancelled file selector\n"
-         "At the prompt, a dialog, question or file selector asks you when it opens;\n"
-         "in a script, one with no queued answer is an error.\n";
-}
+std::string Shell::HelpText() { return FormatHelp(CommandTable()); }
 
 Shell::Shell(hostkit::Host& host, PluginRunner& runner, ConsoleUser& user, std::ostream& out,
              Mode mode, HostTableFile& tableFile, FileActivity& files)
@@ -126,7 +166,11 @@ Shell::Shell(hostkit::Host& host, PluginRunner& runner, ConsoleUser& user, std::
       files_(files) {}
 
 Completion Shell::Complete(const std::string& beforeCursor) const {
-  return CompleteCommandLine(beforeCursor, CommandWords(), ListSetNames(host_.UserFolder() / "shortcuts"));
+  CompletionSources sources{ListSetNames(host_.UserFolder() / "shortcuts"), {}};
+  for (const hostkit::MenuEntry& entry : lastMenu_) {
+    if (!entry.IsSeparator()) sources.menuLabels.push_back(entry.Text());
+  }
+  return CompleteCommandLine(beforeCursor, CommandTable(), sources);
 }
 
 Shell::Outcome Shell::Answer(const std::string& word, const std::string& what,
@@ -162,6 +206,7 @@ bool Shell::NeedCommand() {
 }
 
 Shell::Outcome Shell::Run(const std::string& rawLine) {
+  ++lineNumber_;
   std::string line = rawLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const std::string trimmed = Trim(line);
@@ -173,59 +218,55 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
   const std::string word = line.substr(start, wordEnd - start);
   // Verbatim: everything after the one blank that ends the command word.
   const std::string verbatim = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
-  const std::string argument = Trim(WithoutComment(verbatim));
+  return Dispatch(word, verbatim);
+}
 
-  if (word == "type") {
-    return Answer(word, Quoted("type " + verbatim), [&] { user_.Type(verbatim); });
+// `afterWord` is the line after the blank that ends the command word, as written.
+Shell::Outcome Shell::Dispatch(const std::string& word, const std::string& afterWord) {
+  std::vector<const Command*> forms;
+  for (const Command& command : Rows()) {
+    if (CommandWord(command.syntax) == word) forms.push_back(&command);
   }
-  if (word == "choose") {
-    if (verbatim.empty()) return Error("choose needs a path");
-    std::error_code error;
-    const std::filesystem::path chosen = std::filesystem::absolute(verbatim, error);
-    return Answer(word, Quoted("choose " + verbatim), [&] { user_.Choose(error ? verbatim : chosen.string()); });
-  }
-  const bool hasArgument = !argument.empty();
-  auto noArgument = [&](Outcome (Shell::*run)()) {
-    return hasArgument ? Error(word + " takes no argument") : (this->*run)();
-  };
-  auto answer = [&](const std::function<void()>& queue) {
-    if (hasArgument) return Error(word + " takes no argument");
-    return Answer(word, Quoted(word), queue);
-  };
-  if (word == "menu") return noArgument(&Shell::Menu);
-  if (word == "table") return noArgument(&Shell::Table);
-  if (word == "commands") return noArgument(&Shell::Commands);
-  if (word == "restart") return noArgument(&Shell::Restart);
-  if (word == "ok") return answer([&] { user_.PressOk(); });
-  if (word == "cancel") return answer([&] { user_.PressCancel(); });
-  if (word == "yes") return answer([&] { user_.Answer(true); });
-  if (word == "no") return answer([&] { user_.Answer(false); });
-  if (word == "choose-cancel") return answer([&] { user_.ChooseNothing(); });
-  if (word == "show") return Show(argument);
-  if (word == "diff") return Diff(argument);
-  if (word == "check") return Check(argument);
-  if (word == "pick") {
-    const auto id = ParseId(argument);
-    return id ? Pick(*id) : Error("pick needs an entry id, e.g. pick " + std::to_string(SUBID_SAVE_AS));
-  }
-  if (word == "message") return Message(argument);
-  if (word == "bind") return Bind(argument);
-  if (word == "unbind") return Unbind(argument);
-  if (word == "help") {
-    out_ << HelpText();
-    return Outcome::kGoOn;
-  }
-  if (word == "quit" || word == "exit") return Outcome::kQuit;
-  if (mode_ == Mode::kInteractive && !hasArgument) {
-    if (const auto number = ParseId(word)) {
-      int counted = 0;
-      for (const hostkit::MenuEntry& entry : lastMenu_) {
-        if (!entry.IsSeparator() && ++counted == *number) return Pick(entry.id);
+  if (forms.empty()) {
+    if (mode_ == Mode::kInteractive) {
+      if (const auto number = ParseId(word); number && Trim(afterWord).empty()) {
+        int counted = 0;
+        for (const hostkit::MenuEntry& entry : lastMenu_) {
+          if (!entry.IsSeparator() && ++counted == *number) return Pick(entry.id);
+        }
+        return Error("no menu entry numbered " + word + "; type menu to see them");
       }
-      return Error("no menu entry numbered " + word + "; type menu to see them");
     }
+    return Error("unknown command " + Quoted(word) + "; type help for the commands");
   }
-  return Error("unknown command " + Quoted(word) + "; type help for the commands");
+  const auto& arguments = forms.front()->syntax.arguments;
+  if (!arguments.empty() && arguments.front().kind == ArgumentKind::kVerbatim) {
+    if (afterWord.empty() && !forms.front()->syntax.needs.empty()) {
+      return Error(word + " needs " + std::string(forms.front()->syntax.needs));
+    }
+    return forms.front()->run(*this, {afterWord});
+  }
+  auto words = SplitWords(afterWord);
+  if (!words) return Error("a quote is not closed in " + Quoted(word + " " + afterWord));
+  const Command* command = forms.front();
+  if (!CommandForm(command->syntax).empty()) {
+    std::string named;
+    for (const Command* form : forms) named += (named.empty() ? "" : ", ") + std::string(CommandForm(form->syntax));
+    const auto form = std::find_if(forms.begin(), forms.end(), [&](const Command* candidate) {
+      return !words->empty() && CommandForm(candidate->syntax) == words->front();
+    });
+    if (form == forms.end()) return Error(word + " needs one of " + named + "; type help for what each checks");
+    command = *form;
+    words->erase(words->begin());
+  }
+  const CommandSyntax& syntax = command->syntax;
+  const auto values = FitArguments(syntax, *words);
+  if (!values) {
+    if (syntax.arguments.empty()) return Error(std::string(syntax.name) + " takes no argument");
+    return Error(std::string(syntax.name) + " needs " + std::string(syntax.needs) + ", e.g. " +
+                 std::string(syntax.example));
+  }
+  return command->run(*this, *values);
 }
 
 Shell::Outcome Shell::Menu() {
@@ -268,22 +309,27 @@ Shell::Outcome Shell::Pick(int32_t entryId) {
   for (const hostkit::MenuEntry& entry : lastMenu_) {
     if (entry.id == entryId && !entry.IsSeparator()) label = Quoted(entry.Text());
   }
+  const bool failureExpected = TakeExpectedFailure();
   KfBool answer = 0;
   const Outcome outcome =
       AsUserAction([&] { answer = host_.Commands().RunSubCommand(runner_.CommandId(), entryId); });
   out_ << "picked " << entryId << " " << label << ": "
        << (answer ? "done" : "failed (the plug-in answered FALSE)") << "\n";
+  if (outcome != Outcome::kGoOn) return outcome;
+  if (failureExpected && answer) return Error("expected pick " + std::to_string(entryId) + " to fail, but it was done");
+  // At the prompt a failed pick is only shown; a script that did not say it
+  // expected one has found a fault.
+  if (!failureExpected && !answer && mode_ == Mode::kScript) {
+    return Error("pick " + std::to_string(entryId) + " failed; put expect failed before a pick meant to fail");
+  }
   return outcome;
 }
 
-Shell::Outcome Shell::Message(const std::string& argument) {
-  const auto id = ParseId(argument);
-  if (!id) return Error("message needs a message id, e.g. message " +
-                          std::to_string(KF_MSG_RELOAD_STARTUP_SET));
+Shell::Outcome Shell::Message(int32_t id) {
   if (!runner_.Running()) return Error("the plug-in is not loaded");
   int32_t answer = 0;
-  const Outcome outcome = AsUserAction([&] { answer = runner_.SendMessage(*id); });
-  out_ << "message " << *id << ": "
+  const Outcome outcome = AsUserAction([&] { answer = runner_.SendMessage(id); });
+  out_ << "message " << id << ": "
        << (answer == 1 ? "handled" : "not handled, or failed (the plug-in answered " + std::to_string(answer) + ")")
        << "\n";
   return outcome;
@@ -304,11 +350,7 @@ Shell::Outcome Shell::Table() {
   return Outcome::kGoOn;
 }
 
-Shell::Outcome Shell::Bind(const std::string& arguments) {
-  const std::size_t blank = arguments.find_first_of(" \t");
-  if (blank == std::string::npos) return Error("bind needs a chord and a command, e.g. bind Ctrl+R Render View");
-  const std::string chordText = arguments.substr(0, blank);
-  const std::string command = Trim(arguments.substr(blank + 1));
+Shell::Outcome Shell::Bind(const std::string& chordText, const std::string& command) {
   const auto chord = hostkit::NormalizeChord(chordText);
   if (!chord) return Error(Quoted(chordText) + " is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)");
   const auto& known = hostkit::ShortcutTable::KnownCommands();
@@ -370,13 +412,9 @@ Shell::Outcome Shell::Show(const std::string& argument) {
   return Outcome::kGoOn;
 }
 
-Shell::Outcome Shell::Diff(const std::string& arguments) {
-  const auto words = SplitWords(arguments);
-  if (!words || words->size() != 2) {
-    return Error("diff needs two sets, e.g. diff alpha current (a name with blanks in quotes: diff \"Rig v1.2\" current)");
-  }
-  const NamedSet from = ResolveSetName((*words)[0], host_.UserFolder());
-  const NamedSet to = ResolveSetName((*words)[1], host_.UserFolder());
+Shell::Outcome Shell::Diff(const std::string& fromName, const std::string& toName) {
+  const NamedSet from = ResolveSetName(fromName, host_.UserFolder());
+  const NamedSet to = ResolveSetName(toName, host_.UserFolder());
   const auto before = Bindings(from, "diff");
   if (!before) return Outcome::kError;
   const auto after = Bindings(to, "diff");
@@ -386,20 +424,26 @@ Shell::Outcome Shell::Diff(const std::string& arguments) {
 }
 
 Shell::Outcome Shell::Check(const std::string& argument) {
-  if (argument.empty() || argument == kCurrentTable) return Error("check needs a set or a file, e.g. check alpha");
+  if (argument == kCurrentTable) return Error("check needs a set or a file, e.g. check alpha");
   const NamedSet set = ResolveSetName(argument, host_.UserFolder());
   const SetFileRead read = ReadSetFile(*set.file);
   const std::string shown = ShownPath(*set.file, host_.UserFolder());
-  if (read.bindings) {
-    out_ << "check: " << shown << " is a set file the host loads (" << CountText(read.bindings->size()) << ")\n";
-    return Outcome::kGoOn;
-  }
   std::error_code error;
-  if (set.bareName && !std::filesystem::exists(*set.file, error)) {
+  if (!read.bindings && set.bareName && !std::filesystem::exists(*set.file, error)) {
     Bindings(set, "check");  // says which sets there are
     return Outcome::kError;
   }
+  const bool failureExpected = TakeExpectedFailure();
+  if (read.bindings) {
+    out_ << "check: " << shown << " is a set file the host loads (" << CountText(read.bindings->size()) << ")\n";
+    if (failureExpected) return Error("expected " + shown + " to be refused, but the host loads it");
+    return Outcome::kGoOn;
+  }
   out_ << "check: " << shown << " is refused: " << read.fault.Text() << "\n";
+  // A script checks a set to know it loads: a fault it did not expect fails it.
+  if (!failureExpected && mode_ == Mode::kScript) {
+    return Error("check found a fault in " + shown + "; put expect failed before a check meant to find one");
+  }
   return Outcome::kGoOn;
 }
 
@@ -423,6 +467,100 @@ Shell::Outcome Shell::Restart() {
     restartNotStarted_ = true;
     return Outcome::kError;
   }
+  return Outcome::kGoOn;
+}
+
+Shell::Outcome Shell::RestoreStandard() {
+  const std::filesystem::path standard = host_.UserFolder() / "shortcuts" / "standard.shortcut";
+  const std::string shown = ShownPath(standard, host_.UserFolder());
+  const std::vector<hostkit::Shortcut> factory = hostkit::ShortcutTable::Factory().Bindings();
+  bool yes = false;
+  const Outcome asked = AsUserAction([&] {
+    yes = user_.AskYesNo("Replace " + shown + " with the host's factory table (" + CountText(factory.size()) + ")?");
+  });
+  if (asked != Outcome::kGoOn) return asked;
+  if (!yes) {
+    out_ << "restore-standard: nothing written; " << shown << " is as it was\n";
+    return Outcome::kGoOn;
+  }
+  std::error_code error;
+  if (!hostkit::ReplaceFileAtomically(standard, hostkit::FormatSetFile(factory), error)) {
+    return Error("restore-standard: " + shown + " could not be written: " + error.message() +
+                 "; the file is as it was");
+  }
+  out_ << "restore-standard: wrote the host's factory table (" << CountText(factory.size()) << ") to " << shown
+       << "\n";
+  return Outcome::kGoOn;
+}
+
+std::optional<std::vector<hostkit::MenuEntry>> Shell::CurrentMenu() {
+  if (!NeedCommand()) return std::nullopt;
+  hostkit::SubMenu menu;
+  if (AsUserAction([&] { menu = host_.Commands().BuildSubMenu(runner_.CommandId()); }) != Outcome::kGoOn) {
+    return std::nullopt;
+  }
+  if (!menu.built) {
+    Error("the sub-menu could not be built (the plug-in answered FALSE)");
+    return std::nullopt;
+  }
+  return std::move(menu.entries);
+}
+
+bool Shell::TakeExpectedFailure() { return std::exchange(failureExpected_, false); }
+
+Shell::Outcome Shell::Expected(const std::string& what, const std::string& expected, const std::string& found) {
+  if (expected == found) {
+    out_ << "expect: " << what << " " << expected << ", as expected\n";
+    return Outcome::kGoOn;
+  }
+  return Error("expected " + what + " " + expected + ", found " + found);
+}
+
+// A list of texts as the transcript quotes them, or "none".
+static std::string QuotedList(const std::vector<std::string>& texts) {
+  std::string list;
+  for (const std::string& text : texts) list += (list.empty() ? "" : ", ") + Quoted(text);
+  return list.empty() ? std::string(kNone) : list;
+}
+
+Shell::Outcome Shell::ExpectMark(const std::string& label) {
+  const auto menu = CurrentMenu();
+  if (!menu) return Outcome::kError;
+  std::vector<std::string> marked;
+  for (const hostkit::MenuEntry& entry : *menu) {
+    if (entry.Checked()) marked.push_back(entry.Text());
+  }
+  const std::vector<std::string> expected =
+      label == kNone ? std::vector<std::string>{} : std::vector<std::string>{label};
+  return Expected("the mark on", QuotedList(expected), QuotedList(marked));
+}
+
+Shell::Outcome Shell::ExpectBinding(const std::string& chordText, const std::string& command) {
+  const auto chord = hostkit::NormalizeChord(chordText);
+  if (!chord) return Error(Quoted(chordText) + " is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)");
+  const auto bound = host_.Shortcuts().CommandFor(*chord);
+  return Expected(*chord + " bound to", command == kNone ? std::string(kNone) : Quoted(command),
+                  bound ? Quoted(*bound) : std::string(kNone));
+}
+
+Shell::Outcome Shell::ExpectBindings(const std::string& count) {
+  return Expected("the host's table with", count + " bindings",
+                  std::to_string(host_.Shortcuts().Bindings().size()) + " bindings");
+}
+
+Shell::Outcome Shell::ExpectSets(const Arguments& names) {
+  const auto menu = CurrentMenu();
+  if (!menu) return Outcome::kError;
+  std::vector<std::string> listed;
+  for (const hostkit::MenuEntry& entry : *menu) {
+    if (entry.id >= SUBID_FIRST_SAVED) listed.push_back(entry.Text());
+  }
+  return Expected("the saved sets:", QuotedList(names), QuotedList(listed));
+}
+
+Shell::Outcome Shell::ExpectFailed() {
+  if (failureExpected_) return Error("expect failed is already waiting for the next pick or check");
+  failureExpected_ = true;
   return Outcome::kGoOn;
 }
 

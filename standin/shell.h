@@ -1,6 +1,8 @@
 // The commands of keyfold-host, the same in a script and at the prompt:
 // showing and picking the sub-menu, queueing the user's answers, viewing and
-// changing the host's shortcut table, plug-in messages and restarts.
+// changing the host's shortcut table, plug-in messages and restarts, and the
+// checks a script makes (`expect`). Every command is one row of the table in
+// shell.cpp, from which dispatch, help and completion are made.
 //
 // Use on the host's user-interface thread, with the Host alive and current.
 #pragma once
@@ -14,6 +16,7 @@
 #include "hostkit/command_registry.h"
 #include "hostkit/host.h"
 #include "hostkit/session.h"
+#include "standin/command_table.h"
 #include "standin/console_user.h"
 #include "standin/file_activity.h"
 #include "standin/host_table_file.h"
@@ -28,7 +31,7 @@ class Shell {
   enum class Mode { kScript, kInteractive };
   enum class Outcome {
     kGoOn,
-    kError,  // the command failed; a script stops here
+    kError,  // the command failed, a check did not hold, or a pick failed unexpectedly; a script stops here
     kQuit,
   };
 
@@ -37,6 +40,8 @@ class Shell {
 
   // Runs one line: a command, a blank line or a comment.
   Outcome Run(const std::string& line);
+  // The number of the line run last, counting from 1 every line given to Run.
+  int LineNumber() const { return lineNumber_; }
 
   // A restart found the plug-in had kept memory or a host value.
   bool RestartLeaked() const { return restartLeaked_; }
@@ -46,23 +51,45 @@ class Shell {
   static std::string HelpText();
   // A few lines for someone meeting the prompt for the first time.
   static std::string Walkthrough();
-  // The command words, for completion.
-  static const std::vector<std::string>& CommandWords();
+  // Every command's syntax and help, in the order help lists them.
+  static std::vector<CommandSyntax> CommandTable();
   // Tab at the prompt: command words, set names, the host's commands.
   Completion Complete(const std::string& beforeCursor) const;
 
  private:
+  using Arguments = std::vector<std::string>;
+  struct Command {
+    CommandSyntax syntax;
+    std::function<Outcome(Shell&, const Arguments&)> run;
+  };
+  static const std::vector<Command>& Rows();
+  Outcome Dispatch(const std::string& word, const std::string& afterWord);
+
   Outcome Menu();
   Outcome Pick(int32_t entryId);
-  Outcome Message(const std::string& argument);
+  Outcome Message(int32_t id);
   Outcome Table();
-  Outcome Bind(const std::string& arguments);
-  Outcome Unbind(const std::string& argument);
+  Outcome Bind(const std::string& chord, const std::string& command);
+  Outcome Unbind(const std::string& chord);
   Outcome Commands();
   Outcome Show(const std::string& argument);
-  Outcome Diff(const std::string& arguments);
+  Outcome Diff(const std::string& from, const std::string& to);
   Outcome Check(const std::string& argument);
   Outcome Restart();
+  // Rewrites the standard set from the host's factory table, after a yes.
+  Outcome RestoreStandard();
+  Outcome ExpectMark(const std::string& label);
+  Outcome ExpectBinding(const std::string& chord, const std::string& command);
+  Outcome ExpectBindings(const std::string& count);
+  Outcome ExpectSets(const Arguments& names);
+  Outcome ExpectFailed();
+  // Whether an `expect failed` waits for this pick or check, which it uses up.
+  bool TakeExpectedFailure();
+  // A check that held, or one that did not, with what was expected and found.
+  Outcome Expected(const std::string& what, const std::string& expected, const std::string& found);
+  // The sub-menu as the plug-in builds it now, shown to no one; nothing,
+  // with the error said, when it cannot be built.
+  std::optional<std::vector<hostkit::MenuEntry>> CurrentMenu();
   // An answer or dialog step typed at the prompt: queued in a script; at the
   // prompt nothing is open that it could answer, so it is refused.
   Outcome Answer(const std::string& word, const std::string& what, const std::function<void()>& queue);
@@ -86,6 +113,8 @@ class Shell {
   std::vector<hostkit::MenuEntry> lastMenu_;
   bool restartLeaked_ = false;
   bool restartNotStarted_ = false;
+  int lineNumber_ = 0;
+  bool failureExpected_ = false;  // an `expect failed` waits for the next pick or check
 };
 
 }  // namespace standin

@@ -3,11 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "hostkit/shortcut_table.h"
+#include "standin/argument_words.h"
+#include "standin/command_table.h"
 #include "standin/completion.h"
 #include "standin/sets.h"
 #include "standin/shell.h"
@@ -42,9 +45,15 @@ TEST(PromptCompletion, OffersCommandsThenSetsThenTheHostsCommands) {
       {"bind F5 Go to", 8, {"Go to Start", "Go to End"}},
       {"bind F5", 7, {}},
       {"pick 10", 7, {}},
+      // expect: its forms, then each form's arguments.
+      {"expect b", 7, {"binding", "bindings"}},
+      {"expect sets alpha R", 18, {"\"Rig v1.2\""}},
+      {"expect binding F5 Go to E", 18, {"Go to End"}},
+      {"expect binding F5 no", 18, {"none"}},
+      {"expect bindings 4", 16, {}},
   };
   for (const auto& c : cases) {
-    const Completion completion = CompleteCommandLine(c.typed, standin::Shell::CommandWords(), sets);
+    const Completion completion = CompleteCommandLine(c.typed, standin::Shell::CommandTable(), {sets, {}});
     EXPECT_EQ(completion.candidates, c.candidates) << c.typed;
     if (!c.candidates.empty()) EXPECT_EQ(completion.start, c.start) << c.typed;
   }
@@ -62,9 +71,67 @@ TEST(PromptCompletion, OffersTheSetsInTheOrderTheHostListsThem) {
   fs::remove_all(folder);
   // As the host sorts the files: "a b.shortcut" before "a.shortcut".
   EXPECT_EQ(sets, (std::vector<std::string>{"a b", "a", "apple", "Banana", "cherry", "Set 2", "Set 10"}));
-  EXPECT_EQ(CompleteCommandLine("show ", standin::Shell::CommandWords(), sets).candidates,
+  EXPECT_EQ(CompleteCommandLine("show ", standin::Shell::CommandTable(), {sets, {}}).candidates,
             (std::vector<std::string>{"a b", "a", "apple", "Banana", "cherry", "current", "Set 2", "Set 10"}));
-  EXPECT_EQ(CompleteCommandLine("check ", standin::Shell::CommandWords(), sets).candidates, sets);
+  EXPECT_EQ(CompleteCommandLine("check ", standin::Shell::CommandTable(), {sets, {}}).candidates, sets);
+}
+
+TEST(PromptCompletion, OffersTheLabelsOfTheMenuShownLastForExpectMark) {
+  const standin::CompletionSources sources{{}, {"Start-up Set", "Rig v1.2"}};
+  EXPECT_EQ(CompleteCommandLine("expect mark ", standin::Shell::CommandTable(), sources).candidates,
+            (std::vector<std::string>{"Start-up Set", "Rig v1.2", "none"}));
+}
+
+// Every command of the table is offered by Tab and listed by help, and
+// nothing else is offered: the three come from one list.
+TEST(CommandTable, HelpAndCompletionListEveryCommand) {
+  const auto commands = standin::Shell::CommandTable();
+  const std::string help = standin::Shell::HelpText();
+  const std::vector<std::string> offered = CompleteCommandLine("", commands, {}).candidates;
+  for (const standin::CommandSyntax& command : commands) {
+    const std::string word(standin::CommandWord(command));
+    EXPECT_NE(help.find("\n  " + std::string(command.name) + " "), std::string::npos) << command.name;
+    EXPECT_NE(std::find(offered.begin(), offered.end(), word), offered.end()) << word;
+    if (!standin::CommandForm(command).empty()) {
+      const auto forms = CompleteCommandLine(word + " ", commands, {}).candidates;
+      EXPECT_NE(std::find(forms.begin(), forms.end(), std::string(standin::CommandForm(command))), forms.end())
+          << command.name;
+    }
+  }
+  EXPECT_EQ(offered, standin::CommandWords(commands));
+  for (const char* word : {"exit", "expect", "restore-standard"}) {
+    EXPECT_NE(std::find(offered.begin(), offered.end(), word), offered.end()) << word;
+  }
+}
+
+TEST(QuotingRule, WordsReadBackAsTheyWereSpelled) {
+  const struct {
+    std::string line;
+    std::optional<std::vector<std::string>> words;
+  } cases[] = {
+      {"alpha  \"Rig v1.2\"", std::vector<std::string>{"alpha", "Rig v1.2"}},
+      {"\"say \\\"hi\\\"\" \"back\\\\slash\"", std::vector<std::string>{"say \"hi\"", "back\\slash"}},
+      {"C:\\sets\\a.shortcut", std::vector<std::string>{"C:\\sets\\a.shortcut"}},
+      {"a #comment", std::vector<std::string>{"a"}},
+      {"\"#not a comment\" a#b", std::vector<std::string>{"#not a comment", "a#b"}},
+      {"\"open", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(standin::SplitWords(c.line), c.words) << c.line;
+
+  for (const std::string name : {"plain", "Rig v1.2", "two  blanks", " lead", "say \"hi\"", "end\\", "#tag",
+                                 "a \\\" b", ""}) {
+    for (const bool joined : {false, true}) {
+      const auto words = standin::SplitWords(standin::Spelled(name, joined));
+      ASSERT_TRUE(words) << name;
+      if (joined) {
+        EXPECT_EQ(standin::Joined(*words), name) << name;
+      } else {
+        EXPECT_EQ(*words, std::vector<std::string>{name}) << name;
+      }
+    }
+  }
+  EXPECT_EQ(standin::Spelled("Rig v1.2", true), "Rig v1.2");
+  EXPECT_EQ(standin::Spelled("Rig v1.2", false), "\"Rig v1.2\"");
 }
 
 }  // namespace

@@ -166,8 +166,9 @@ TEST_F(Standin, BrokenSetFilesAreRefusedAndTheTableKept) {
   fs::copy_file(plugin_ / "res" / "icon.tif", photo);
 
   const Result result = Run(
-      "menu\n" + Pick(SUBID_FIRST_SAVED) + Pick(SUBID_FIRST_SAVED + 1) + Pick(SUBID_FIRST_SAVED + 2) +
-      "choose " + photo.string() + "\n" + Pick(SUBID_LOAD_FILE) + "menu\ntable\n");
+      "menu\nexpect failed\n" + Pick(SUBID_FIRST_SAVED) + "expect failed\n" + Pick(SUBID_FIRST_SAVED + 1) +
+      "expect failed\n" + Pick(SUBID_FIRST_SAVED + 2) + "choose " + photo.string() + "\nexpect failed\n" +
+      Pick(SUBID_LOAD_FILE) + "menu\ntable\n");
   ASSERT_EQ(result.status, 0) << Dump(result);
   const struct {
     int id;
@@ -431,9 +432,9 @@ TEST_F(Standin, LoadsAndSavesSayWhatWasReadOrWritten) {
   const Result result = Run(
       "bind Ctrl+K Knife\ntype Rig v1.2\nok\n" + Pick(SUBID_SAVE_AS) + "menu\n" +
       Pick(SUBID_FIRST_SAVED) +      // alpha, before cut and Rig v1.2
-      Pick(SUBID_FIRST_SAVED + 1) +  // cut
-      "choose " + missing.string() + "\n" + Pick(SUBID_LOAD_FILE) +
-      "type locked\nok\n" + Pick(SUBID_SAVE_AS));
+      "expect failed\n" + Pick(SUBID_FIRST_SAVED + 1) +  // cut
+      "choose " + missing.string() + "\nexpect failed\n" + Pick(SUBID_LOAD_FILE) +
+      "type locked\nok\nexpect failed\n" + Pick(SUBID_SAVE_AS));
   // The save the host could not write makes the session end with 5.
   EXPECT_EQ(result.status, 5) << Dump(result);
   EXPECT_TRUE(result.Says("keyfold-host: 1 save could not be written")) << Dump(result);
@@ -567,12 +568,14 @@ TEST_F(Standin, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
   for (const auto& c : refused) {
     WriteFile(Sets() / (c.name + ".shortcut"), c.content);
     // What check says and what the host says when the plug-in loads it.
-    script += "check " + c.name + "\nchoose " + (Sets() / (c.name + ".shortcut")).string() + "\n" + Pick(SUBID_LOAD_FILE);
+    script += "expect failed\ncheck " + c.name + "\nchoose " + (Sets() / (c.name + ".shortcut")).string() +
+              "\nexpect failed\n" + Pick(SUBID_LOAD_FILE);
   }
   fs::create_directories(Sets() / "folder.shortcut");
   fs::create_symlink(root_ / "gone.shortcut", Sets() / "dangling.shortcut");
   fs::create_symlink("looping.shortcut", Sets() / "looping.shortcut");
-  script += "check folder\ncheck dangling\ncheck looping\ncheck " + (root_ / "nowhere.shortcut").string() +
+  script += "expect failed\ncheck folder\nexpect failed\ncheck dangling\nexpect failed\ncheck looping\n"
+            "expect failed\ncheck " + (root_ / "nowhere.shortcut").string() +
             "\ncheck nosuch\n";
   const Result result = Run(script);
   EXPECT_TRUE(result.Says("check: shortcuts/good.shortcut is a set file the host loads (1 binding)")) << Dump(result);
