@@ -159,7 +159,9 @@ int Run(const Options& options) {
 
   Shell shell(host, runner, user, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
               tableFile, files);
-  if (interactive) out << Shell::Walkthrough();
+  // A newcomer meets it on the user folder's first launch; `help` shows it
+  // again at any time.
+  if (interactive && !seeded.created.empty()) out << Shell::Walkthrough();
   const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
   std::string line;
   while (!traceLost) {
@@ -183,6 +185,10 @@ int Run(const Options& options) {
       break;
     }
   }
+  if (!interactive && status == kExitOk && shell.FailureStillExpected()) {
+    out << "error: the script ends with an `expect failed` that no pick or check came after\n";
+    status = kExitScriptError;
+  }
   if (!interactive && status == kExitOk && user.Pending() != 0) {
     out << "error: " << user.Pending() << " queued answer" << (user.Pending() == 1 ? " was" : "s were")
         << " never asked for\n";
@@ -198,7 +204,7 @@ int Run(const Options& options) {
   files.Report();
   flushTrace();
   if (!clean) status = std::max(status, kExitLeak);
-  if (tableFile.EverFailed() || files.FailedWrites() != 0 || traceLost) {
+  if (tableFile.EverFailed() || files.FailedWrites() != 0 || traceLost || shell.WriteFailed()) {
     if (files.FailedWrites() != 0) {
       out << "keyfold-host: " << files.FailedWrites() << " save" << (files.FailedWrites() == 1 ? "" : "s")
           << " could not be written\n";

@@ -84,9 +84,9 @@ const std::vector<Shell::Command>& Shell::Rows() {
       {{"restore-standard", {}, G::kSession,
         "rewrite shortcuts/standard.shortcut with the host's factory\ntable, after a yes"},
        [](Shell& shell, const Arguments&) { return shell.RestoreStandard(); }},
-      {{"help", {}, G::kSession, "this text"},
+      {{"help", {}, G::kSession, "the walkthrough and this text"},
        [](Shell& shell, const Arguments&) {
-         shell.out_ << HelpText();
+         shell.out_ << Walkthrough() << HelpText();
          return Outcome::kGoOn;
        }},
       {{"quit", {}, G::kSession, "end the session; the host saves its table if it changed"},
@@ -485,6 +485,7 @@ Shell::Outcome Shell::RestoreStandard() {
   }
   std::error_code error;
   if (!hostkit::ReplaceFileAtomically(standard, hostkit::FormatSetFile(factory), error)) {
+    writeFailed_ = true;
     return Error("restore-standard: " + shown + " could not be written: " + error.message() +
                  "; the file is as it was");
   }

@@ -47,6 +47,10 @@ class Shell {
   bool RestartLeaked() const { return restartLeaked_; }
   // A restart could not start the plug-in again.
   bool RestartNotStarted() const { return restartNotStarted_; }
+  // A file a command was asked to write (restore-standard) was not written.
+  bool WriteFailed() const { return writeFailed_; }
+  // An `expect failed` still waits: no pick or check came after it.
+  bool FailureStillExpected() const { return failureExpected_; }
 
   static std::string HelpText();
   // A few lines for someone meeting the prompt for the first time.
@@ -113,6 +117,7 @@ class Shell {
   std::vector<hostkit::MenuEntry> lastMenu_;
   bool restartLeaked_ = false;
   bool restartNotStarted_ = false;
+  bool writeFailed_ = false;
   int lineNumber_ = 0;
   bool failureExpected_ = false;  // an `expect failed` waits for the next pick or check
 };

@@ -43,6 +43,8 @@ TEST_F(Standin, ScriptChecksHoldOrStopTheScriptNamingTheirLine) {
       // A pick the plug-in refuses, not expected, fails the script.
       {"menu\n" + Pick(SUBID_FIRST_SAVED) + "menu\n", 1, 2,
        "error: pick 2000 failed; put expect failed before a pick meant to fail"},
+      {"menu\nexpect failed\n", 1, 0,
+       "error: the script ends with an `expect failed` that no pick or check came after"},
       {"expect frobs\n", 1, 1,
        "error: expect needs one of mark, binding, bindings, sets, failed; type help for what each checks"},
       {"expect bindings many\n", 1, 1, "error: expect bindings needs a number, e.g. expect bindings 42"},
@@ -148,12 +150,13 @@ TEST_F(Standin, RestoreStandardRewritesTheStandardSetAfterAYes) {
       << Dump(yes);
   EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), factory);
 
-  // On a full disk: the reason, status 1, and the set as it was.
+  // On a full disk: the reason, status 5 (a file not written), and the set
+  // as it was.
   WriteFile(Sets() / "standard.shortcut", spoiled);
   environment_ = "LD_PRELOAD=" + ShellQuoted(KEYFOLD_FULL_DISK) +
                  " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 ";
   const Result blocked = Run("yes\nrestore-standard\n");
-  EXPECT_EQ(blocked.status, 1) << Dump(blocked);
+  EXPECT_EQ(blocked.status, 5) << Dump(blocked);
   EXPECT_TRUE(blocked.Says("error: restore-standard: shortcuts/standard.shortcut could not be written: " +
                            std::make_error_code(std::errc::no_space_on_device).message() +
                            "; the file is as it was"))

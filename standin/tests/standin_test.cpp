@@ -381,7 +381,7 @@ TEST_F(Standin, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
   EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), stored.Bindings());
 }
 
-TEST_F(Standin, WalkthroughGreetsThePromptOnly) {
+TEST_F(Standin, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWithHelp) {
   const Result prompt = RunAtPrompt("");
   const int welcome = prompt.Find({"Welcome to keyfold-host"});
   ASSERT_GE(welcome, 0) << Dump(prompt);
@@ -393,6 +393,9 @@ TEST_F(Standin, WalkthroughGreetsThePromptOnly) {
     EXPECT_TRUE(told) << word << Dump(prompt);
   }
   EXPECT_FALSE(Run("").Mentions("Welcome"));
+  // Not at later launches, but with help.
+  EXPECT_FALSE(RunAtPrompt("").Mentions("Welcome"));
+  EXPECT_TRUE(RunAtPrompt("help\n").Mentions("Welcome"));
 }
 
 TEST_F(Standin, RefusedOkIsSaidAndTheDialogShownAgain) {
