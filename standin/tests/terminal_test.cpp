@@ -191,3 +191,28 @@ TEST_F(AtTerminal, TerminationWhileADialogAsksCancelsItFirst) {
 }
 
 }  // namespace
+
+namespace {
+using namespace standin_test;
+
+// The other side of the line reader: input piped to the prompt, no terminal.
+TEST_F(Standin, PipedInputGivesEachPromptItsOwnLine) {
+  const std::vector<std::string> typed = {"menu", Pick(SUBID_SAVE_AS).substr(0, Pick(SUBID_SAVE_AS).size() - 1),
+                                          "Café 🎨", "ok"};
+  std::string input;
+  for (const std::string& line : typed) input += line + "\n";
+  const Result result = RunAtPrompt(input);
+  // Each prompt is followed by the line read and nothing else, so whatever
+  // the host prints next starts a line of its own.
+  const std::vector<std::string> prompts = {"keyfold> ", "dialog (text to type, ok, cancel, show)> "};
+  std::vector<std::string> answered;
+  for (const std::string& line : result.transcript) {
+    for (const std::string& prompt : prompts) {
+      if (line.rfind(prompt, 0) == 0 && line.size() > prompt.size()) answered.push_back(line.substr(prompt.size()));
+    }
+  }
+  EXPECT_EQ(answered, typed) << Dump(result);
+  EXPECT_TRUE(fs::is_regular_file(Sets() / "Café 🎨.shortcut")) << Dump(result);
+}
+
+}  // namespace
