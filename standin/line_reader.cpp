@@ -35,12 +35,6 @@ bool SessionEnding(std::ostream& out) {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The number of letters (code points) in UTF-8 text, which is what the line
-// editor counts when it deletes.
-int LetterCount(const std::string& text) {
-  return int(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
-}
-
 }  // namespace
 
 StreamLineReader::StreamLineReader(std::istream& in, std::ostream& out)
@@ -92,6 +86,12 @@ std::string CommonPrefix(const std::vector<std::string>& candidates) {
 #if KEYFOLD_HAVE_LIBEDIT
 namespace {
 
+// The number of letters (code points) in UTF-8 text, which is what the line
+// editor counts when it deletes.
+int LetterCount(const std::string& text) {
+  return int(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+}
+
 // How long a wait for a key goes before it looks for a signal that came
 // just before the wait began: short enough that Ctrl+C seems immediate.
 constexpr int kSignalCheckMs = 100;
@@ -113,8 +113,10 @@ class EditLineReader : public LineReader {
     el_set(editor_, EL_SIGNAL, 1);
     el_set(editor_, EL_GETCFN, &EditLineReader::ReadLetter);
     el_set(editor_, EL_HIST, history, history_);
-    el_set(editor_, EL_ADDFN, "keyfold-complete", "complete a command or a set name",
-           &EditLineReader::Complete);
+    // Added through the wide interface, which keeps the texts given: the
+    // narrow one copies both and never frees the copies.
+    el_wset(editor_, EL_ADDFN, L"keyfold-complete", L"complete a command or a set name",
+            &EditLineReader::Complete);
     el_set(editor_, EL_BIND, "^I", "keyfold-complete", nullptr);
     // The person's own ~/.editrc, as every libedit program reads it.
     el_source(editor_, nullptr);
