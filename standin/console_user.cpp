@@ -86,7 +86,7 @@ std::optional<bool> ConsoleUser::UnqueuedAnswer(const std::string& question) {
   }
   while (true) {
     const auto line = AskPerson("question: " + Printable(question) + " [yes/no] ");
-    if (!line) return std::nullopt;  // the terminal closed: as "no"
+    if (!line) return std::nullopt;  // the input ended, Ctrl+C or the session ends: as "no"
     const std::string answer = Lowered(Trimmed(*line));
     if (answer == "yes" || answer == "y") return true;
     if (answer == "no" || answer == "n") return false;
@@ -195,7 +195,7 @@ std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& 
   };
   while (true) {
     const auto line = AskPerson("dialog (text to type, ok, cancel, show)> ");
-    if (!line) return std::nullopt;  // the terminal closed: backing out as a script does
+    if (!line) return std::nullopt;  // the input ended, Ctrl+C or the session ends: backing out
     const std::string input = Trimmed(*line);
     if (input == "ok") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_OK, {}};
     if (input == "cancel") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
