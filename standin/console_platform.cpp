@@ -12,6 +12,8 @@
 #include <iostream>
 #include <streambuf>
 
+#include "standin/session_signals.h"
+
 namespace standin {
 namespace {
 
@@ -48,10 +50,13 @@ class ConsoleInput : public std::streambuf {
         kept = 1;
       }
       DWORD read = 0;
-      if (!ReadConsoleW(console_, wide + kept, DWORD(std::size(wide) - kept), &read, nullptr)) {
-        return traits_type::eof();
-      }
-      if (read == 0) return traits_type::eof();
+      SetLastError(ERROR_SUCCESS);
+      const BOOL readOk = ReadConsoleW(console_, wide + kept, DWORD(std::size(wide) - kept), &read, nullptr);
+      // Ctrl+C breaks the read off; the reader that gets the end of input
+      // learns why from the note, which the control handler, running on
+      // another thread, may not have made yet.
+      if (GetLastError() == ERROR_OPERATION_ABORTED) NoteInterrupt();
+      if (!readOk || read == 0) return traits_type::eof();
       // Ctrl+Z at the start of a line ends the input, as it does for every
       // console program.
       if (atLineStart_ && wide[kept] == 0x1a) return traits_type::eof();
@@ -154,6 +159,8 @@ void PrepareConsole() {
   Prepare(STD_ERROR_HANDLE, _fileno(stderr), std::cerr, false);
 }
 
+bool StandardInputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -168,9 +175,21 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 #else  // Linux
 
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+
 namespace standin {
 
-void PrepareConsole() {}
+void PrepareConsole() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -7,6 +7,7 @@
 
 #include "hostkit/text_quote.h"
 #include "standin/completion.h"
+#include "standin/home_folder.h"
 
 namespace standin {
 
@@ -31,6 +32,18 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// Paths completed as typed: a leading `~` stays `~` in what Tab inserts.
+Completion CompletePathFromHome(const std::string& before) {
+  const std::string expanded = ExpandHome(before);
+  Completion completion = CompletePath(expanded);
+  if (expanded == before) return completion;
+  const std::string home = expanded.substr(0, expanded.size() - (before.size() - 1));
+  for (std::string& candidate : completion.candidates) {
+    if (candidate.compare(0, home.size(), home) == 0) candidate = "~" + candidate.substr(home.size());
+  }
+  return completion;
+}
+
 std::string Lowered(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -45,7 +58,7 @@ ConsoleUser::ConsoleUser(std::ostream& transcript, LineReader* person)
 
 std::optional<std::string> ConsoleUser::AskPerson(const std::string& prompt, const Completer& completer) {
   if (!person_) return std::nullopt;
-  return person_->ReadLine(prompt, completer);
+  return person_->ReadLine(prompt, completer, LineKind::kAnswer);
 }
 
 void ConsoleUser::NoAnswer(const std::string& what) {
@@ -73,7 +86,7 @@ std::optional<bool> ConsoleUser::UnqueuedAnswer(const std::string& question) {
   }
   while (true) {
     const auto line = AskPerson("question: " + Printable(question) + " [yes/no] ");
-    if (!line) return std::nullopt;  // the terminal closed: as "no"
+    if (!line) return std::nullopt;  // the input ended, Ctrl+C or the session ends: as "no"
     const std::string answer = Lowered(Trimmed(*line));
     if (answer == "yes" || answer == "y") return true;
     if (answer == "no" || answer == "n") return false;
@@ -94,12 +107,15 @@ std::optional<std::string> ConsoleUser::UnqueuedFile(const std::string& title) {
     NoAnswer("the file selector " + Quoted(title));
     return std::nullopt;
   }
-  const auto line = AskPerson("file selector: " + Printable(title) + "\n  path (empty to cancel)> ", CompletePath);
+  const auto line = AskPerson("file selector: " + Printable(title) + "\n  path (empty to cancel)> ",
+                              CompletePathFromHome);
   if (!line || Trimmed(*line).empty()) return std::nullopt;
-  // As `choose` takes it: relative to the current folder.
+  // As `choose` takes it: relative to the current folder; and as a shell
+  // takes it, `~` for the home folder.
+  const std::string typed = ExpandHome(Trimmed(*line));
   std::error_code error;
-  const std::filesystem::path chosen = std::filesystem::absolute(Trimmed(*line), error);
-  return error ? Trimmed(*line) : chosen.string();
+  const std::filesystem::path chosen = std::filesystem::absolute(typed, error);
+  return error ? typed : chosen.string();
 }
 
 void ConsoleUser::DialogNotShown(const std::string& why) {
@@ -108,20 +124,22 @@ void ConsoleUser::DialogNotShown(const std::string& why) {
 }
 
 void ConsoleUser::ShowDialog(const DialogLayout& layout, const std::vector<std::string>& fields) {
-  out_ << "+-- " << layout.title << "\n";
+  // Titles and labels come from the plug-in's resource files, the field
+  // from what was typed: all escaped as every name is.
+  out_ << "+-- " << Printable(layout.title) << "\n";
   std::size_t field = 0;
   std::string buttons;
   for (const DialogElement& element : layout.elements) {
     switch (element.kind) {
       case DialogElement::Kind::kText:
-        out_ << "|  " << element.label << "\n";
+        out_ << "|  " << Printable(element.label) << "\n";
         break;
       case DialogElement::Kind::kEdit:
-        out_ << "|  [" << (field < fields.size() ? fields[field] : std::string()) << "]\n";
+        out_ << "|  [" << (field < fields.size() ? Printable(fields[field]) : std::string()) << "]\n";
         ++field;
         break;
       case DialogElement::Kind::kButton:
-        buttons += (buttons.empty() ? "" : "  ") + ("(" + element.label + ")");
+        buttons += (buttons.empty() ? "" : "  ") + ("(" + Printable(element.label) + ")");
         break;
     }
   }
@@ -155,7 +173,7 @@ DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
       out_ << "dialog: type " << Quoted(action.text) << "\n";
       break;
     case DialogAction::Kind::kPress:
-      out_ << "dialog: press " << ButtonName(layout, action.id) << "\n";
+      out_ << "dialog: press " << Printable(ButtonName(layout, action.id)) << "\n";
       okPressed_ = action.id == KF_COMMAND_OK;
       break;
     case DialogAction::Kind::kCloseWindow:
@@ -177,7 +195,7 @@ std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& 
   };
   while (true) {
     const auto line = AskPerson("dialog (text to type, ok, cancel, show)> ");
-    if (!line) return std::nullopt;  // the terminal closed: backing out as a script does
+    if (!line) return std::nullopt;  // the input ended, Ctrl+C or the session ends: backing out
     const std::string input = Trimmed(*line);
     if (input == "ok") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_OK, {}};
     if (input == "cancel") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};

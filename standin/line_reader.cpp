@@ -1,25 +1,67 @@
 #include "standin/line_reader.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "hostkit/text_quote.h"
+#include "standin/console_platform.h"
+#include "standin/session_signals.h"
 
 #if KEYFOLD_HAVE_LIBEDIT
 #include <histedit.h>
+#include <poll.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cwchar>
 #endif
 
 namespace standin {
+namespace {
 
-std::optional<std::string> StreamLineReader::ReadLine(const std::string& prompt, const Completer&) {
-  out_ << prompt << std::flush;
-  std::string line;
-  if (!std::getline(in_, line)) {
-    if (!prompt.empty()) out_ << "\n";
-    return std::nullopt;
+// Whether the session was asked to end; said once, on the first read that
+// finds it, so that the transcript tells why the session ended.
+bool SessionEnding(std::ostream& out) {
+  const std::string request = EndRequest();
+  if (request.empty()) return false;
+  static bool told = false;
+  if (!told) {
+    told = true;
+    out << "keyfold-host: " << request << " received; the session ends as at quit\n" << std::flush;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return true;
+}
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+StreamLineReader::StreamLineReader(std::istream& in, std::ostream& out)
+    : in_(in), out_(out), echoes_(!(&in == &std::cin && StandardInputIsTerminal())) {
+  CatchSessionSignals();
+}
+
+std::optional<std::string> StreamLineReader::ReadLine(const std::string& prompt, const Completer&,
+                                                      LineKind kind) {
+  if (SessionEnding(out_)) return std::nullopt;
+  TakeInterrupt();  // pressed while nothing was being read: nothing to interrupt
+  while (true) {
+    out_ << prompt << std::flush;
+    std::string line;
+    if (std::getline(in_, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (echoes_) out_ << hostkit::Printable(line) << "\n";
+      return line;
+    }
+    if (!prompt.empty()) out_ << "\n";
+    if (SessionEnding(out_)) return std::nullopt;
+    if (!TakeInterrupt()) return std::nullopt;  // the end of the input
+    // A read that Ctrl+C broke off: the stream can be read again.
+    in_.clear();
+    if (&in_ == &std::cin) std::clearerr(stdin);
+    if (kind == LineKind::kAnswer) return std::nullopt;
+  }
 }
 
 std::string CommonPrefix(const std::vector<std::string>& candidates) {
@@ -29,15 +71,35 @@ std::string CommonPrefix(const std::vector<std::string>& candidates) {
     const auto differ = std::mismatch(prefix.begin(), prefix.end(), candidate.begin(), candidate.end());
     prefix.erase(differ.first, prefix.end());
   }
+  // Candidates that part inside a letter ("é" and "è" share their first
+  // byte) have in common only what comes before it.
+  std::size_t lead = prefix.size();
+  while (lead > 0 && IsContinuationByte(prefix[lead - 1])) --lead;
+  if (lead > 0) {
+    const auto first = static_cast<unsigned char>(prefix[lead - 1]);
+    const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (prefix.size() - (lead - 1) < length) prefix.erase(lead - 1);
+  }
   return prefix;
 }
 
 #if KEYFOLD_HAVE_LIBEDIT
 namespace {
 
+// The number of letters (code points) in UTF-8 text, which is what the line
+// editor counts when it deletes.
+int LetterCount(const std::string& text) {
+  return int(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+}
+
+// How long a wait for a key goes before it looks for a signal that came
+// just before the wait began: short enough that Ctrl+C seems immediate.
+constexpr int kSignalCheckMs = 100;
+
 class EditLineReader : public LineReader {
  public:
   explicit EditLineReader(std::ostream& out) : out_(out) {
+    CatchSessionSignals();
     history_ = history_init();
     HistEvent event;
     history(history_, &event, H_SETSIZE, 500);
@@ -46,10 +108,15 @@ class EditLineReader : public LineReader {
     el_set(editor_, EL_CLIENTDATA, this);
     el_set(editor_, EL_PROMPT, &EditLineReader::Prompt);
     el_set(editor_, EL_EDITOR, "emacs");
+    // The editor's own handlers put the terminal back in order around a
+    // signal (Ctrl+Z, a resized window) and then pass it on to the session's.
     el_set(editor_, EL_SIGNAL, 1);
+    el_set(editor_, EL_GETCFN, &EditLineReader::ReadLetter);
     el_set(editor_, EL_HIST, history, history_);
-    el_set(editor_, EL_ADDFN, "keyfold-complete", "complete a command or a set name",
-           &EditLineReader::Complete);
+    // Added through the wide interface, which keeps the texts given: the
+    // narrow one copies both and never frees the copies.
+    el_wset(editor_, EL_ADDFN, L"keyfold-complete", L"complete a command or a set name",
+            &EditLineReader::Complete);
     el_set(editor_, EL_BIND, "^I", "keyfold-complete", nullptr);
     // The person's own ~/.editrc, as every libedit program reads it.
     el_source(editor_, nullptr);
@@ -59,7 +126,10 @@ class EditLineReader : public LineReader {
     history_end(history_);
   }
 
-  std::optional<std::string> ReadLine(const std::string& prompt, const Completer& completer) override {
+  std::optional<std::string> ReadLine(const std::string& prompt, const Completer& completer,
+                                      LineKind kind) override {
+    if (SessionEnding(out_)) return std::nullopt;
+    TakeInterrupt();  // pressed while nothing was being read: nothing to interrupt
     // The editor keeps its prompt on one line: what comes before the last
     // line end is written out first.
     const std::size_t lastLine = prompt.rfind('\n');
@@ -67,21 +137,27 @@ class EditLineReader : public LineReader {
     out_ << std::flush;
     prompt_ = lastLine == std::string::npos ? prompt : prompt.substr(lastLine + 1);
     completer_ = &completer;
-    int count = 0;
-    const char* read = el_gets(editor_, &count);
-    completer_ = nullptr;
-    if (read == nullptr || count <= 0) {
-      std::fputs("\n", stdout);
+    while (true) {
+      interrupted_ = false;
+      int count = 0;
+      const char* read = el_gets(editor_, &count);
+      if (read != nullptr && count > 0) {
+        completer_ = nullptr;
+        std::string line(read, std::size_t(count));
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (kind == LineKind::kCommand && line.find_first_not_of(" \t") != std::string::npos) {
+          HistEvent event;
+          history(history_, &event, H_ENTER, line.c_str());
+        }
+        return line;
+      }
+      std::fputs(interrupted_ ? "^C\n" : "\n", stdout);
       std::fflush(stdout);
-      return std::nullopt;
+      if (!interrupted_ || kind == LineKind::kAnswer || !EndRequest().empty()) break;
     }
-    std::string line(read, std::size_t(count));
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.find_first_not_of(" \t") != std::string::npos) {
-      HistEvent event;
-      history(history_, &event, H_ENTER, line.c_str());
-    }
-    return line;
+    completer_ = nullptr;
+    SessionEnding(out_);
+    return std::nullopt;
   }
 
  private:
@@ -91,6 +167,39 @@ class EditLineReader : public LineReader {
     return *static_cast<EditLineReader*>(self);
   }
   static char* Prompt(EditLine* editor) { return Of(editor).prompt_.data(); }
+
+  // The editor's reading of one letter, but a read that a signal broke off
+  // ends the line when the signal was Ctrl+C or a request to end; others (a
+  // resized window) only resume it. UTF-8 is decoded by the locale's rules,
+  // which PrepareConsole made UTF-8.
+  static int ReadLetter(EditLine* editor, wchar_t* letter) {
+    EditLineReader& self = Of(editor);
+    std::mbstate_t state{};
+    while (true) {
+      // A signal that came after the editor's last read and before this one
+      // interrupts no read: it is looked for before each read, and the read
+      // waits only a moment at a time, so none goes unheeded.
+      if (TakeInterrupt()) self.interrupted_ = true;
+      if (self.interrupted_ || !EndRequest().empty()) return -1;
+      pollfd input = {STDIN_FILENO, POLLIN, 0};
+      const int ready = poll(&input, 1, kSignalCheckMs);
+      if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+      char byte = 0;
+      const ssize_t got = read(STDIN_FILENO, &byte, 1);
+      if (got == 0) return 0;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return -1;
+      }
+      const std::size_t used = std::mbrtowc(letter, &byte, 1, &state);
+      if (used == std::size_t(-2)) continue;  // more bytes of this letter to come
+      if (used == std::size_t(-1)) {          // not UTF-8: dropped, as the editor drops it
+        state = std::mbstate_t{};
+        continue;
+      }
+      return 1;
+    }
+  }
 
   static unsigned char Complete(EditLine* editor, int) {
     EditLineReader& self = Of(editor);
@@ -104,8 +213,9 @@ class EditLineReader : public LineReader {
     const bool single = completion.candidates.size() == 1;
     if (common != typed && common.size() >= typed.size()) {
       // A candidate may differ from what was typed before its end, as a
-      // quoted name does: the typed text is replaced.
-      el_deletestr(editor, int(typed.size()));
+      // quoted name does: the typed text is replaced. The editor deletes
+      // letters, not bytes.
+      el_deletestr(editor, LetterCount(typed));
       const std::string insert = common + (single && common.back() != '/' ? " " : "");
       el_insertstr(editor, insert.c_str());
       return CC_REFRESH;
@@ -115,8 +225,9 @@ class EditLineReader : public LineReader {
       return CC_REFRESH;
     }
     // Nothing more in common: list what fits, below the line being edited.
+    // The names come from files: escaped, so that none can drive the terminal.
     std::string list = "\n";
-    for (const std::string& candidate : completion.candidates) list += "  " + candidate + "\n";
+    for (const std::string& candidate : completion.candidates) list += "  " + hostkit::Printable(candidate) + "\n";
     std::fputs(list.c_str(), stdout);
     return CC_REDISPLAY;
   }
@@ -126,6 +237,7 @@ class EditLineReader : public LineReader {
   History* history_ = nullptr;
   std::string prompt_;
   const Completer* completer_ = nullptr;
+  bool interrupted_ = false;  // the last read was broken off by Ctrl+C
 };
 
 }  // namespace

@@ -24,25 +24,44 @@ struct Completion {
 // Gets the line up to the cursor.
 using Completer = std::function<Completion(const std::string& beforeCursor)>;
 
+// What a line is read for, which decides what Ctrl+C does and whether the
+// line joins the history.
+enum class LineKind {
+  // A command at the prompt: Ctrl+C drops what is typed and prompts again,
+  // as a shell does; the line is kept in the history.
+  kCommand,
+  // An answer to a dialog, question or file selector: Ctrl+C cancels (no
+  // line, as at the end of the input); the line, often a name the person
+  // typed, is kept out of the history.
+  kAnswer,
+};
+
 class LineReader {
  public:
   virtual ~LineReader() = default;
   // Shows `prompt` and answers the next line without its end, or nothing at
-  // the end of the input. `completer` serves Tab where the reader edits lines.
-  virtual std::optional<std::string> ReadLine(const std::string& prompt,
-                                              const Completer& completer = {}) = 0;
+  // the end of the input, at a Ctrl+C for an answer, or once the session was
+  // asked to end (SIGTERM, SIGHUP, a closed console; said once, and every
+  // later read answers nothing at once). `completer` serves Tab where the
+  // reader edits lines.
+  virtual std::optional<std::string> ReadLine(const std::string& prompt, const Completer& completer = {},
+                                              LineKind kind = LineKind::kCommand) = 0;
 };
 
-// Lines from `in`; the prompt goes to `out`, and a line end after it when the
-// input ends, so that the transcript ends its last line.
+// Lines from `in`; the prompt goes to `out`. When `in` is not a terminal,
+// which echoes what is typed, the line read is written after the prompt with
+// its line end, so that prompts never run into what follows; when the input
+// ends after a prompt, a line end ends it.
 class StreamLineReader : public LineReader {
  public:
-  StreamLineReader(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
-  std::optional<std::string> ReadLine(const std::string& prompt, const Completer& completer) override;
+  StreamLineReader(std::istream& in, std::ostream& out);
+  std::optional<std::string> ReadLine(const std::string& prompt, const Completer& completer,
+                                      LineKind kind) override;
 
  private:
   std::istream& in_;
   std::ostream& out_;
+  bool echoes_;
 };
 
 // The line editor at the terminal on standard input and output; nothing when
@@ -50,7 +69,7 @@ class StreamLineReader : public LineReader {
 // before every prompt, as the editor writes to the terminal directly.
 std::unique_ptr<LineReader> MakeTerminalLineReader(std::ostream& out);
 
-// The text every candidate begins with.
+// The text every candidate begins with, ending where a UTF-8 letter ends.
 std::string CommonPrefix(const std::vector<std::string>& candidates);
 
 }  // namespace standin
