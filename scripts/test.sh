@@ -16,6 +16,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh || exit 1
 
+# A failing test shows its own output, so that a run's log tells why.
+export CTEST_OUTPUT_ON_FAILURE=1
+
 summaries=()
 failed_steps=()
 passed_total=0
