@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "host/host_container.h"
 #include "host/host_files.h"
 
 namespace {
@@ -79,6 +80,19 @@ bool NamesWindowsDevice(std::string_view name) {
   return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
+// Whether the label of the set file `fileName` (the name without its
+// suffix, in whatever letter case a host may take it in) ends in the marker.
+bool LabelEndsInCheckMark(std::string_view fileName) {
+  constexpr std::string_view kMarker = HOST_MENU_CHECK_MARK;
+  const std::string_view suffix = kDottedSuffix;
+  std::string_view label = fileName;
+  if (label.size() > suffix.size()) {
+    const std::string_view end = label.substr(label.size() - suffix.size());
+    if (end[0] == '.' && SameLetters(end.substr(1), "SHORTCUT")) label.remove_suffix(suffix.size());
+  }
+  return label.size() >= kMarker.size() && label.substr(label.size() - kMarker.size()) == kMarker;
+}
+
 }  // namespace
 
 HostPath SetsFolder() { return UserFolderPart(kSetsFolder); }
@@ -125,6 +139,10 @@ Bool IsBareSetName(const HostString& name, const HostPath& setsFolder) {
   // the dialog and loses the text.
   const HostString fileName = NamedSetFileName(name).GetText();
   if (std::string_view(fileName.GetCStr()).size() > kMaxFileNameBytes) return FALSE;
+  // The set's label is its file's name without the suffix; the host shows a
+  // label ending in the check mark's marker checked, so such a set would
+  // always look like the current one.
+  if (LabelEndsInCheckMark(fileName.GetCStr())) return FALSE;
   // The host's own path rules have the last word: whatever it would turn
   // the name into (another folder, a changed name) is refused.
   const HostPath bareName(name);

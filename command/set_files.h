@@ -64,7 +64,9 @@ HostPath NamedSetFileName(const HostString& name);
 //    device name in any letter case: CON, PRN, AUX, NUL, COM1 to COM9,
 //    LPT1 to LPT9 (and COM and LPT with a superscript 1, 2 or 3). Windows
 //    opens the device for "con.shortcut" as it does for "con";
-//  - the file's name, suffix included, is at most 255 bytes in UTF-8.
+//  - the file's name, suffix included, is at most 255 bytes in UTF-8;
+//  - the set's label, the file's name without its suffix, does not end in
+//    the check mark's marker "&c&": the host would show it checked.
 // Anything else passes as typed: blanks anywhere, punctuation, letters of
 // any script, the reserved names "startup" and "standard". An empty name is
 // not judged here.

@@ -61,6 +61,7 @@ cases=(
   "open|colon, a stream on Windows|a:b"
   "open|question mark|a?b"
   "open|control characters|tab\\there\\x01\\x1b[0m"
+  "open|check mark marker ending the label|ga&c&"
   "open|Windows device|CON"
   "open|Windows device, any case, with a suffix|nul.txt"
   "open|start-up set, answered no|startup"

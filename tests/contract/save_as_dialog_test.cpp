@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         // name itself when it ends in the suffix; a three-byte letter across
         // the limit, though the name has fewer letters than the limit bytes.
         std::string(kLongestAddedTo + 1, 'n'), std::string(kLongestAddedTo + 1, 'n') + ".shortcut",
-        std::string(kLongestAddedTo - 2, 'n') + kEuro),
+        std::string(kLongestAddedTo - 2, 'n') + kEuro,
+        // A label ending in the check mark's marker would always look checked.
+        "ga&c&", "ga&c&.shortcut"),
     [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 struct AcceptedName {
@@ -170,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Near device names, but none.
         AcceptedName{"COM0"}, AcceptedName{"LPT"}, AcceptedName{"lpt10.x"}, AcceptedName{"Nullable"},
         AcceptedName{"#%&!'()[]{}"},
+        // The marker elsewhere than at the label's end.
+        AcceptedName{"a&c&b"}, AcceptedName{"&c& first"}, AcceptedName{"ga&c"},
         // "Набор 1" and "快捷键 v1.0", in UTF-8.
         AcceptedName{"\xD0\x9D\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x80 1"},
         AcceptedName{"\xE5\xBF\xAB\xE6\x8D\xB7\xE9\x94\xAE v1.0"},
