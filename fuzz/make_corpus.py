@@ -80,6 +80,8 @@ SEEDS = {
     "save_hidden": launch() + save_as(b".hidden"),
     "save_windows_names": launch() + bytes([MENU]) + b"".join(typed(n) + bytes([OK]) for n in (
         b"CON", b"nul.txt", b"Com1", b"a:b", b"a?b", b"a*b", b"a|b")) + bytes([CANCEL]) + pick(1000),
+    "save_check_mark": launch() + save_as(b"ga&c&") + save_as(b"ga&c&.shortcut") + save_as(b"gamma") +
+                       listed(0),
     "save_dotted": launch() + save_as(b"Rig v1.2") + save_as(b"Rig v1.3") + listed(0) + listed(1),
     "save_startup_yes": launch(1) + save_as(b"startup", bytes([ANSWER, 1])),
     "save_standard_no_then_yes": launch() + bytes([MENU]) + typed(b"standard") + bytes([OK, ANSWER, 0]) +
