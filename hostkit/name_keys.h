@@ -4,7 +4,9 @@
 // name_order_fallback.cpp); the build picks one.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,13 +20,26 @@ using NameKeyUnit = wchar_t;  // UTF-16, as StrCmpLogicalW takes it
 using NameKeyUnit = char;     // ICU's sort keys, or the names themselves
 #endif
 
+// The start of a key, most significant number first.
+using NameKeyPrefix = std::array<std::uint64_t, 2>;
+
 class NameKeys {
  public:
   explicit NameKeys(std::span<const std::string_view> names);
 
-  // The platform's comparison of names i and j alone: zero where it sees
-  // them as equal.
-  int Compare(std::size_t i, std::size_t j) const;
+  // Name i's key, ended by a zero unit. A sort holds these pointers rather
+  // than indices, which saves a lookup per comparison.
+  const NameKeyUnit* Key(std::size_t i) const { return keys_.data() + starts_[i]; }
+
+  // The start of name i's key, which orders as the keys do wherever two
+  // differ; zero for every name where keys are not compared by their
+  // bytes. Held in a sort's elements, it settles most comparisons of a
+  // large listing without reaching into the keys.
+  NameKeyPrefix Prefix(std::size_t i) const;
+
+  // The platform's comparison of two keys alone: zero where it sees the
+  // names as equal.
+  static int CompareKeys(const NameKeyUnit* a, const NameKeyUnit* b);
 
  private:
   // All keys one after the other, each ended by a zero unit; key i starts

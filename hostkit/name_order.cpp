@@ -1,7 +1,6 @@
 #include "hostkit/name_order.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "hostkit/name_keys.h"
 
@@ -9,7 +8,8 @@ namespace hostkit {
 
 int CompareNames(std::string_view a, std::string_view b) {
   const std::string_view both[] = {a, b};
-  const int order = detail::NameKeys(both).Compare(0, 1);
+  const detail::NameKeys keys(both);
+  const int order = detail::NameKeys::CompareKeys(keys.Key(0), keys.Key(1));
   if (order != 0) return order;
   const int bytes = a.compare(b);
   return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
@@ -17,12 +17,20 @@ int CompareNames(std::string_view a, std::string_view b) {
 
 std::vector<std::size_t> OrderOfNames(std::span<const std::string_view> names) {
   const detail::NameKeys keys(names);
-  std::vector<std::size_t> order(names.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
-    const int byKey = keys.Compare(i, j);
-    return byKey != 0 ? byKey < 0 : names[i] < names[j];
+  struct Placed {
+    detail::NameKeyPrefix prefix;
+    const detail::NameKeyUnit* key;
+    std::size_t index;
+  };
+  std::vector<Placed> placed(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) placed[i] = {keys.Prefix(i), keys.Key(i), i};
+  std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int byKey = detail::NameKeys::CompareKeys(a.key, b.key);
+    return byKey != 0 ? byKey < 0 : names[a.index] < names[b.index];
   });
+  std::vector<std::size_t> order(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) order[i] = placed[i].index;
   return order;
 }
 

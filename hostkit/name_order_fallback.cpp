@@ -51,22 +51,20 @@ int CompareFolded(std::string_view a, std::string_view b) {
 }  // namespace
 
 NameKeys::NameKeys(std::span<const std::string_view> names) {
-  // The keys are the names themselves; one more start marks the end of the
-  // last, since a name's length is not found by its zero here.
-  starts_.reserve(names.size() + 1);
+  // The keys are the names themselves. A file name holds no zero byte; a
+  // name that does is compared up to it here, and by all its bytes after.
+  starts_.reserve(names.size());
   for (std::string_view name : names) {
     starts_.push_back(keys_.size());
     keys_.append(name);
     keys_.push_back('\0');
   }
-  starts_.push_back(keys_.size());
 }
 
-int NameKeys::Compare(std::size_t i, std::size_t j) const {
-  auto name = [this](std::size_t k) {
-    return std::string_view(keys_).substr(starts_[k], starts_[k + 1] - starts_[k] - 1);
-  };
-  return CompareFolded(name(i), name(j));
+NameKeyPrefix NameKeys::Prefix(std::size_t) const { return {}; }
+
+int NameKeys::CompareKeys(const char* a, const char* b) {
+  return CompareFolded(a, b);
 }
 
 }  // namespace hostkit::detail

@@ -82,9 +82,24 @@ NameKeys::NameKeys(std::span<const std::string_view> names) {
   }
 }
 
-int NameKeys::Compare(std::size_t i, std::size_t j) const {
+NameKeyPrefix NameKeys::Prefix(std::size_t i) const {
+  // The first bytes up to the key's zero, big-endian and padded with zeros,
+  // which order as strcmp does.
+  NameKeyPrefix prefix{};
+  const char* key = Key(i);
+  bool ended = false;
+  for (std::uint64_t& part : prefix) {
+    for (std::size_t k = 0; k < sizeof part; ++k) {
+      ended = ended || *key == '\0';
+      part = (part << 8) | (ended ? 0u : static_cast<unsigned char>(*key++));
+    }
+  }
+  return prefix;
+}
+
+int NameKeys::CompareKeys(const char* a, const char* b) {
   // Sort keys compare as unsigned bytes, as strcmp does.
-  const int order = std::strcmp(keys_.c_str() + starts_[i], keys_.c_str() + starts_[j]);
+  const int order = std::strcmp(a, b);
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 

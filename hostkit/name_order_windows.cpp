@@ -28,8 +28,10 @@ NameKeys::NameKeys(std::span<const std::string_view> names) {
   }
 }
 
-int NameKeys::Compare(std::size_t i, std::size_t j) const {
-  return StrCmpLogicalW(keys_.c_str() + starts_[i], keys_.c_str() + starts_[j]);
+NameKeyPrefix NameKeys::Prefix(std::size_t) const { return {}; }
+
+int NameKeys::CompareKeys(const wchar_t* a, const wchar_t* b) {
+  return StrCmpLogicalW(a, b);
 }
 
 }  // namespace hostkit::detail
