@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "hostkit/name_order.h"
@@ -20,8 +19,8 @@ std::vector<std::string> ListNames(const std::filesystem::path& folder) {
   }
   ::closedir(dir);
   // The host lists a folder sorted (FolderOrder::kNatural), so the floor
-  // sorts with the same comparison.
-  std::sort(names.begin(), names.end(), hostkit::NameOrder());
+  // sorts in the same order, each name's key worked out once as there.
+  hostkit::SortNames(names);
   return names;
 }
 

@@ -1,47 +1,48 @@
 #include "hostkit/name_order.h"
 
-#include <cstddef>
+#include <algorithm>
+
+#include "hostkit/name_keys.h"
 
 namespace hostkit {
-namespace {
 
-constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-constexpr unsigned char Folded(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
-
-// The digit runs starting at a[i] and b[j], by value: leading zeros skipped,
-// then the longer run is the larger, then the first digit that differs.
-// Moves i and j past their runs.
-int CompareNumbers(std::string_view a, std::size_t& i, std::string_view b, std::size_t& j) {
-  while (i < a.size() && a[i] == '0') ++i;
-  while (j < b.size() && b[j] == '0') ++j;
-  const std::size_t aStart = i, bStart = j;
-  while (i < a.size() && IsDigit(a[i])) ++i;
-  while (j < b.size() && IsDigit(b[j])) ++j;
-  const std::size_t aLength = i - aStart, bLength = j - bStart;
-  if (aLength != bLength) return aLength < bLength ? -1 : 1;
-  for (std::size_t k = 0; k < aLength; ++k) {
-    if (a[aStart + k] != b[bStart + k]) return a[aStart + k] < b[bStart + k] ? -1 : 1;
-  }
-  return 0;
+int CompareNames(std::string_view a, std::string_view b) {
+  const std::string_view both[] = {a, b};
+  const detail::NameKeys keys(both);
+  const int order = detail::NameKeys::CompareKeys(keys.Key(0), keys.Key(1));
+  if (order != 0) return order;
+  const int bytes = a.compare(b);
+  return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
 }
 
-}  // namespace
-
-int CompareNames(std::string_view a, std::string_view b) noexcept {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[j]);
-    if (IsDigit(x) && IsDigit(y)) {
-      if (const int order = CompareNumbers(a, i, b, j); order != 0) return order;
-      continue;
-    }
-    if (Folded(x) != Folded(y)) return Folded(x) < Folded(y) ? -1 : 1;
-    ++i, ++j;
-  }
-  if (i < a.size()) return 1;
-  if (j < b.size()) return -1;
-  return a.compare(b);
+std::vector<std::size_t> OrderOfNames(std::span<const std::string_view> names) {
+  const detail::NameKeys keys(names);
+  struct Placed {
+    detail::NameKeyPrefix prefix;
+    const detail::NameKeyUnit* key;
+    std::size_t index;
+  };
+  std::vector<Placed> placed(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) placed[i] = {keys.Prefix(i), keys.Key(i), i};
+  std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int byKey = detail::NameKeys::CompareKeys(a.key, b.key);
+    return byKey != 0 ? byKey < 0 : names[a.index] < names[b.index];
+  });
+  std::vector<std::size_t> order(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) order[i] = placed[i].index;
+  return order;
 }
+
+void SortNames(std::vector<std::string>& names) {
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  const std::vector<std::size_t> order = OrderOfNames(views);
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (std::size_t i : order) sorted.push_back(std::move(names[i]));
+  names = std::move(sorted);
+}
+
+bool NameOrderIsThePlatforms() noexcept { return detail::kNameKeysFromPlatform; }
 
 }  // namespace hostkit

@@ -4,7 +4,6 @@
 #include <unistd.h>
 #endif
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -38,7 +37,7 @@ std::vector<std::string> ListSetNames(const fs::path& setsFolder) {
   }
   // By the whole file names, as the host sorts them: "a b.shortcut" comes
   // before "a.shortcut", though "a" alone would come before "a b".
-  std::sort(names.begin(), names.end(), hostkit::NameOrder());
+  hostkit::SortNames(names);
   for (std::string& name : names) name.resize(name.size() - kSetSuffix.size());
   return names;
 }

@@ -107,8 +107,13 @@ bool ListFolder(const fs::path& folder, FolderOrder order, std::string& names,
     std::sort(entries.begin(), entries.end(),
               [&](const auto& a, const auto& b) { return name(a) < name(b); });
   } else if (order == FolderOrder::kNatural) {
-    std::sort(entries.begin(), entries.end(),
-              [&](const auto& a, const auto& b) { return CompareNames(name(a), name(b)) < 0; });
+    std::vector<std::string_view> entryNames;
+    entryNames.reserve(entries.size());
+    for (const KfBrowser::Entry& entry : entries) entryNames.push_back(name(entry));
+    std::vector<KfBrowser::Entry> sorted;
+    sorted.reserve(entries.size());
+    for (std::size_t i : OrderOfNames(entryNames)) sorted.push_back(entries[i]);
+    entries = std::move(sorted);
   }
   return true;
 }

@@ -161,27 +161,55 @@ TEST_F(RefusedRequestTest, APlannedRefusalLeavesNoReason) {
   EXPECT_FALSE(host.LastRefusedRequest().has_value());
 }
 
-TEST(NameOrder, AsAFileManagerShowsNames) {
-  // Each name comes before the next.
-  const std::vector<std::string> ordered = {
-      // Names equal but for letter case or leading zeros: by their bytes.
-      "",        "01",         "1",      "2",         "10",       "apple",    "Banana",
-      "cherry",  "Set 02",     "Set 2",  "set 2",     "Set 2b",   "Set 10",   "Set 10a",
-      "Set 100", "set2",       "x9y",    "x09z",      "x10",      "\xC3\xA9t\xC3\xA9",
-  };
+// Each name in `ordered` comes before the next, by CompareNames and by a
+// sort of a shuffled copy, whose keys are worked out once per name.
+void ExpectInOrder(const std::vector<std::string>& ordered) {
   for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
     EXPECT_LT(hostkit::CompareNames(ordered[i], ordered[i + 1]), 0) << ordered[i] << " | " << ordered[i + 1];
     EXPECT_GT(hostkit::CompareNames(ordered[i + 1], ordered[i]), 0) << ordered[i] << " | " << ordered[i + 1];
   }
   for (const std::string& name : ordered) EXPECT_EQ(hostkit::CompareNames(name, name), 0) << name;
-  // A sort of any arrangement gives the one order (a strict weak order
-  // whose ties are broken).
   std::vector<std::string> shuffled(ordered.rbegin(), ordered.rend());
-  std::rotate(shuffled.begin(), shuffled.begin() + 7, shuffled.end());
-  std::sort(shuffled.begin(), shuffled.end(), hostkit::NameOrder());
+  std::rotate(shuffled.begin(), shuffled.begin() + shuffled.size() / 3, shuffled.end());
+  hostkit::SortNames(shuffled);
   EXPECT_EQ(shuffled, ordered);
-  // Digit runs longer than any integer.
-  EXPECT_LT(hostkit::CompareNames("v99999999999999999999999", "v100000000000000000000000"), 0);
+}
+
+TEST(NameOrder, AsAFileManagerShowsNames) {
+  // The same on every build, the hand-written order's included.
+  ExpectInOrder({
+      // Names equal but for letter case: by their bytes.
+      "", "1", "2", "10", "apple", "Banana", "cherry", "Set 2", "set 2", "Set 2b", "Set 10", "Set 10a",
+      "Set 100",
+      // Digit runs longer than any integer.
+      "v99999999999999999999999", "v100000000000000000000000", "x9y", "x10", "zebra",
+  });
+}
+
+TEST(NameOrder, IsThePlatformsOwnForAccentsZerosAndPunctuation) {
+  if (!hostkit::NameOrderIsThePlatforms()) {
+    GTEST_SKIP() << "this build found no ICU for its target and keeps the hand-written order, "
+                    "which puts accented letters after \"z\"";
+  }
+#ifdef _WIN32
+  // StrCmpLogicalW as Wine, which runs these tests, has it: one letter at a
+  // time, so an accented letter comes after every name with its base
+  // letter at that place; digits before any other character.
+  ExpectInOrder({"apple", "\xC3\x85ngstr\xC3\xB6m", "Banana", "Emile", "Eta", "ezra", "\xC3\x89" "chelle",
+                 "\xC3\xA9mile", "\xC3\xA9t\xC3\xA9", "\xC3\x96lfarben", "set2", "Set 2", "Set 10", "zebra"});
+  // Leading zeros count for nothing (the bytes then decide); punctuation
+  // after the digits; bytes that are not UTF-8 (U+FFFD) before the letters.
+  ExpectInOrder({"007", "7", "x001", "x01", "x1", "x-1", "x_1", "z\xFE", "z\xFF", "zebra"});
+#else
+  // ICU's root collator: accented letters beside their base letter, letter
+  // case ignored.
+  ExpectInOrder({"\xC3\x85ngstr\xC3\xB6m", "apple", "Banana", "\xC3\x89" "chelle", "Emile",
+                 "\xC3\xA9mile", "Eta", "\xC3\xA9t\xC3\xA9", "ezra", "\xC3\x96lfarben", "Set 2",
+                 "Set 10", "set2", "zebra"});
+  // Leading zeros count for nothing (the bytes then decide); punctuation
+  // before the digits; bytes that are not UTF-8 (U+FFFD) after the letters.
+  ExpectInOrder({"007", "7", "x_1", "x-1", "x001", "x01", "x1", "zebra", "z\xFE", "z\xFF"});
+#endif
 }
 
 TEST(NameOrder, TheHostListsAFolderInIt) {

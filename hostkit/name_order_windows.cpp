@@ -1,0 +1,37 @@
+// The order from Explorer's own comparison.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shlwapi.h>
+
+#include "hostkit/name_keys.h"
+
+namespace hostkit::detail {
+
+const bool kNameKeysFromPlatform = true;
+
+NameKeys::NameKeys(std::span<const std::string_view> names) {
+  starts_.reserve(names.size());
+  for (std::string_view name : names) {
+    const std::size_t start = keys_.size();
+    starts_.push_back(start);
+    // Names come from the file system in UTF-16 and were made UTF-8; bytes
+    // that are not UTF-8 become U+FFFD, and the bytes still set such names'
+    // order among themselves. A file name is far below int's range.
+    const int size = static_cast<int>(name.size());
+    const int length = size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, name.data(), size, nullptr, 0);
+    keys_.resize(start + length);
+    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, name.data(), size, keys_.data() + start, length);
+    // StrCmpLogicalW reads up to the zero.
+    keys_.push_back(L'\0');
+  }
+}
+
+NameKeyPrefix NameKeys::Prefix(std::size_t) const { return {}; }
+
+int NameKeys::CompareKeys(const wchar_t* a, const wchar_t* b) {
+  return StrCmpLogicalW(a, b);
+}
+
+}  // namespace hostkit::detail
