@@ -3,7 +3,8 @@
 # sandbox user folder (sandbox/ in the checkout). Arguments go to keyfold-host.
 #
 # Only what running needs is installed and built: the compiler, CMake,
-# pkg-config, libtiff and libedit (the prompt's line editing); the plug-in,
+# pkg-config, libtiff, libedit (the prompt's line editing) and ICU (the
+# order in which sets are listed); the plug-in,
 # its resources and keyfold-host (preset `run`, in build/run). The tests,
 # their toolchains and the benchmark are scripts/test.sh's.
 set -euo pipefail
@@ -13,7 +14,7 @@ step() { printf '==> %s\n' "$*"; }
 
 started=$SECONDS
 step "checking the packages keyfold-host needs"
-scripts/install-deps.sh --only cmake g++ make pkg-config libtiff-dev libedit-dev
+scripts/install-deps.sh --only cmake g++ make pkg-config libtiff-dev libedit-dev libicu-dev
 if [ -f build/run/CMakeCache.txt ]; then
   step "build/run is configured; building what changed"
 else
