@@ -97,10 +97,10 @@ fail() {
 for entry in "${cases[@]}"; do
   IFS='|' read -r kind what format file <<<"$entry"
   if [[ $format == LONG:* ]]; then
-    spec=${format#LONG:}
-    count=${spec%%:*}
+    long=${format#LONG:}
+    count=${long%%:*}
     tail=
-    [ "$spec" != "$count" ] && printf -v tail "${spec#*:}"
+    [ "$long" != "$count" ] && printf -v tail "${long#*:}"
     name=$(head -c "$count" /dev/zero | tr '\0' 'n')$tail
   else
     printf -v name "$format"
