@@ -21,6 +21,17 @@ std::string Joined(const std::vector<std::string>& args) {
   return text;
 }
 
+// `path` as one word of a command line the person can copy: in double
+// quotes, with the escapes a POSIX shell undoes; cmd.exe undoes none, and a
+// Windows path holds no double quote, so there it stands as it is.
+std::string CommandLineWord(const fs::path& path) {
+#ifdef _WIN32
+  return "\"" + path.string() + "\"";
+#else
+  return Quoted(path.string());
+#endif
+}
+
 }  // namespace
 
 PluginRunner::PluginRunner(hostkit::Host& host, hostkit::Session& session, std::ostream& out)
@@ -99,7 +110,7 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
     return {"the user folder has no standard set (" + standard.string() +
                 "); the plug-in needs it and never creates it",
             "missing:" + missing,
-            "keyfold-host --user-folder " + Quoted(host_.UserFolder().string()) +
+            "keyfold-host --user-folder " + CommandLineWord(host_.UserFolder()) +
                 " --complete creates what is missing and replaces no file"};
   }
   // The last answer of each service that can stop a start, since this start.
