@@ -10,6 +10,7 @@
 
 namespace standin {
 
+using hostkit::Printable;
 using hostkit::Quoted;
 namespace fs = std::filesystem;
 
@@ -47,6 +48,7 @@ int32_t PluginRunner::CommandId() const {
 
 bool PluginRunner::Start() {
   recordsAtStart_ = host_.Calls().Forgotten() + host_.Calls().Records().size();
+  problemsSinceStart_ = 0;
   out_ << "keyfold-host: loading " << session_.LibraryFile().string() << "\n";
   const hostkit::Session::Launched launched = session_.Launch();
   running_ = launched.loaded;
@@ -163,13 +165,20 @@ bool PluginRunner::Stop() {
     out_ << "keyfold-host: leak: " << imbalance << "\n";
     clean = false;
   }
-  const auto& problems = host_.Problems();
-  for (; problemsReported_ < problems.size(); ++problemsReported_) {
-    out_ << "keyfold-host: problem: " << problems[problemsReported_] << "\n";
-    clean = false;
-  }
+  ReportNewProblems();
+  if (problemsSinceStart_ != 0) clean = false;
   if (clean) out_ << "keyfold-host: every block of memory and host value was given back\n";
   return clean;
+}
+
+std::size_t PluginRunner::ReportNewProblems() {
+  const auto& problems = host_.Problems();
+  const std::size_t before = problemsReported_;
+  for (; problemsReported_ < problems.size(); ++problemsReported_) {
+    out_ << "keyfold-host: problem: " << Printable(problems[problemsReported_]) << "\n";
+  }
+  problemsSinceStart_ += problemsReported_ - before;
+  return problemsReported_ - before;
 }
 
 }  // namespace standin

@@ -28,6 +28,13 @@ class PluginRunner {
   // the plug-in broke no rule of the interface.
   bool Stop();
 
+  // Prints what went wrong inside the host since the last report: calls it
+  // could not serve (no memory, for one) and rules of the interface the
+  // plug-in broke. Answers how many it printed. A step with any of them did
+  // not go as the plug-in was told: what it built or did is not to be
+  // trusted.
+  std::size_t ReportNewProblems();
+
   // Action 6: sends plug-in message `id`; answers c4d_main's answer.
   int32_t SendMessage(int32_t id) { return session_.Message(id); }
 
@@ -44,6 +51,7 @@ class PluginRunner {
   std::ostream& out_;
   bool running_ = false;
   std::size_t problemsReported_ = 0;
+  std::size_t problemsSinceStart_ = 0;
   std::size_t recordsAtStart_ = 0;  // counted as CallLog::Forgotten() counts
 };
 

@@ -273,6 +273,11 @@ Shell::Outcome Shell::Menu() {
   if (!NeedCommand()) return Outcome::kError;
   hostkit::SubMenu menu;
   const Outcome outcome = AsUserAction([&] { menu = host_.Commands().BuildSubMenu(runner_.CommandId()); });
+  if (hostFailedInAction_) {
+    lastMenu_.clear();
+    out_ << "the sub-menu is not shown: the host failed a request while it was built\n";
+    return outcome;
+  }
   if (!menu.built) {
     lastMenu_.clear();
     out_ << "the sub-menu could not be built (the plug-in answered FALSE); the host shows none\n";
@@ -314,7 +319,10 @@ Shell::Outcome Shell::Pick(int32_t entryId) {
   const Outcome outcome =
       AsUserAction([&] { answer = host_.Commands().RunSubCommand(runner_.CommandId(), entryId); });
   out_ << "picked " << entryId << " " << label << ": "
-       << (answer ? "done" : "failed (the plug-in answered FALSE)") << "\n";
+       << (hostFailedInAction_ ? "failed (the host failed a request)"
+           : answer            ? "done"
+                               : "failed (the plug-in answered FALSE)")
+       << "\n";
   if (outcome != Outcome::kGoOn) return outcome;
   if (failureExpected && answer) return Error("expected pick " + std::to_string(entryId) + " to fail, but it was done");
   // At the prompt a failed pick is only shown; a script that did not say it
@@ -330,7 +338,9 @@ Shell::Outcome Shell::Message(int32_t id) {
   int32_t answer = 0;
   const Outcome outcome = AsUserAction([&] { answer = runner_.SendMessage(id); });
   out_ << "message " << id << ": "
-       << (answer == 1 ? "handled" : "not handled, or failed (the plug-in answered " + std::to_string(answer) + ")")
+       << (hostFailedInAction_ ? "failed (the host failed a request)"
+           : answer == 1       ? "handled"
+                               : "not handled, or failed (the plug-in answered " + std::to_string(answer) + ")")
        << "\n";
   return outcome;
 }
@@ -498,6 +508,7 @@ std::optional<std::vector<hostkit::MenuEntry>> Shell::CurrentMenu() {
   if (!NeedCommand()) return std::nullopt;
   hostkit::SubMenu menu;
   if (AsUserAction([&] { menu = host_.Commands().BuildSubMenu(runner_.CommandId()); }) != Outcome::kGoOn) {
+    if (hostFailedInAction_) Error("the sub-menu could not be built: the host failed a request");
     return std::nullopt;
   }
   if (!menu.built) {
@@ -579,10 +590,15 @@ Shell::Outcome Shell::AsUserAction(const std::function<void()>& action) {
   action();
   files_.Report();
   ReportTableChange(before);
+  // A call the host could not serve still answered the plug-in, empty: a
+  // label, a path or a text it built from that answer may be blank or
+  // wrong, so the whole action counts as failed.
+  hostFailedInAction_ = runner_.ReportNewProblems() != 0;
   if (user_.Unanswered() != unansweredBefore) {
     return Error("queue the user's answers (type, ok, cancel, yes, no, choose) before the pick");
   }
-  return Outcome::kGoOn;
+  // The caller says what failed; the problem itself is printed above.
+  return hostFailedInAction_ ? Outcome::kError : Outcome::kGoOn;
 }
 
 }  // namespace standin

@@ -100,7 +100,9 @@ class Shell {
   // The bindings of a set named at the prompt, or an error said.
   std::optional<std::vector<hostkit::Shortcut>> Bindings(const NamedSet& set, const std::string& command);
   // Runs one user action in the plug-in and reports what it did to the
-  // host's table and whether it left a question unanswered.
+  // host's table, whether it left a question unanswered, and every call
+  // the host could not serve in it (then the action failed, whatever the
+  // plug-in answered, and hostFailedInAction_ is set).
   Outcome AsUserAction(const std::function<void()>& action);
   // Says so when the host's table is no longer `before`.
   void ReportTableChange(const hostkit::ShortcutTable& before);
@@ -115,6 +117,7 @@ class Shell {
   HostTableFile& tableFile_;
   FileActivity& files_;
   std::vector<hostkit::MenuEntry> lastMenu_;
+  bool hostFailedInAction_ = false;
   bool restartLeaked_ = false;
   bool restartNotStarted_ = false;
   bool writeFailed_ = false;

@@ -1,5 +1,7 @@
 #include "hostkit/tables/service.h"
 
+#include <new>
+
 namespace hostkit::detail {
 
 std::string Bool(KfBool value) { return value != 0 ? "TRUE" : "FALSE"; }
@@ -47,6 +49,8 @@ void ReportThrown(const char* name) noexcept {
       throw;
     } catch (const Violation& violation) {
       ReportProblem(*host, name, violation.what());
+    } catch (const std::bad_alloc&) {
+      ReportProblem(*host, name, "the host had no memory for this call; it answered empty");
     } catch (const std::exception& failure) {
       ReportProblem(*host, name, std::string("host failure: ") + failure.what());
     }

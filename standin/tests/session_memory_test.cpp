@@ -1,6 +1,7 @@
 // keyfold-host's memory over a long session: the peak does not grow with
 // the number of commands it runs or of host calls they make. Measured as
-// the peak resident memory of the whole program, from the system.
+// the peak resident memory of the whole program, from the system. And
+// when the host has no memory for a call, the step fails and says so.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -83,6 +84,33 @@ TEST_F(SessionMemory, TwentyMenusOverAHundredThousandSetsPeakAsOneDoes) {
   ASSERT_GT(one, 0);
   ASSERT_GT(twenty, 0);
   EXPECT_LE(double(twenty), kAllowedGrowth * double(one)) << one << " KiB for 1 menu, " << twenty << " for 20";
+}
+
+// The plug-in asks the host for about 1 GiB of text, under a limit of
+// 384 MiB of address space: the host cannot serve that call, answers it
+// empty, and the plug-in goes on as if it had been served.
+TEST_F(SessionMemory, ACallTheHostHasNoMemoryForFailsItsStep) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+  ASSERT_EQ(Run("").status, 0);
+  plugin_ = KEYFOLD_STARVING_PLUGIN_DIR;
+  environment_ = "ulimit -v 393216 && ";
+  const std::string noMemory = "keyfold-host: problem: string.Insert: the host had no memory for this call; it answered empty";
+  const struct {
+    std::string script;
+    std::string failure;
+  } cases[] = {
+      {"menu\n", "the sub-menu is not shown: the host failed a request while it was built"},
+      {"pick 1\n", "picked 1 (not in the last menu shown): failed (the host failed a request)"},
+  };
+  for (const auto& c : cases) {
+    const Result result = Run(c.script);
+    // The step failed (1), and the host could not serve a call (4).
+    EXPECT_EQ(result.status, 4) << Dump(result);
+    EXPECT_TRUE(result.Says(noMemory)) << Dump(result);
+    EXPECT_TRUE(result.Says(c.failure)) << Dump(result);
+    EXPECT_TRUE(result.Says("keyfold-host: line 1: the script stops here")) << Dump(result);
+    EXPECT_FALSE(result.Mentions("Entry")) << "a label built from an empty answer was shown\n" << Dump(result);
+  }
 }
 
 }  // namespace
