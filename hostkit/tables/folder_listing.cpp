@@ -93,8 +93,8 @@ bool ReadFolder(const fs::path& folder, std::string& names, std::vector<KfBrowse
 // Copies the names into a new buffer in the order of `entries`. The
 // iterator then reads them one after the other: in the order the folder
 // gave them, a sorted listing of 100,000 names reached all over a buffer
-// larger than the processor's caches, and fetching names cost a sub-menu
-// build a sixth of its time.
+// larger than the processor's caches, and fetching the names took 8% of a
+// sub-menu build.
 void LayOutInOrder(std::string& names, std::vector<KfBrowser::Entry>& entries) {
   std::string ordered;
   ordered.reserve(names.size());
