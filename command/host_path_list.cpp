@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "host/host_memory.h"
+#include "host/services.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ constexpr Int32 FIRST_CAPACITY = 4;
 
 HostPathList::~HostPathList() { Clear(); }
 
-Bool HostPathList::Append(HostPath path) {
-  if (count == capacity && !Grow()) return FALSE;
+bool HostPathList::Append(HostPath path) {
+  if (count == capacity && !Grow()) return false;
   ::new (static_cast<void*>(entries + count)) HostPath(std::move(path));
   ++count;
-  return TRUE;
+  return true;
 }
 
 void HostPathList::Clear() {
@@ -29,12 +29,12 @@ void HostPathList::Clear() {
   capacity = 0;
 }
 
-Bool HostPathList::Grow() {
-  if (capacity > INT32_MAX / 2) return FALSE;
+bool HostPathList::Grow() {
+  if (capacity > INT32_MAX / 2) return false;
   const Int32 newCapacity = capacity == 0 ? FIRST_CAPACITY : capacity * 2;
-  if (static_cast<size_t>(newCapacity) > SIZE_MAX / sizeof(HostPath)) return FALSE;
+  if (static_cast<size_t>(newCapacity) > SIZE_MAX / sizeof(HostPath)) return false;
   auto* newEntries = static_cast<HostPath*>(HostAlloc(static_cast<size_t>(newCapacity) * sizeof(HostPath)));
-  if (newEntries == nullptr) return FALSE;
+  if (newEntries == nullptr) return false;
   // Moving hands each entry's host handle over; nothing is copied in the host.
   for (Int32 i = 0; i < count; ++i) {
     ::new (static_cast<void*>(newEntries + i)) HostPath(std::move(entries[i]));
@@ -43,5 +43,5 @@ Bool HostPathList::Grow() {
   HostFree(entries);
   entries = newEntries;
   capacity = newCapacity;
-  return TRUE;
+  return true;
 }

@@ -3,14 +3,13 @@
 //
 // Storage grows geometrically (four entries first, then doubling), so a long
 // run of appends copies each entry a bounded number of times. An append that
-// cannot get memory reports FALSE and leaves the list as it was. Not copyable;
+// cannot get memory reports false and leaves the list as it was. Not copyable;
 // use on the host's user-interface thread only.
 #pragma once
 
 #include <cstddef>
 
-#include "host/host_path.h"
-#include "host/host_types.h"
+#include "host/values.h"
 
 class HostPathList {
  public:
@@ -23,14 +22,14 @@ class HostPathList {
   // Entry `index`, 0 <= index < GetCount().
   const HostPath& At(Int32 index) const { return entries[index]; }
   // Appends `path` (pass an rvalue to hand its host value over rather than
-  // copy it); FALSE, with the list unchanged, when there was no memory to
+  // copy it); false, with the list unchanged, when there was no memory to
   // grow it.
-  Bool Append(HostPath path);
+  bool Append(HostPath path);
   // Destroys every entry and gives the storage back.
   void Clear();
 
  private:
-  Bool Grow();
+  bool Grow();
 
   HostPath* entries = nullptr;
   Int32 count = 0;

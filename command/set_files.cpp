@@ -3,22 +3,21 @@
 #include <cstddef>
 #include <string_view>
 
-#include "host/host_container.h"
-#include "host/host_files.h"
+#include "host/services.h"
 
 namespace {
 
-constexpr char kSetsFolder[] = "shortcuts";
+constexpr char SETS_FOLDER[] = "shortcuts";
 // The set suffix with its dot, and without it.
-constexpr char kDottedSuffix[] = ".shortcut";
-constexpr const char* kSuffix = kDottedSuffix + 1;
-constexpr char kStartupName[] = "startup";
-constexpr char kStandardName[] = "standard";
+constexpr char DOTTED_SET_SUFFIX[] = ".shortcut";
+constexpr const char* SET_SUFFIX = DOTTED_SET_SUFFIX + 1;
+constexpr char STARTUP_NAME[] = "startup";
+constexpr char STANDARD_NAME[] = "standard";
 // The longest file name a set may have, in bytes of UTF-8: the limit of the
 // common Linux file systems. It keeps a name within NTFS's 255 UTF-16 units
 // as well, since no text has more UTF-16 units than UTF-8 bytes, so a set
 // saved on one system can be kept in a folder shared with the other.
-constexpr std::size_t kMaxFileNameBytes = 255;
+constexpr std::size_t MAX_FILE_NAME_BYTES = 255;
 
 // `name` with the set suffix set.
 HostPath ReservedName(const char* name) {
@@ -38,7 +37,7 @@ HostPath ReservedFileIn(const HostPath& folder, const char* name) {
 
 // <user folder>/<folder>
 HostPath UserFolderPart(const char* folder) {
-  HostPath path = HostGetFolder(HOST_FOLDER_USER);
+  HostPath path = HostGetFolder(KF_FOLDER_USER);
   path.Join(HostPath(folder));
   return path;
 }
@@ -46,9 +45,9 @@ HostPath UserFolderPart(const char* folder) {
 // Bytes that no Windows file name holds, the separators of both systems
 // among them; every byte below 32 is a control character.
 bool HoldsForbiddenByte(std::string_view name) {
-  constexpr std::string_view kForbidden = "<>:\"|?*/\\";
+  constexpr std::string_view FORBIDDEN = "<>:\"|?*/\\";
   for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 32 || kForbidden.find(c) != std::string_view::npos) return true;
+    if (static_cast<unsigned char>(c) < 32 || FORBIDDEN.find(c) != std::string_view::npos) return true;
   }
   return false;
 }
@@ -83,25 +82,25 @@ bool NamesWindowsDevice(std::string_view name) {
 // Whether the label of the set file `fileName` (the name without its
 // suffix, in whatever letter case a host may take it in) ends in the marker.
 bool LabelEndsInCheckMark(std::string_view fileName) {
-  constexpr std::string_view kMarker = HOST_MENU_CHECK_MARK;
-  const std::string_view suffix = kDottedSuffix;
+  constexpr std::string_view MARKER = KF_MENU_CHECK_MARK;
+  const std::string_view suffix = DOTTED_SET_SUFFIX;
   std::string_view label = fileName;
   if (label.size() > suffix.size()) {
     const std::string_view end = label.substr(label.size() - suffix.size());
     if (end[0] == '.' && SameLetters(end.substr(1), "SHORTCUT")) label.remove_suffix(suffix.size());
   }
-  return label.size() >= kMarker.size() && label.substr(label.size() - kMarker.size()) == kMarker;
+  return label.size() >= MARKER.size() && label.substr(label.size() - MARKER.size()) == MARKER;
 }
 
 }  // namespace
 
-HostPath SetsFolder() { return UserFolderPart(kSetsFolder); }
+HostPath SetsFolder() { return UserFolderPart(SETS_FOLDER); }
 
-HostPath StartupSetName() { return ReservedName(kStartupName); }
-HostPath StandardSetName() { return ReservedName(kStandardName); }
+HostPath StartupSetName() { return ReservedName(STARTUP_NAME); }
+HostPath StandardSetName() { return ReservedName(STANDARD_NAME); }
 
-HostPath StartupSetFileIn(const HostPath& setsFolder) { return ReservedFileIn(setsFolder, kStartupName); }
-HostPath StandardSetFileIn(const HostPath& setsFolder) { return ReservedFileIn(setsFolder, kStandardName); }
+HostPath StartupSetFileIn(const HostPath& setsFolder) { return ReservedFileIn(setsFolder, STARTUP_NAME); }
+HostPath StandardSetFileIn(const HostPath& setsFolder) { return ReservedFileIn(setsFolder, STANDARD_NAME); }
 
 HostPath StartupSetFile() { return StartupSetFileIn(SetsFolder()); }
 HostPath StandardSetFile() { return StandardSetFileIn(SetsFolder()); }
@@ -113,7 +112,7 @@ HostPath HostTableFile() {
   return file;
 }
 
-HostString SetSuffix() { return HostString(kSuffix); }
+HostString SetSuffix() { return HostString(SET_SUFFIX); }
 
 HostPath NamedSetFileName(const HostString& name) {
   // The host's own test, so that the file is the one its catalogue lists
@@ -122,27 +121,27 @@ HostPath NamedSetFileName(const HostString& name) {
   if (typed.HasSuffix(SetSuffix())) return typed;
   // Added, not set: the host's SetSuffix would replace whatever follows the
   // name's last dot.
-  return HostPath(name + HostString(kDottedSuffix));
+  return HostPath(name + HostString(DOTTED_SET_SUFFIX));
 }
 
-Bool IsBareSetName(const HostString& name, const HostPath& setsFolder) {
+bool IsBareSetName(const HostString& name, const HostPath& setsFolder) {
   // A C string shorter than the host's text ends at a NUL inside it, which
   // would cut the file's name short: refused like any control character.
   const std::string_view text(name.GetCStr());
-  if (static_cast<Int32>(text.size()) != name.GetLength()) return FALSE;
+  if (static_cast<Int32>(text.size()) != name.GetLength()) return false;
   // A dot-file would be saved but, hidden by the host, never listed.
-  if (text.empty() || text[0] == '.') return FALSE;
+  if (text.empty() || text[0] == '.') return false;
   // A sets folder may be shared with Windows, so its rules count on every
   // build.
-  if (HoldsForbiddenByte(text) || NamesWindowsDevice(text)) return FALSE;
+  if (HoldsForbiddenByte(text) || NamesWindowsDevice(text)) return false;
   // Too long a name would pass here and fail only at the save, which closes
   // the dialog and loses the text.
   const HostString fileName = NamedSetFileName(name).GetText();
-  if (std::string_view(fileName.GetCStr()).size() > kMaxFileNameBytes) return FALSE;
+  if (std::string_view(fileName.GetCStr()).size() > MAX_FILE_NAME_BYTES) return false;
   // The set's label is its file's name without the suffix; the host shows a
   // label ending in the check mark's marker checked, so such a set would
   // always look like the current one.
-  if (LabelEndsInCheckMark(fileName.GetCStr())) return FALSE;
+  if (LabelEndsInCheckMark(fileName.GetCStr())) return false;
   // The host's own path rules have the last word: whatever it would turn
   // the name into (another folder, a changed name) is refused.
   const HostPath bareName(name);

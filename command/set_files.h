@@ -11,9 +11,7 @@
 // calling hook. User-interface thread only.
 #pragma once
 
-#include "host/host_path.h"
-#include "host/host_string.h"
-#include "host/host_types.h"
+#include "host/values.h"
 
 // <user folder>/shortcuts
 HostPath SetsFolder();
@@ -49,7 +47,7 @@ HostString SetSuffix();
 // its suffix, the set's label, is the name again.
 HostPath NamedSetFileName(const HostString& name);
 
-// TRUE when the file of `name` (NamedSetFileName) is one visible, plain
+// True when the file of `name` (NamedSetFileName) is one visible, plain
 // file directly in `setsFolder` on every system that may share that folder
 // (the rule is the same on every build):
 //  - no separator of either system ("/", "\") and, through the host's own
@@ -70,4 +68,4 @@ HostPath NamedSetFileName(const HostString& name);
 // Anything else passes as typed: blanks anywhere, punctuation, letters of
 // any script, the reserved names "startup" and "standard". An empty name is
 // not judged here.
-Bool IsBareSetName(const HostString& name, const HostPath& setsFolder);
+bool IsBareSetName(const HostString& name, const HostPath& setsFolder);

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "command/set_files.h"
-#include "host/host_browse_files.h"
-#include "host/host_string.h"
+#include "host/services.h"
+#include "host/values.h"
 
 Shortcuts::Shortcuts()
     : setsFolder(SetsFolder()),
@@ -15,12 +15,12 @@ Shortcuts::Shortcuts()
 // Members go in reverse order of declaration: the paths, then savedSets.
 Shortcuts::~Shortcuts() = default;
 
-Bool Shortcuts::RescanSets() {
+bool Shortcuts::RescanSets() {
   savedSets.Clear();
   HostBrowseFiles browser;
-  if (!browser.IsValid()) return FALSE;
+  if (!browser.IsValid()) return false;
   // A missing or unreadable folder simply lists nothing.
-  browser.Init(setsFolder, 0);
+  browser.Init(setsFolder, KF_BROWSE_ALL);
 
   const HostPath startupName = StartupSetName();
   const HostPath standardName = StandardSetName();
@@ -35,7 +35,7 @@ Bool Shortcuts::RescanSets() {
     if (!name.HasSuffix(setSuffix)) continue;
     HostPath entry(setsFolder);
     entry.Join(name);
-    if (!savedSets.Append(std::move(entry))) return FALSE;
+    if (!savedSets.Append(std::move(entry))) return false;
   }
-  return TRUE;
+  return true;
 }

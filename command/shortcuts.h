@@ -9,10 +9,8 @@
 
 #include "command/host_path_list.h"
 #include "command/shortcuts_ids.h"
-#include "host/command_data.h"
-#include "host/host_container.h"
-#include "host/host_path.h"
-#include "host/host_types.h"
+#include "host/command.h"
+#include "host/values.h"
 
 class Shortcuts : public CommandData {
  public:
@@ -20,22 +18,24 @@ class Shortcuts : public CommandData {
   Shortcuts();
   ~Shortcuts() override;
 
-  Bool RunSubCommand(void* context, Int32 id) override;
-  Bool BuildSubMenu(void* context, HostContainer& menu) override;
+  bool RunSubCommand(void* context, Int32 id) override;
+  bool BuildSubMenu(void* context, HostContainer& menu) override;
+  // Shows the one error message (IDS_ERROR).
+  void ReportFailure() override;
 
   // Rebuilds savedSets from the sets folder, in the order the host lists it.
-  // FALSE when the host gave no folder iterator (the list is then empty) or
+  // False when the host gave no folder iterator (the list is then empty) or
   // the list could not grow (it keeps what was appended before).
-  Bool RescanSets();
+  bool RescanSets();
 
  private:
-  // The sub-commands: FALSE when a failure is to be reported to the user.
-  Bool SaveSetAs();
-  Bool LoadSetFromFile();
-  Bool StoreStartupSet();
-  Bool LoadStartupSet();
-  Bool LoadStandardSet();
-  Bool LoadListedSet(Int32 id);
+  // The sub-commands: false when a failure is to be reported to the user.
+  bool SaveSetAs();
+  bool LoadSetFromFile();
+  bool StoreStartupSet();
+  bool LoadStartupSet();
+  bool LoadStandardSet();
+  bool LoadListedSet(Int32 id);
 
   // Full paths of the sets in setsFolder other than the reserved ones, as
   // the last RescanSets found them; entry k is sub-menu id 2000 + k.

@@ -7,14 +7,12 @@
 #include "command/set_files.h"
 #include "command/shortcuts.h"
 #include "dialog/shortcut_file_dialog.h"
-#include "host/host_files.h"
-#include "host/host_message_boxes.h"
-#include "host/host_resources.h"
-#include "host/host_shortcut_table.h"
+#include "host/resources.h"
+#include "host/services.h"
 #include "res/resource_ids.h"
 
-Bool Shortcuts::RunSubCommand(void* /*context*/, Int32 id) {
-  Bool done = TRUE;
+bool Shortcuts::RunSubCommand(void* /*context*/, Int32 id) {
+  bool done = true;
   switch (id) {
     case SUBID_SAVE_AS:
       done = SaveSetAs();
@@ -33,61 +31,67 @@ Bool Shortcuts::RunSubCommand(void* /*context*/, Int32 id) {
       break;
     default:
       // The separator and any other id below the saved sets name nothing.
-      if (id < SUBID_FIRST_SAVED) return TRUE;
+      if (id < SUBID_FIRST_SAVED) return true;
       done = LoadListedSet(id);
       break;
   }
-  if (done) return TRUE;
-  HostMessage(HostLoadString(IDS_ERROR));
-  return FALSE;
+  if (done) return true;
+  ReportFailure();
+  return false;
 }
 
-Bool Shortcuts::SaveSetAs() {
-  if (!HostFileExists(setsFolder, TRUE)) return FALSE;
+void Shortcuts::ReportFailure() { HostMessage(HostLoadString(IDS_ERROR)); }
+
+bool Shortcuts::SaveSetAs() {
+  if (!HostFolderExists(setsFolder)) return false;
   ShortcutFileDialog dialog(setsFolder);
   // A failed save inside the dialog was reported there; it ends with an
   // empty saved name, which then marks no entry.
-  if (dialog.Open(-1, -1, 0, 0)) currentSet = dialog.SavedName();
-  return TRUE;
+  if (dialog.Open(KF_WINDOW_CENTRE, KF_WINDOW_CENTRE, KF_WINDOW_LAYOUT_SIZE, KF_WINDOW_LAYOUT_SIZE)) {
+    currentSet = dialog.SavedName();
+  }
+  return true;
 }
 
-Bool Shortcuts::LoadSetFromFile() {
+bool Shortcuts::LoadSetFromFile() {
   HostPath chosen;
-  if (!HostSelectFile(chosen, 0, 0, HostLoadString(IDS_SELECT_FILE_TITLE))) return TRUE;
+  if (!HostSelectFile(chosen, KF_SELECT_OPEN, KF_SELECT_DEFAULT, HostLoadString(IDS_SELECT_FILE_TITLE))) {
+    return true;
+  }
   // The check mark stays where it was: a file from anywhere is no listed set.
-  return HostLoadShortcutSet(chosen, HOST_SHORTCUTS_REPLACE);
+  return HostLoadShortcutSet(chosen, KF_SHORTCUTS_REPLACE);
 }
 
-Bool Shortcuts::StoreStartupSet() {
+bool Shortcuts::StoreStartupSet() {
   const HostPath startupName = StartupSetName();
-  if (HostFileExists(startupSetFile, FALSE) &&
+  if (HostFileExists(startupSetFile) &&
       !HostQuestion(HostLoadString(IDS_ASK_OVERWRITE_STARTUP))) {
-    return TRUE;
+    return true;
   }
   currentSet = startupName;
   return HostSaveShortcutSet(startupSetFile);
 }
 
-Bool Shortcuts::LoadStartupSet() {
+bool Shortcuts::LoadStartupSet() {
   // Only moves the check mark: the start-up set reaches the host's table at
   // launch (plug-in message 1001), not from here.
-  if (!HostFileExists(startupSetFile, FALSE)) return FALSE;
+  if (!HostFileExists(startupSetFile)) return false;
   currentSet = StartupSetName();
-  return TRUE;
+  return true;
 }
 
-Bool Shortcuts::LoadStandardSet() {
-  if (!HostFileExists(standardSetFile, FALSE)) return FALSE;
+bool Shortcuts::LoadStandardSet() {
+  if (!HostFileExists(standardSetFile)) return false;
   currentSet = StandardSetName();
-  return HostLoadShortcutSet(standardSetFile, HOST_SHORTCUTS_REPLACE);
+  return HostLoadShortcutSet(standardSetFile, KF_SHORTCUTS_REPLACE);
 }
 
-Bool Shortcuts::LoadListedSet(Int32 id) {
+bool Shortcuts::LoadListedSet(Int32 id) {
   // Ids address the list as the last sub-menu build left it; one beyond its
   // end (the host's menu and the list out of step) names no set.
   const Int32 index = id - SUBID_FIRST_SAVED;
-  if (index < 0 || index >= savedSets.GetCount()) return FALSE;
+  if (index < 0 || index >= savedSets.GetCount()) return false;
   const HostPath& file = savedSets.At(index);
   currentSet = file.GetFilePart();
-  return HostLoadShortcutSet(file, HOST_SHORTCUTS_REPLACE);
+  return HostLoadShortcutSet(file, KF_SHORTCUTS_REPLACE);
 }

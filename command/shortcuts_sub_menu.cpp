@@ -4,35 +4,35 @@
 
 #include "command/set_files.h"
 #include "command/shortcuts.h"
-#include "host/host_files.h"
-#include "host/host_resources.h"
-#include "host/host_string.h"
+#include "host/resources.h"
+#include "host/services.h"
+#include "host/values.h"
 #include "res/resource_ids.h"
 
 namespace {
 
 // The host shows a label ending in the marker with a check mark instead.
 // An unmarked label is handed on as it is, without a copy in the host.
-HostString Marked(HostString label, Bool isCurrent) {
+HostString Marked(HostString label, bool isCurrent) {
   if (!isCurrent) return label;
-  return label + HostString(HOST_MENU_CHECK_MARK);
+  return label + HostString(KF_MENU_CHECK_MARK);
 }
 
 }  // namespace
 
-Bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
-  if (!RescanSets()) return FALSE;
+bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
+  if (!RescanSets()) return false;
   const Int32 savedCount = savedSets.GetCount();
   const HostPath startupName = StartupSetName();
   const HostPath standardName = StandardSetName();
   // An entry the host had no memory for is missing from the menu; the build
-  // then answers FALSE, as for any allocation that failed.
-  Bool stored = TRUE;
+  // then answers false, as for any allocation that failed.
+  bool stored = true;
   auto store = [&](Int32 id, const HostString& label) {
-    if (!menu.SetString(id, label)) stored = FALSE;
+    if (!menu.SetString(id, label)) stored = false;
   };
 
-  if (HostFileExists(startupSetFile, FALSE)) {
+  if (HostFileExists(startupSetFile)) {
     HostString startupLabel = HostLoadString(IDS_STARTUP_SET);
     store(SUBID_STARTUP, Marked(std::move(startupLabel), currentSet.IsEqual(startupName)));
   }
@@ -45,22 +45,22 @@ Bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
   HostString label;
   for (Int32 k = 0; k < savedCount; ++k) {
     savedSets.At(k).GetFilePart(name);
-    const Bool isCurrent = currentSet.IsEqual(name);
+    const bool isCurrent = currentSet.IsEqual(name);
     name.ClearSuffix();
     name.GetText(label);
     if (isCurrent) {
-      store(SUBID_FIRST_SAVED + k, Marked(label, TRUE));
+      store(SUBID_FIRST_SAVED + k, Marked(label, true));
     } else {
       store(SUBID_FIRST_SAVED + k, label);
     }
   }
 
-  if (HostFileExists(standardSetFile, FALSE)) {
+  if (HostFileExists(standardSetFile)) {
     HostString standardLabel = HostLoadString(IDS_STANDARD_SET);
     store(SUBID_STANDARD, Marked(std::move(standardLabel), currentSet.IsEqual(standardName)));
   }
 
-  store(HOST_MENU_SEPARATOR, HostString());
+  store(KF_MENU_SEPARATOR, HostString());
   store(SUBID_LOAD_FILE, HostLoadString(IDS_LOAD_FROM_FILE));
   store(SUBID_SAVE_AS, HostLoadString(IDS_SAVE_AS));
   store(SUBID_STORE_STARTUP, HostLoadString(IDS_STORE_STARTUP));

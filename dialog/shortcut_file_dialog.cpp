@@ -3,33 +3,31 @@
 #include <utility>
 
 #include "command/set_files.h"
-#include "host/host_files.h"
-#include "host/host_message_boxes.h"
-#include "host/host_resources.h"
-#include "host/host_shortcut_table.h"
-#include "host/host_string.h"
+#include "host/resources.h"
+#include "host/services.h"
+#include "host/values.h"
 #include "res/resource_ids.h"
 
-ShortcutFileDialog::ShortcutFileDialog(HostPath folder) : setsFolder(std::move(folder)), done(FALSE) {}
+ShortcutFileDialog::ShortcutFileDialog(HostPath folder) : setsFolder(std::move(folder)), done(false) {}
 
-Bool ShortcutFileDialog::OnCreateLayout() {
-  if (!GeModalDialog::OnCreateLayout()) return FALSE;
-  return HostLoadDialogResource(*this, DLG_SHORTCUT_FILE, 0);
+bool ShortcutFileDialog::OnCreateLayout() {
+  if (!GeModalDialog::OnCreateLayout()) return false;
+  return HostLoadDialogResource(*this, DLG_SHORTCUT_FILE, KF_LAYOUT_DEFAULT);
 }
 
-Bool ShortcutFileDialog::OnInitValues() { return GeModalDialog::OnInitValues(); }
+bool ShortcutFileDialog::OnInitValues() { return GeModalDialog::OnInitValues(); }
 
-Bool ShortcutFileDialog::OnCommand(Int32 id, const void* /*message*/) {
+bool ShortcutFileDialog::OnCommand(Int32 id, const void* /*message*/) {
   // Cancel needs nothing here: GeModalDialog closes on it.
-  if (id == COMMAND_OK) SaveFromNameField();
-  return TRUE;
+  if (id == KF_COMMAND_OK) SaveFromNameField();
+  return true;
 }
 
-Bool ShortcutFileDialog::OnAskClose() { return done ? FALSE : TRUE; }
+bool ShortcutFileDialog::OnAskClose() { return !done; }
 
 void ShortcutFileDialog::SaveFromNameField() {
   // A refused attempt leaves the dialog open with the text as typed.
-  done = FALSE;
+  done = false;
   const HostString text = HostGetFieldText(*this, EDIT_SET_NAME);
   if (!text.Content()) return;
   if (!IsBareSetName(text, setsFolder)) return;
@@ -40,13 +38,13 @@ void ShortcutFileDialog::SaveFromNameField() {
   const HostPath fileName = NamedSetFileName(text);
   HostPath target(setsFolder);
   target.Join(fileName);
-  if (HostFileExists(target, FALSE) && !HostQuestion(HostLoadString(IDS_ASK_OVERWRITE))) return;
+  if (HostFileExists(target) && !HostQuestion(HostLoadString(IDS_ASK_OVERWRITE))) return;
 
   if (!HostSaveShortcutSet(target)) {
     HostMessage(HostLoadString(IDS_ERROR));
-    done = TRUE;
+    done = true;
     return;
   }
   savedName = fileName;
-  done = TRUE;
+  done = true;
 }

@@ -6,20 +6,19 @@
 // failed save itself and then closes.
 #pragma once
 
-#include "host/ge_modal_dialog.h"
-#include "host/host_path.h"
-#include "host/host_types.h"
+#include "host/dialog.h"
+#include "host/values.h"
 
 class ShortcutFileDialog : public GeModalDialog {
  public:
   explicit ShortcutFileDialog(HostPath folder);
   ~ShortcutFileDialog() override = default;
 
-  Bool OnCreateLayout() override;
-  Bool OnInitValues() override;
-  Bool OnCommand(Int32 id, const void* message) override;
-  // Keeps the window open (TRUE) until an OK attempt has ended.
-  Bool OnAskClose() override;
+  bool OnCreateLayout() override;
+  bool OnInitValues() override;
+  bool OnCommand(Int32 id, const void* message) override;
+  // Keeps the window open (true) until an OK attempt has ended.
+  bool OnAskClose() override;
 
   // The saved set's bare file name (see NamedSetFileName); empty unless a
   // save succeeded.
@@ -31,7 +30,7 @@ class ShortcutFileDialog : public GeModalDialog {
 
   HostPath setsFolder;
   HostPath savedName;
-  // TRUE once an OK attempt has ended, saved or reported; FALSE while the
+  // True once an OK attempt has ended, saved or reported; false while the
   // dialog is to stay open.
-  Bool done;
+  bool done;
 };

@@ -7,21 +7,27 @@ each an operation byte and its arguments. The seeds start the plug-in as a
 host does and then reach every sub-command, the save-as dialog with names
 that must be refused, and the host's refusals, so that fuzzing starts from
 sessions that go deep.
+
+A refusal names its function as records and plans do ("memory.Alloc"), never
+by a place in a list, so a seed keeps its meaning when the interface gains a
+function. The names are checked against hostkit/table_functions.h, the one
+list of the table's functions: each must be one that any host may refuse.
 """
 import os
+import re
 import shutil
 
 INIT, START, END, ACTION, MESSAGE, MENU, PICK, TYPE, OK, CANCEL, CLOSE, ANSWER, CHOOSE, FAULT, CLEAR, FILES = range(16)
-FUNCTIONS = [
-    "memory.Alloc", "path.Create", "path.CreateFromText", "path.CreateFromString", "path.Copy",
-    "string.Create", "string.CreateFromText", "string.Copy", "container.SetString", "file.GetFolder",
-    "file.FileExists", "file.CopyFile", "file.SelectFile", "browser.Create", "browser.Init",
-    "browser.Next", "browser.IsFolder", "browser.IsHidden", "browser.IsPackage", "browser.GetFileName",
-    "message.Show", "resource.Load", "resource.GetString", "bitmap.Create", "bitmap.LoadFile",
-    "dialog.Create", "dialog.LoadLayout", "dialog.OpenModal", "dialog.RequestClose",
-    "dialog.GetFieldText", "command.Register", "shortcut.LoadSet", "shortcut.SaveSet",
-    "shortcut.PostUpdate",
-]
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def functions_any_host_may_refuse():
+    with open(os.path.join(HERE, "..", "hostkit", "table_functions.h")) as header:
+        lines = re.findall(r"X\((\w+), (\w+), \w+, kAnyHost\)", header.read())
+    return {f"{table}.{function}" for table, function in lines}
+
+
+REFUSABLE = functions_any_host_may_refuse()
 NAMED = [0, 999, 1000, 1001, 1002, 1003, 1004, 1005, 1999, 2000]
 
 
@@ -48,7 +54,10 @@ def long_name(thousands, byte):
 
 
 def fault(function, n=1, every_later=False):
-    return bytes([FAULT, FUNCTIONS.index(function), ((n - 1) << 1) | int(every_later)])
+    if function not in REFUSABLE:
+        raise ValueError(f"{function} is no function that any host may refuse")
+    name = function.encode()
+    return bytes([FAULT, len(name)]) + name + bytes([((n - 1) << 1) | int(every_later)])
 
 
 def save_as(name, *then):
@@ -120,7 +129,7 @@ SEEDS = {
 
 
 def main():
-    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+    folder = os.path.join(HERE, "corpus")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     for name, data in SEEDS.items():

@@ -9,7 +9,9 @@
 # repository as it was; the inputs it found are thrown away with it. An
 # input that breaks the plug-in is kept as crash-<hash> (or leak-, timeout-)
 # in $KEYFOLD_FUZZ_ARTIFACTS (default: build/fuzz/fuzz/artifacts/ beside the
-# fuzzer), and the exit status is not 0.
+# fuzzer), and the exit status is not 0. The dictionary the build writes
+# beside the fuzzer (functions.dict, the names a refusal takes) is used when
+# it is there.
 set -euo pipefail
 
 fuzzer=$1
@@ -23,5 +25,7 @@ cp -r "$corpus"/. "$work/"
 mkdir -p "$artifacts"
 
 echo "fuzzing for ${seconds}s from $(ls "$corpus" | wc -l) seeds; artifacts in $artifacts"
+dictionary=()
+[ -f "$(dirname "$fuzzer")/functions.dict" ] && dictionary=(-dict="$(dirname "$fuzzer")/functions.dict")
 "$fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=30 -rss_limit_mb=4096 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" "$work"
+  -print_final_stats=1 -artifact_prefix="$artifacts/" "${dictionary[@]}" "$work"

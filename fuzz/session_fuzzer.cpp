@@ -324,11 +324,13 @@ class FuzzSession {
         user_person_.files.push_back(ChosenFile(in_.Byte()));
         return;
       case 13: {  // the host says no
-        // Every function the interface lets a host refuse, in the order of
-        // hostkit's list (fuzz/make_corpus.py picks them by that order).
-        const std::vector<std::string>& names = hostkit::FunctionsAnyHostMayRefuse();
-        const std::string& function = names[in_.Byte() % names.size()];
+        // A function named as in records and plans ("memory.Alloc"), so that
+        // an input means the same function however the interface grows. A
+        // name that is no function a host may refuse refuses nothing.
+        const std::string function = in_.Text(in_.Byte());
         const uint8_t how = in_.Byte();
+        const std::vector<std::string>& refusable = hostkit::FunctionsAnyHostMayRefuse();
+        if (std::find(refusable.begin(), refusable.end(), function) == refusable.end()) return;
         const int64_t n = 1 + (how >> 1) % 8;
         if (how & 1) {
           host_->Faults().RefuseFrom(function, n);

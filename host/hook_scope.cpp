@@ -16,12 +16,12 @@ HookScope::HookScope() { Reset(); }
 
 HookScope::~HookScope() { Reset(); }
 
-Bool HookScope::ValueMissing() const { return valueMissing; }
+bool HookScope::ValueMissing() const { return valueMissing; }
 
-Bool HookScope::FailureShown() const { return failureShown; }
+bool HookScope::FailureShown() const { return failureShown; }
 
 void NoteMissingHostValue() { valueMissing = true; }
 
 void NoteFailureShown() { failureShown = true; }
 
-Bool HostValueMissing() { return valueMissing; }
+bool HostValueMissing() { return valueMissing; }

@@ -16,16 +16,15 @@
 //    call reaches the host: each answers as refused (HostValueMissing), so
 //    nothing is decided or kept on the strength of the missing value.
 //    Queries and the failure message still go through.
-//  - The hook answers as a failed hook: c4d_main's start 0 and message -1,
-//    BuildSubMenu FALSE, RunSubCommand FALSE after telling the user once.
+//  - The hook answers as a failed hook: c4d_main's start KF_MAIN_FAILED and
+//    message KF_MAIN_UNHANDLED, BuildSubMenu false, RunSubCommand false after
+//    the command has told the user once (CommandData::ReportFailure).
 //
 // Hooks run on the host's user-interface thread, one at a time; the state is
 // the library's and unguarded. Scopes do not nest: a hook is never entered
 // from inside another (a modal dialog's callbacks belong to the hook that
 // opened it).
 #pragma once
-
-#include "host/host_types.h"
 
 class HookScope {
  public:
@@ -37,15 +36,15 @@ class HookScope {
   HookScope& operator=(const HookScope&) = delete;
 
   // Whether a host value could not be made since the hook began.
-  Bool ValueMissing() const;
+  bool ValueMissing() const;
   // Whether the user was shown a message box during the hook.
-  Bool FailureShown() const;
+  bool FailureShown() const;
 };
 
 // For the value classes: a value without a handle was handed out.
 void NoteMissingHostValue();
 // For the message box: the user has been told of a failure.
 void NoteFailureShown();
-// For the services that act: TRUE when the current hook has lost a value, so
+// For the services that act: true when the current hook has lost a value, so
 // the request must not reach the host.
-Bool HostValueMissing();
+bool HostValueMissing();

@@ -50,14 +50,24 @@
 #define KF_CDECL
 #endif
 
+/* The decoration of the plug-in's one export, c4d_main. */
+#if defined(_WIN32)
+#define KF_EXPORT __declspec(dllexport)
+#else
+#define KF_EXPORT __attribute__((visibility("default")))
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 typedef int32_t KfBool;
 
-/* The lowest interface version the plug-in accepts, and the one described here. */
+/* The interface version this header describes: a host that fills in every
+   field below announces it. */
 #define KF_INTERFACE_VERSION 11000
+/* The lowest interface version the plug-in accepts. */
+#define KF_INTERFACE_VERSION_LOWEST 11000
 
 typedef struct KfPath KfPath;           /* a file name or a full path */
 typedef struct KfString KfString;       /* a text */
@@ -74,6 +84,7 @@ typedef struct KfMemoryTable {
   void *(KF_CDECL *Alloc)(size_t size);
   /* Gives back a block from Alloc; NULL is ignored. */
   void(KF_CDECL *Free)(void *block);
+  /* Fields above: version 11000. */
 } KfMemoryTable;
 
 /* ---- paths ------------------------------------------------------------ */
@@ -103,6 +114,7 @@ typedef struct KfPathTable {
   KfBool(KF_CDECL *Equal)(const KfPath *a, const KfPath *b);
   KfBool(KF_CDECL *IsEmpty)(const KfPath *path);
   void(KF_CDECL *GetText)(const KfPath *path, KfString *out);
+  /* Fields above: version 11000. */
 } KfPathTable;
 
 /* ---- text ------------------------------------------------------------- */
@@ -118,6 +130,7 @@ typedef struct KfStringTable {
   /* The bytes of the text, NUL-terminated; valid until the text is next
      changed or destroyed. */
   const char *(KF_CDECL *Chars)(const KfString *text);
+  /* Fields above: version 11000. */
 } KfStringTable;
 
 /* ---- containers ---------------------------------------------------------
@@ -133,33 +146,48 @@ typedef struct KfContainerTable {
   /* Stores a copy of `text` under `id`; the host keeps the order of first
      storing. FALSE when nothing was stored (no memory). */
   KfBool(KF_CDECL *SetString)(KfContainer *container, int32_t id, const KfString *text);
+  /* Fields above: version 11000. */
 } KfContainerTable;
 
 /* ---- files -------------------------------------------------------------- */
-#define KF_FOLDER_USER 8 /* the host's writable user folder */
+#define KF_FOLDER_USER 8 /* GetFolder: the host's writable user folder */
+
+#define KF_EXISTS_FILE 0   /* FileExists: is there a file at the path? */
+#define KF_EXISTS_FOLDER 1 /* FileExists: is there a folder at the path? */
+
+/* CopyFile: the host's usual copy. What each bit of a copy's flags means is
+   the host's affair; the plug-in passes these, and only for a target that
+   does not exist. */
+#define KF_COPY_DEFAULT 3
+
+#define KF_SELECT_OPEN 0    /* SelectFile's mode: an existing file, to open */
+#define KF_SELECT_DEFAULT 0 /* SelectFile's flags: nothing further */
 
 typedef struct KfFileTable {
   KfBool(KF_CDECL *GetFolder)(int32_t selector, KfPath *out);
-  /* isFolder 1 asks for a folder, 0 for a file; a path that exists as the
-     other kind answers FALSE. */
-  KfBool(KF_CDECL *FileExists)(const KfPath *path, int32_t isFolder);
+  /* `kind` KF_EXISTS_FOLDER asks for a folder, KF_EXISTS_FILE for a file; a
+     path that exists as the other kind answers FALSE. */
+  KfBool(KF_CDECL *FileExists)(const KfPath *path, int32_t kind);
   /* TRUE when `target` holds a complete copy of `source`. `flags` are the
-     host's copy options, whose meaning is the host's; the plug-in passes 3
-     and only when `target` does not exist. */
+     host's copy options (KF_COPY_DEFAULT). */
   KfBool(KF_CDECL *CopyFile)(const KfPath *source, const KfPath *target, int32_t flags);
   /* Lets the user pick a file; on TRUE `path` holds it, on FALSE (the user
-     cancelled) it is left as it was. `mode` 0 asks for an existing file to
-     open; `flags` 0 asks for nothing further. */
+     cancelled) it is left as it was. `mode` KF_SELECT_OPEN asks for an
+     existing file to open; `flags` KF_SELECT_DEFAULT asks for nothing
+     further. */
   KfBool(KF_CDECL *SelectFile)(KfPath *path, int32_t mode, int32_t flags, const KfString *title);
+  /* Fields above: version 11000. */
 } KfFileTable;
 
 /* ---- folder iteration ----------------------------------------------------- */
+#define KF_BROWSE_ALL 0 /* Init's flags: every entry, hidden ones included */
+
 typedef struct KfBrowserTable {
   KfBrowser *(KF_CDECL *Create)(void);
   void(KF_CDECL *Destroy)(KfBrowser *browser); /* NULL is ignored */
   /* Starts listing `folder` (its entries, not the folder itself, and not
      "." or ".."); FALSE when it cannot be read, after which Next answers
-     FALSE. `flags` 0 lists every entry, hidden ones included. */
+     FALSE. `flags` KF_BROWSE_ALL lists every entry, hidden ones included. */
   KfBool(KF_CDECL *Init)(KfBrowser *browser, const KfPath *folder, int32_t flags);
   /* Steps to the next entry; FALSE when none is left. */
   KfBool(KF_CDECL *Next)(KfBrowser *browser);
@@ -169,6 +197,7 @@ typedef struct KfBrowserTable {
   /* out = the entry's bare name (name and suffix); TRUE when out now holds
      it, FALSE when there is no entry to name, with out left as it was. */
   KfBool(KF_CDECL *GetFileName)(const KfBrowser *browser, KfPath *out);
+  /* Fields above: version 11000. */
 } KfBrowserTable;
 
 /* ---- message boxes -------------------------------------------------------- */
@@ -182,6 +211,7 @@ typedef struct KfMessageTable {
   /* Shows `text` in a box of the given kind and answers the code of the
      button pressed. */
   int32_t(KF_CDECL *Show)(const KfString *text, int32_t kind);
+  /* Fields above: version 11000. */
 } KfMessageTable;
 
 /* ---- resources ------------------------------------------------------------ */
@@ -194,6 +224,7 @@ typedef struct KfResourceTable {
   void(KF_CDECL *Free)(KfResources *resources); /* NULL is ignored */
   /* out = the text of string resource `id`; FALSE (out empty) if unknown. */
   KfBool(KF_CDECL *GetString)(const KfResources *resources, int32_t id, KfString *out);
+  /* Fields above: version 11000. */
 } KfResourceTable;
 
 /* ---- images --------------------------------------------------------------- */
@@ -202,6 +233,7 @@ typedef struct KfBitmapTable {
   void(KF_CDECL *Destroy)(KfBitmap *bitmap); /* NULL is ignored */
   /* TRUE when the image in `file` was decoded into `bitmap`. */
   KfBool(KF_CDECL *LoadFile)(KfBitmap *bitmap, const KfPath *file);
+  /* Fields above: version 11000. */
 } KfBitmapTable;
 
 /* ---- dialogs ---------------------------------------------------------------
@@ -224,28 +256,35 @@ typedef struct KfBitmapTable {
 #define KF_COMMAND_OK 1
 #define KF_COMMAND_CANCEL 2
 
+#define KF_LAYOUT_DEFAULT 0      /* LoadLayout's flags: nothing further */
+#define KF_WINDOW_CENTRE (-1)    /* OpenModal's x and y: centred */
+#define KF_WINDOW_LAYOUT_SIZE 0  /* OpenModal's width and height: as the layout needs */
+
 typedef struct KfDialogCallbacks {
   KfBool(KF_CDECL *CreateLayout)(void *self);
   KfBool(KF_CDECL *InitValues)(void *self);
   KfBool(KF_CDECL *Command)(void *self, int32_t id);
   KfBool(KF_CDECL *AskClose)(void *self);
+  /* Fields above: version 11000. */
 } KfDialogCallbacks;
 
 typedef struct KfDialogTable {
   /* `callbacks` and `self` are borrowed until Destroy. */
   KfDialog *(KF_CDECL *Create)(const KfDialogCallbacks *callbacks, void *self);
   void(KF_CDECL *Destroy)(KfDialog *dialog); /* NULL is ignored */
-  /* Builds the window's layout from dialog resource `id`. */
+  /* Builds the window's layout from dialog resource `id`; `flags`
+     KF_LAYOUT_DEFAULT asks for nothing further. */
   KfBool(KF_CDECL *LoadLayout)(KfDialog *dialog, const KfResources *resources, int32_t id,
                                int32_t flags);
-  /* x and y -1 centre the window; width and height 0 give it the size its
-     layout needs. */
+  /* x and y KF_WINDOW_CENTRE centre the window; width and height
+     KF_WINDOW_LAYOUT_SIZE give it the size its layout needs. */
   KfBool(KF_CDECL *OpenModal)(KfDialog *dialog, int32_t x, int32_t y, int32_t width,
                               int32_t height);
   /* Asks the host to close the window once the current callback returns. */
   void(KF_CDECL *RequestClose)(KfDialog *dialog);
   /* out = the text of the field `id`; FALSE (out empty) when there is none. */
   KfBool(KF_CDECL *GetFieldText)(const KfDialog *dialog, int32_t id, KfString *out);
+  /* Fields above: version 11000. */
 } KfDialogTable;
 
 /* ---- commands ------------------------------------------------------------- */
@@ -261,6 +300,7 @@ typedef struct KfCommandHooks {
   /* The host shuts the command down: the object destroys itself and gives
      its memory back. Called once, after which the host forgets `object`. */
   void(KF_CDECL *Destroy)(void *object);
+  /* Fields above: version 11000. */
 } KfCommandHooks;
 
 typedef struct KfCommandTable {
@@ -272,11 +312,13 @@ typedef struct KfCommandTable {
   KfBool(KF_CDECL *Register)(int32_t id, const KfString *name, int32_t info,
                              const KfBitmap *icon, const KfString *help, void *object,
                              const KfCommandHooks *hooks);
+  /* Fields above: version 11000. */
 } KfCommandTable;
 
 /* ---- the shortcut table ----------------------------------------------------- */
 #define KF_SHORTCUTS_REPLACE 0 /* LoadSet: the set replaces the host's table */
 #define KF_SHORTCUTS_ADD 1     /* LoadSet: the set's bindings are added to it */
+#define KF_UPDATE_DEFAULT 0    /* PostUpdate's flags: nothing further */
 
 typedef struct KfShortcutTable {
   /* Replaces (KF_SHORTCUTS_REPLACE) or extends (KF_SHORTCUTS_ADD) the
@@ -286,13 +328,15 @@ typedef struct KfShortcutTable {
   /* Writes the host's shortcut table to a set file; FALSE leaves any earlier
      file of that name as it was. */
   KfBool(KF_CDECL *SaveSet)(const KfPath *file);
-  /* Tells the host's interface that its state changed. */
+  /* Tells the host's interface that its state changed; `flags`
+     KF_UPDATE_DEFAULT asks for nothing further. */
   KfBool(KF_CDECL *PostUpdate)(int32_t flags);
+  /* Fields above: version 11000. */
 } KfShortcutTable;
 
 /* ---- the interface table ---------------------------------------------------- */
 typedef struct KfHostInterface {
-  int32_t version; /* first field in every version; at least KF_INTERFACE_VERSION */
+  int32_t version; /* first field in every version; at least KF_INTERFACE_VERSION_LOWEST */
   uint32_t size;   /* sizeof(KfHostInterface) as the host built it */
   const KfMemoryTable *memory;
   const KfPathTable *path;
@@ -306,19 +350,28 @@ typedef struct KfHostInterface {
   const KfDialogTable *dialog;
   const KfCommandTable *command;
   const KfShortcutTable *shortcut;
+  /* Fields above: version 11000. */
 } KfHostInterface;
+
+/* The `size` of a table that reaches up to `field` and includes it. A
+   plug-in refuses a table whose `size` falls short of the last field it
+   calls, as it refuses a version below the lowest it accepts. */
+#define KF_INTERFACE_SIZE_THROUGH(field) \
+  (offsetof(KfHostInterface, field) + sizeof(((const KfHostInterface *)0)->field))
 
 /* The plug-in's one export.
  *
  * action 1: p1 = const KfHostInterface* (valid until the library is
  *           unloaded), p3 = const KfPath* (the library's file, borrowed for
- *           the call); answers 1, or -3 when the plug-in refuses the host.
- * action 2: start; answers 1 or 0.
- * action 3: end; answers 1.
- * action 4: answers 3.
+ *           the call); answers KF_MAIN_OK, or KF_MAIN_REFUSED when the
+ *           plug-in refuses the host (a version below
+ *           KF_INTERFACE_VERSION_LOWEST, a table too short, no file).
+ * action 2: start; answers KF_MAIN_OK or KF_MAIN_FAILED.
+ * action 3: end; answers KF_MAIN_OK.
+ * action 4: answers KF_MAIN_QUERY_ANSWER.
  * action 6: p1 = the message id in its low 32 bits, p2 = message data;
- *           answers 1 when handled, else -1.
- * any other action answers -1.
+ *           answers KF_MAIN_OK when handled, else KF_MAIN_UNHANDLED.
+ * any other action answers KF_MAIN_UNHANDLED.
  */
 typedef int32_t(KF_CDECL *KfMainFunction)(int32_t action, void *p1, void *p2, void *p3);
 
@@ -327,6 +380,12 @@ typedef int32_t(KF_CDECL *KfMainFunction)(int32_t action, void *p1, void *p2, vo
 #define KF_ACTION_END 3
 #define KF_ACTION_QUERY 4
 #define KF_ACTION_MESSAGE 6
+
+#define KF_MAIN_OK 1            /* done, accepted, handled */
+#define KF_MAIN_FAILED 0        /* action 2: the start failed */
+#define KF_MAIN_UNHANDLED (-1)  /* a message not handled, an unknown action */
+#define KF_MAIN_REFUSED (-3)    /* action 1: the plug-in refuses the host */
+#define KF_MAIN_QUERY_ANSWER 3  /* action 4's answer */
 
 #define KF_MSG_INIT_RESOURCES 1
 #define KF_MSG_RELOAD_STARTUP_SET 1001

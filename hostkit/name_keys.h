@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,11 +15,9 @@
 
 namespace hostkit::detail {
 
-#ifdef _WIN32
-using NameKeyUnit = wchar_t;  // UTF-16, as StrCmpLogicalW takes it
-#else
-using NameKeyUnit = char;     // ICU's sort keys, or the names themselves
-#endif
+// The system's unit of a file name: UTF-16 on Windows, as StrCmpLogicalW
+// takes it; elsewhere bytes, ICU's sort keys or the names themselves.
+using NameKeyUnit = std::filesystem::path::value_type;
 
 // The start of a key, most significant number first.
 using NameKeyPrefix = std::array<std::uint64_t, 2>;

@@ -79,8 +79,8 @@ bool FoldedEqual(std::string_view a, std::string_view b) {
 }
 
 std::filesystem::path ToFileSystem(std::string_view text) {
-#ifdef _WIN32
-  if (!IsUtf8(text)) {
+  // A path held in UTF-16 (Windows) cannot carry bytes that are not UTF-8.
+  if (sizeof(std::filesystem::path::value_type) > 1 && !IsUtf8(text)) {
     std::string named;
     for (std::size_t i = 0; i < text.size();) {
       // The longest prefix from `i` that is a whole UTF-8 sequence.
@@ -98,7 +98,6 @@ std::filesystem::path ToFileSystem(std::string_view text) {
     }
     return ToFileSystem(named);
   }
-#endif
   return std::filesystem::path(
       std::u8string(reinterpret_cast<const char8_t*>(text.data()), text.size()));
 }

@@ -24,11 +24,10 @@ namespace hostkit {
 
 enum class PathStyle { kPosix, kWindows };
 
-#ifdef _WIN32
-inline constexpr PathStyle kPlatformPathStyle = PathStyle::kWindows;
-#else
-inline constexpr PathStyle kPlatformPathStyle = PathStyle::kPosix;
-#endif
+// The rules of the system the host was built for: Windows where its paths
+// are written with '\'.
+inline constexpr PathStyle kPlatformPathStyle =
+    std::filesystem::path::preferred_separator == '\\' ? PathStyle::kWindows : PathStyle::kPosix;
 
 namespace paths {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "hostkit/text_quote.h"
-#include "standin/console_platform.h"
+#include "standin/platform.h"
 #include "standin/session_signals.h"
 
 #if KEYFOLD_HAVE_LIBEDIT

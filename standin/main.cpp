@@ -12,7 +12,7 @@
 #include "hostkit/file_writer.h"
 #include "hostkit/host.h"
 #include "hostkit/session.h"
-#include "standin/console_platform.h"
+#include "standin/platform.h"
 #include "standin/console_user.h"
 #include "standin/icon_decoder.h"
 #include "standin/options.h"

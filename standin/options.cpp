@@ -2,13 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "hostkit/path_rules.h"
+#include "standin/platform.h"
 
 namespace standin {
 namespace fs = std::filesystem;
@@ -88,61 +86,28 @@ DefaultFolders DefaultFoldersFor(const fs::path& program, const fs::path& buildT
   return folders;
 }
 
-fs::path RunningProgram() {
-#ifdef _WIN32
-  std::wstring file(MAX_PATH, L'\0');
-  while (true) {
-    const DWORD length = GetModuleFileNameW(nullptr, file.data(), DWORD(file.size()));
-    if (length == 0) return {};
-    if (length < file.size()) return fs::path(file.substr(0, length));
-    file.resize(file.size() * 2);
-  }
-#else
-  std::error_code error;
-  fs::path file = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::path() : file;
-#endif
-}
-
-fs::path UserDataFolder() {
-#ifdef _WIN32
-  const wchar_t* appData = _wgetenv(L"APPDATA");
-  return appData && *appData ? fs::path(appData) : fs::path();
-#else
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && *dataHome == '/') return hostkit::paths::ToFileSystem(dataHome);
-  const char* home = std::getenv("HOME");
-  if (home && *home == '/') return hostkit::paths::ToFileSystem(home) / ".local" / "share";
-  return {};
-#endif
-}
-
 const char* UsageText() {
-  return "usage: keyfold-host [--plugin DIR] [--user-folder DIR] [--script FILE|-] [--trace FILE]\n"
-         "                   [--complete]\n"
-         "\n"
-         "  --plugin DIR       the plug-in folder (the library and its res/ folder);\n"
-         "                     by default Keyfold/ beside this program, or in a\n"
-         "                     build tree the one this program was built with\n"
-         "  --user-folder DIR  the host's user folder; by default Keyfold in the\n"
-#ifdef _WIN32
-         "                     user's %APPDATA% folder, or for a build tree the\n"
-         "                     checkout's sandbox\\.\n"
-#else
-         "                     user's data folder (~/.local/share), or for a build\n"
-         "                     tree the checkout's sandbox/.\n"
-#endif
-         "                     A new or empty folder is seeded with the standard set\n"
-         "                     and the host's saved shortcut table\n"
-         "  --script FILE      run the commands in FILE ('-': standard input) instead\n"
-         "                     of an interactive session\n"
-         "  --trace FILE       write every call between host and plug-in to FILE\n"
-         "                     (not the script, a folder or a file in the user folder)\n"
-         "  --complete         create the standard set and the host's saved table if\n"
-         "                     the user folder lacks them, replacing no file\n"
-         "  --interface-version N\n"
-         "                     announce interface version N instead of the current one\n"
-         "  --help             this text\n";
+  static const std::string text =
+      "usage: keyfold-host [--plugin DIR] [--user-folder DIR] [--script FILE|-] [--trace FILE]\n"
+      "                   [--complete]\n"
+      "\n"
+      "  --plugin DIR       the plug-in folder (the library and its res/ folder);\n"
+      "                     by default Keyfold/ beside this program, or in a\n"
+      "                     build tree the one this program was built with\n"
+      "  --user-folder DIR  the host's user folder; by default Keyfold in the\n" +
+      std::string(DefaultUserFolderUsage()) +
+      "                     A new or empty folder is seeded with the standard set\n"
+      "                     and the host's saved shortcut table\n"
+      "  --script FILE      run the commands in FILE ('-': standard input) instead\n"
+      "                     of an interactive session\n"
+      "  --trace FILE       write every call between host and plug-in to FILE\n"
+      "                     (not the script, a folder or a file in the user folder)\n"
+      "  --complete         create the standard set and the host's saved table if\n"
+      "                     the user folder lacks them, replacing no file\n"
+      "  --interface-version N\n"
+      "                     announce interface version N instead of the current one\n"
+      "  --help             this text\n";
+  return text.c_str();
 }
 
 std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& arguments,

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "standin/platform.h"
+
 namespace standin {
 
 struct Options {
@@ -66,11 +68,6 @@ DefaultFolders DefaultFoldersFor(const std::filesystem::path& program,
 // Whether `file` lies inside `folder`, part by part; on Windows letter case
 // and the kind of separator do not count. Both are absolute.
 bool InsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
-
-// The running program's file; empty when the system does not say.
-std::filesystem::path RunningProgram();
-// The user's data folder as described above; empty when there is none.
-std::filesystem::path UserDataFolder();
 
 const char* UsageText();
 

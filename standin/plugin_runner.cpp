@@ -6,6 +6,7 @@
 #include "hostkit/plugin_resources.h"
 #include "hostkit/text_quote.h"
 #include "res/resource_ids.h"
+#include "standin/platform.h"
 #include "standin/seed_user_folder.h"
 
 namespace standin {
@@ -20,17 +21,6 @@ std::string Joined(const std::vector<std::string>& args) {
   std::string text;
   for (const std::string& arg : args) text += (text.empty() ? "" : ", ") + arg;
   return text;
-}
-
-// `path` as one word of a command line the person can copy: in double
-// quotes, with the escapes a POSIX shell undoes; cmd.exe undoes none, and a
-// Windows path holds no double quote, so there it stands as it is.
-std::string CommandLineWord(const fs::path& path) {
-#ifdef _WIN32
-  return "\"" + path.string() + "\"";
-#else
-  return Quoted(path.string());
-#endif
 }
 
 }  // namespace

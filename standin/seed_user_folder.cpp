@@ -1,21 +1,12 @@
 #include "standin/seed_user_folder.h"
 
-#include <cerrno>
 #include <random>
 #include <system_error>
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <cstdio>
-#endif
 
 #include "hostkit/file_writer.h"
 #include "hostkit/set_file.h"
 #include "hostkit/shortcut_table.h"
+#include "standin/platform.h"
 
 namespace standin {
 namespace fs = std::filesystem;
@@ -47,23 +38,6 @@ fs::path NewFolderBeside(const fs::path& folder, std::error_code& error) {
   }
   error = std::make_error_code(std::errc::file_exists);
   return {};
-}
-
-// Moves the prepared folder to `folder`, which is missing or an empty
-// folder; fails when anything else is there by then.
-std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {
-#ifdef _WIN32
-  // Windows moves no folder over another, so an empty one goes first; a
-  // folder that is no longer empty stays, and the move then fails.
-  RemoveDirectoryW(folder.c_str());
-  if (MoveFileExW(prepared.c_str(), folder.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
-  return std::make_error_code(GetLastError() == ERROR_ACCESS_DENIED ? std::errc::permission_denied
-                                                                     : std::errc::file_exists);
-#else
-  // rename() replaces an empty folder and refuses one that has anything in it.
-  if (std::rename(prepared.c_str(), folder.c_str()) == 0) return {};
-  return std::error_code(errno, std::generic_category());
-#endif
 }
 
 SeedResult Failed(std::string why, bool unusable = false) {

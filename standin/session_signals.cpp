@@ -2,76 +2,29 @@
 
 #include <atomic>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <cstdlib>
-#else
-#include <signal.h>
-#endif
+#include "standin/platform.h"
 
 namespace standin {
 namespace {
 
 // Set from a handler: plain lock-free atomics, nothing else.
 std::atomic<bool> interrupted{false};
-std::atomic<int> endRequest{0};  // an EndKind
+// The request that asks the session to end, if any: kInterrupt stands for
+// none, as it never ends a session.
+std::atomic<SessionRequest> endRequest{SessionRequest::kInterrupt};
 
-enum EndKind { kNoEnd = 0, kTerminate, kHangUp, kConsoleClosed };
-
-#ifdef _WIN32
-// Set at exit, once the session has ended and the table is written: the
-// console's close handler waits for it, as Windows ends the process when the
-// handler returns.
-HANDLE sessionOver = nullptr;
-
-// Windows gives a close handler 5 seconds before it ends the process anyway.
-constexpr DWORD kCloseWaitMs = 4500;
-
-BOOL WINAPI OnConsoleControl(DWORD event) {
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      interrupted = true;
-      return TRUE;
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      endRequest = kConsoleClosed;
-      WaitForSingleObject(sessionOver, kCloseWaitMs);
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
-
-void InstallHandlers() {
-  sessionOver = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::atexit([] { SetEvent(sessionOver); });
-  SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
-}
-#else
-void OnSignal(int signal) {
-  if (signal == SIGINT) {
+void Note(SessionRequest request) {
+  if (request == SessionRequest::kInterrupt) {
     interrupted = true;
   } else {
-    endRequest = signal == SIGHUP ? kHangUp : kTerminate;
+    endRequest = request;
   }
 }
-
-void InstallHandlers() {
-  struct sigaction action = {};
-  action.sa_handler = &OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked read must return
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
-#endif
 
 }  // namespace
 
 void CatchSessionSignals() {
-  static const bool installed = (InstallHandlers(), true);
+  static const bool installed = (InstallSessionHandlers(&Note), true);
   (void)installed;
 }
 
@@ -80,11 +33,11 @@ void NoteInterrupt() { interrupted = true; }
 
 std::string EndRequest() {
   switch (endRequest.load()) {
-    case kTerminate:
+    case SessionRequest::kTerminate:
       return "SIGTERM";
-    case kHangUp:
+    case SessionRequest::kHangUp:
       return "SIGHUP";
-    case kConsoleClosed:
+    case SessionRequest::kConsoleClosed:
       return "the console closing";
     default:
       return "";

@@ -1,16 +1,11 @@
 #include "standin/sets.h"
 
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
-
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "hostkit/name_order.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
+#include "standin/platform.h"
 
 namespace standin {
 namespace fs = std::filesystem;
@@ -66,9 +61,7 @@ std::optional<std::string> WhyNotSaved(const fs::path& file) {
   if (length > 255) {
     return "the file name is " + std::to_string(length) + " bytes long; the file system allows 255";
   }
-#if !defined(_WIN32)
-  if (::access(folder.c_str(), W_OK) != 0) return std::string(std::strerror(errno));
-#endif
+  if (std::string refusal = FolderWriteRefusal(folder); !refusal.empty()) return refusal;
   return std::nullopt;
 }
 

@@ -1,33 +1,16 @@
 #include "hostkit/tables/folder_listing.h"
 
 #include <algorithm>
-#include <memory>
 #include <string_view>
-#include <system_error>
 
 #include "hostkit/name_order.h"
-#include "hostkit/path_rules.h"
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#endif
+#include "hostkit/platform.h"
 
 namespace hostkit::detail {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsDotFile(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 void Add(std::string& names, std::vector<KfBrowser::Entry>& entries, std::string_view name,
          bool folder, bool hidden) {
@@ -39,56 +22,6 @@ void Add(std::string& names, std::vector<KfBrowser::Entry>& entries, std::string
   names.append(name);
   entries.push_back(entry);
 }
-
-#ifdef _WIN32
-
-bool HasHiddenAttribute(const fs::path& file) {
-  DWORD attributes = GetFileAttributesW(file.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-}
-
-bool ReadFolder(const fs::path& folder, std::string& names, std::vector<KfBrowser::Entry>& entries) {
-  std::error_code error;
-  fs::directory_iterator it(folder, error);
-  if (error) return false;
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    if (error) return false;
-    const std::string name = paths::FromFileSystem(it->path().filename());
-    std::error_code ignored;
-    Add(names, entries, name, it->is_directory(ignored),
-        IsDotFile(name) || HasHiddenAttribute(it->path()));
-  }
-  return !error;
-}
-
-#else
-
-struct FolderCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-// readdir and its entry types: a stat only where the type is a link (a
-// link to a folder counts as a folder) or not known.
-bool ReadFolder(const fs::path& folder, std::string& names, std::vector<KfBrowser::Entry>& entries) {
-  std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
-  if (dir == nullptr) return false;
-  for (;;) {
-    errno = 0;
-    const dirent* found = ::readdir(dir.get());
-    if (found == nullptr) return errno == 0;
-    const std::string_view name = found->d_name;
-    if (name == "." || name == "..") continue;
-    bool isFolder = found->d_type == DT_DIR;
-    if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
-      struct stat status;
-      isFolder = ::fstatat(::dirfd(dir.get()), found->d_name, &status, 0) == 0 &&
-                 S_ISDIR(status.st_mode);
-    }
-    Add(names, entries, name, isFolder, IsDotFile(name));
-  }
-}
-
-#endif
 
 // Copies the names into a new buffer in the order of `entries`. The
 // iterator then reads them one after the other: in the order the folder
@@ -112,7 +45,10 @@ bool ListFolder(const fs::path& folder, FolderOrder order, std::string& names,
                 std::vector<KfBrowser::Entry>& entries) {
   names.clear();
   entries.clear();
-  if (!ReadFolder(folder, names, entries)) {
+  const bool read = platform::ListFolderEntries(folder, [&](std::string_view name, bool isFolder, bool hidden) {
+    Add(names, entries, name, isFolder, hidden);
+  });
+  if (!read) {
     names.clear();
     entries.clear();
     return false;

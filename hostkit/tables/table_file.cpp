@@ -33,15 +33,15 @@ KfBool KF_CDECL GetFolder(int32_t selector, KfPath* out) {
       Bool);
 }
 
-KfBool KF_CDECL FileExists(const KfPath* path, int32_t isFolder) {
+KfBool KF_CDECL FileExists(const KfPath* path, int32_t kind) {
   return Serve<KfBool>(
       Fn::file_FileExists,
-      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), Number(isFolder)}; },
+      [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), Number(kind)}; },
       [&](HostState& host) -> KfBool {
         const auto file = paths::ToFileSystem(Live(host, kPath, path).text);
         std::error_code error;
-        return isFolder != 0 ? std::filesystem::is_directory(file, error)
-                             : std::filesystem::is_regular_file(file, error);
+        return kind != KF_EXISTS_FILE ? std::filesystem::is_directory(file, error)
+                                      : std::filesystem::is_regular_file(file, error);
       },
       Bool);
 }

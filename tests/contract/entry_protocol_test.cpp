@@ -79,6 +79,53 @@ INSTANTIATE_TEST_SUITE_P(Versions, InterfaceVersionTest,
                                         : std::to_string(v);
                          });
 
+// The table's `size` must reach the last sub-table the plug-in calls (the
+// shortcut table); a shorter one is refused as a low version is, a newer
+// host's longer one is accepted.
+struct SizeCase {
+  const char* name;
+  int32_t pointersBeyond;  // fields more (+) or fewer (-) than this interface has
+  int32_t answer;
+};
+
+std::ostream& operator<<(std::ostream& out, const SizeCase& c) { return out << c.name; }
+
+class InterfaceSizeTest : public PluginTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(InterfaceSizeTest, StartIsAcceptedWhenTheTableHoldsEverySubTable) {
+  MakeHost();
+  ASSERT_TRUE(session->Load());
+  // Room for one appended field, so that a longer table is one in fact.
+  struct {
+    KfHostInterface table;
+    const void* appended;
+  } announced{*host->Interface(), nullptr};
+  announced.table.size =
+      static_cast<uint32_t>(sizeof(KfHostInterface) + GetParam().pointersBeyond * sizeof(void*));
+  const std::string library = hostkit::paths::FromFileSystem(session->Library().File());
+  KfPath* libraryPath = host->Interface()->path->CreateFromText(library.c_str());
+  const int32_t answer = session->Init(&announced.table, libraryPath);
+  host->Interface()->path->Destroy(libraryPath);
+  ASSERT_EQ(answer, GetParam().answer);
+  if (answer == 1) {
+    EXPECT_EQ(session->Message(KF_MSG_INIT_RESOURCES), 1);
+    EXPECT_EQ(session->Start(), 1);
+    Finish();  // the plug-in still holds `announced`
+    return;
+  }
+  EXPECT_EQ(host->Accounts().Memory().blocksGiven, 0) << "a refused start keeps no path";
+  EXPECT_EQ(session->Start(), 0);
+  session->Unload();
+  finished = true;
+  ExpectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InterfaceSizeTest,
+                         ::testing::Values(SizeCase{"one_sub_table_short", -1, -3},
+                                           SizeCase{"this_interface", 0, 1},
+                                           SizeCase{"one_field_appended", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EntryProtocolTest, StartWithoutALibraryPathIsRefused) {
   MakeHost();
   ASSERT_TRUE(session->Load());

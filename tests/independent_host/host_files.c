@@ -106,7 +106,12 @@ static KfBool KF_CDECL FileSelect(KfPath *path, int32_t mode, int32_t flags, con
   return 1;
 }
 
-const KfFileTable fileTable = {FileGetFolder, FileExists, FileCopy, FileSelect};
+const KfFileTable fileTable = {
+    .GetFolder = FileGetFolder,
+    .FileExists = FileExists,
+    .CopyFile = FileCopy,
+    .SelectFile = FileSelect,
+};
 
 /* ---- folder iteration --------------------------------------------------------------- */
 
@@ -160,8 +165,16 @@ static KfBool KF_CDECL BrowserFileName(const KfBrowser *browser, KfPath *out) {
   return 1;
 }
 
-const KfBrowserTable browserTable = {BrowserCreate,   BrowserDestroy,  BrowserInit,      BrowserNext,
-                                     BrowserIsFolder, BrowserIsHidden, BrowserIsPackage, BrowserFileName};
+const KfBrowserTable browserTable = {
+    .Create = BrowserCreate,
+    .Destroy = BrowserDestroy,
+    .Init = BrowserInit,
+    .Next = BrowserNext,
+    .IsFolder = BrowserIsFolder,
+    .IsHidden = BrowserIsHidden,
+    .IsPackage = BrowserIsPackage,
+    .GetFileName = BrowserFileName,
+};
 
 /* ---- the shortcut table ---------------------------------------------------------------- */
 
@@ -200,4 +213,8 @@ static KfBool KF_CDECL PostUpdate(int32_t flags) {
   return 1;
 }
 
-const KfShortcutTable shortcutTable = {LoadSet, SaveSet, PostUpdate};
+const KfShortcutTable shortcutTable = {
+    .LoadSet = LoadSet,
+    .SaveSet = SaveSet,
+    .PostUpdate = PostUpdate,
+};

@@ -28,7 +28,9 @@ static int32_t KF_CDECL Show(const KfString *text, int32_t kind) {
   return KF_ANSWER_OK;
 }
 
-const KfMessageTable messageTable = {Show};
+const KfMessageTable messageTable = {
+    .Show = Show,
+};
 
 /* ---- resources and the icon -------------------------------------------------------------- */
 
@@ -78,7 +80,11 @@ static KfBool KF_CDECL ResourcesString(const KfResources *resources, int32_t id,
   return 0;
 }
 
-const KfResourceTable resourceTable = {ResourcesLoad, ResourcesFree, ResourcesString};
+const KfResourceTable resourceTable = {
+    .Load = ResourcesLoad,
+    .Free = ResourcesFree,
+    .GetString = ResourcesString,
+};
 
 static KfBitmap *KF_CDECL BitmapCreate(void) {
   KfBitmap *bitmap = (KfBitmap *)calloc(1, sizeof *bitmap);
@@ -96,7 +102,11 @@ static KfBool KF_CDECL BitmapLoad(KfBitmap *bitmap, const KfPath *file) {
   return 1;
 }
 
-const KfBitmapTable bitmapTable = {BitmapCreate, BitmapDestroy, BitmapLoad};
+const KfBitmapTable bitmapTable = {
+    .Create = BitmapCreate,
+    .Destroy = BitmapDestroy,
+    .LoadFile = BitmapLoad,
+};
 
 /* ---- dialogs -------------------------------------------------------------------------------- */
 
@@ -188,8 +198,14 @@ static KfBool KF_CDECL DialogFieldText(const KfDialog *dialog, int32_t id, KfStr
   return id == EDIT_SET_NAME;
 }
 
-const KfDialogTable dialogTable = {DialogCreate, DialogDestroy,      DialogLayout,
-                                   DialogOpen,   DialogRequestClose, DialogFieldText};
+const KfDialogTable dialogTable = {
+    .Create = DialogCreate,
+    .Destroy = DialogDestroy,
+    .LoadLayout = DialogLayout,
+    .OpenModal = DialogOpen,
+    .RequestClose = DialogRequestClose,
+    .GetFieldText = DialogFieldText,
+};
 
 /* ---- the command ------------------------------------------------------------------------------ */
 
@@ -207,4 +223,6 @@ static KfBool KF_CDECL Register(int32_t id, const KfString *name, int32_t info, 
   return 1;
 }
 
-const KfCommandTable commandTable = {Register};
+const KfCommandTable commandTable = {
+    .Register = Register,
+};

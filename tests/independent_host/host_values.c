@@ -73,7 +73,10 @@ static void KF_CDECL Free(void *block) {
   free(block);
 }
 
-const KfMemoryTable memoryTable = {Alloc, Free};
+const KfMemoryTable memoryTable = {
+    .Alloc = Alloc,
+    .Free = Free,
+};
 
 /* ---- paths and texts: one text each -------------------------------------------- */
 
@@ -161,10 +164,23 @@ static KfBool KF_CDECL PathEqual(const KfPath *a, const KfPath *b) { return strc
 static KfBool KF_CDECL PathIsEmpty(const KfPath *path) { return path->text[0] == '\0'; }
 static void KF_CDECL PathGetText(const KfPath *path, KfString *out) { SetText(&out->text, path->text); }
 
-const KfPathTable pathTable = {PathCreate,      PathFromText,  PathFromString, PathCopy,
-                               PathDestroy,     PathAssign,    PathJoin,       PathSetSuffix,
-                               PathClearSuffix, PathHasSuffix, PathFilePart,   PathFolderPart,
-                               PathEqual,       PathIsEmpty,   PathGetText};
+const KfPathTable pathTable = {
+    .Create = PathCreate,
+    .CreateFromText = PathFromText,
+    .CreateFromString = PathFromString,
+    .Copy = PathCopy,
+    .Destroy = PathDestroy,
+    .Assign = PathAssign,
+    .Join = PathJoin,
+    .SetSuffix = PathSetSuffix,
+    .ClearSuffix = PathClearSuffix,
+    .HasSuffix = PathHasSuffix,
+    .FilePart = PathFilePart,
+    .FolderPart = PathFolderPart,
+    .Equal = PathEqual,
+    .IsEmpty = PathIsEmpty,
+    .GetText = PathGetText,
+};
 
 static KfString *KF_CDECL StringCreate(void) { return NewString(""); }
 static KfString *KF_CDECL StringFromText(const char *text) { return NewString(text); }
@@ -187,8 +203,16 @@ static void KF_CDECL StringInsert(KfString *text, int32_t position, const KfStri
 }
 static const char *KF_CDECL StringChars(const KfString *text) { return text->text; }
 
-const KfStringTable stringTable = {StringCreate, StringFromText, StringCopy,   StringDestroy,
-                                   StringAssign, StringLength,   StringInsert, StringChars};
+const KfStringTable stringTable = {
+    .Create = StringCreate,
+    .CreateFromText = StringFromText,
+    .Copy = StringCopy,
+    .Destroy = StringDestroy,
+    .Assign = StringAssign,
+    .Length = StringLength,
+    .Insert = StringInsert,
+    .Chars = StringChars,
+};
 
 /* ---- the sub-menu container ------------------------------------------------------- */
 
@@ -199,4 +223,6 @@ static KfBool KF_CDECL ContainerSetString(KfContainer *container, int32_t id, co
   return 1;
 }
 
-const KfContainerTable containerTable = {ContainerSetString};
+const KfContainerTable containerTable = {
+    .SetString = ContainerSetString,
+};

@@ -15,6 +15,13 @@ void OldInterface(void) {
   Check(liveBlocks == 0, "a refused start keeps no memory");
 }
 
+void ShortInterface(void) {
+  KfHostInterface made = MakeTable(11000);
+  made.size -= (uint32_t)sizeof made.shortcut;
+  Check(InitWith(made) == -3, "a table whose size ends before its shortcut table is refused with -3");
+  Check(liveBlocks == 0, "a refused start keeps no memory");
+}
+
 void NoStandardSet(void) {
   AddFile(HOST_TABLE);
   Check(Start() == 0, "without the standard set action 2 answers 0");

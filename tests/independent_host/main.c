@@ -19,27 +19,9 @@ static const struct {
   const char *name;
   Scenario *run;
 } scenarios[] = {
-    {"query-before-start", QueryBeforeStart},
-    {"old-interface", OldInterface},
-    {"no-standard-set", NoStandardSet},
-    {"startup-from-host-table", StartupFromHostTable},
-    {"startup-from-standard-set", StartupFromStandardSet},
-    {"reload-startup-set", ReloadStartupSet},
-    {"menu-fresh-start", MenuFreshStart},
-    {"menu-saved-sets", MenuSavedSets},
-    {"menu-missing-reserved-sets", MenuMissingReservedSets},
-    {"menu-stale-current-set", MenuStaleCurrentSet},
-    {"menu-no-iterator", MenuNoIterator},
-    {"run-startup-entry", RunStartupEntry},
-    {"run-standard-entry", RunStandardEntry},
-    {"run-saved-entry", RunSavedEntry},
-    {"run-saved-entry-empty-list", RunSavedEntryEmptyList},
-    {"run-load-from-file", RunLoadFromFile},
-    {"run-store-startup", RunStoreStartup},
-    {"run-ids-without-operation", RunIdsWithoutOperation},
-    {"save-as-folder-missing", SaveAsFolderMissing},
-    {"save-as-dialog", SaveAsDialog},
-    {"save-as-refused-names", SaveAsRefusedNames},
+#define SCENARIO_ENTRY(name, function) {name, function},
+    SCENARIOS(SCENARIO_ENTRY)
+#undef SCENARIO_ENTRY
 };
 
 int main(int argc, char **argv) {

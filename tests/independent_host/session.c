@@ -39,32 +39,35 @@ KfMainFunction LoadEntry(const char *file) {
 /* The host's table outlives every call of the plug-in. */
 static KfHostInterface table;
 
-static KfHostInterface MakeTable(int32_t version) {
-  KfHostInterface made;
-  made.version = version;
-  made.size = (uint32_t)sizeof made;
-  made.memory = &memoryTable;
-  made.path = &pathTable;
-  made.string = &stringTable;
-  made.container = &containerTable;
-  made.file = &fileTable;
-  made.browser = &browserTable;
-  made.message = &messageTable;
-  made.resource = &resourceTable;
-  made.bitmap = &bitmapTable;
-  made.dialog = &dialogTable;
-  made.command = &commandTable;
-  made.shortcut = &shortcutTable;
+KfHostInterface MakeTable(int32_t version) {
+  const KfHostInterface made = {
+      .version = version,
+      .size = (uint32_t)sizeof(KfHostInterface),
+      .memory = &memoryTable,
+      .path = &pathTable,
+      .string = &stringTable,
+      .container = &containerTable,
+      .file = &fileTable,
+      .browser = &browserTable,
+      .message = &messageTable,
+      .resource = &resourceTable,
+      .bitmap = &bitmapTable,
+      .dialog = &dialogTable,
+      .command = &commandTable,
+      .shortcut = &shortcutTable,
+  };
   return made;
 }
 
-int32_t Init(int32_t version) {
-  table = MakeTable(version);
+int32_t InitWith(KfHostInterface made) {
+  table = made;
   KfPath *path = NewPath(libraryFile);
   int32_t answer = entry(KF_ACTION_INIT, &table, NULL, path);
   DestroyPath(path);
   return answer;
 }
+
+int32_t Init(int32_t version) { return InitWith(MakeTable(version)); }
 
 int32_t Message(int32_t id) { return entry(KF_ACTION_MESSAGE, (void *)(uintptr_t)(uint32_t)id, NULL, NULL); }
 

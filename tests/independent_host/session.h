@@ -13,6 +13,12 @@ extern KfMainFunction entry;
 extern const char *libraryFile;
 
 KfMainFunction LoadEntry(const char *file);
+/* The host's table as this host fills it in, announcing `version`. */
+KfHostInterface MakeTable(int32_t version);
+/* Action 1 with `made` (kept until the library is unloaded) and the
+   library's file. */
+int32_t InitWith(KfHostInterface made);
+/* InitWith(MakeTable(version)). */
 int32_t Init(int32_t version);
 int32_t Message(int32_t id);
 /* Action 1, message 1 and action 2; answers action 2's answer. */
@@ -43,11 +49,35 @@ void CheckText(const char *actual, const char *expected, const char *what, const
 
 typedef void Scenario(void);
 
-Scenario QueryBeforeStart, OldInterface, NoStandardSet, StartupFromHostTable, StartupFromStandardSet,
-    ReloadStartupSet;
-Scenario MenuFreshStart, MenuSavedSets, MenuMissingReservedSets, MenuStaleCurrentSet, MenuNoIterator;
-Scenario RunStartupEntry, RunStandardEntry, RunSavedEntry, RunSavedEntryEmptyList, RunLoadFromFile,
-    RunStoreStartup, RunIdsWithoutOperation;
-Scenario SaveAsFolderMissing, SaveAsDialog, SaveAsRefusedNames;
+/* Every scenario, once: the name it is run by and its function. The build
+   makes one test of each from this list (tests/CMakeLists.txt reads the
+   names), and main.c finds the function by the name. */
+#define SCENARIOS(X)                                       \
+  X("query-before-start", QueryBeforeStart)                \
+  X("old-interface", OldInterface)                         \
+  X("short-interface", ShortInterface)                     \
+  X("no-standard-set", NoStandardSet)                      \
+  X("startup-from-host-table", StartupFromHostTable)       \
+  X("startup-from-standard-set", StartupFromStandardSet)   \
+  X("reload-startup-set", ReloadStartupSet)                \
+  X("menu-fresh-start", MenuFreshStart)                    \
+  X("menu-saved-sets", MenuSavedSets)                      \
+  X("menu-missing-reserved-sets", MenuMissingReservedSets) \
+  X("menu-stale-current-set", MenuStaleCurrentSet)         \
+  X("menu-no-iterator", MenuNoIterator)                    \
+  X("run-startup-entry", RunStartupEntry)                  \
+  X("run-standard-entry", RunStandardEntry)                \
+  X("run-saved-entry", RunSavedEntry)                      \
+  X("run-saved-entry-empty-list", RunSavedEntryEmptyList)  \
+  X("run-load-from-file", RunLoadFromFile)                 \
+  X("run-store-startup", RunStoreStartup)                  \
+  X("run-ids-without-operation", RunIdsWithoutOperation)   \
+  X("save-as-folder-missing", SaveAsFolderMissing)         \
+  X("save-as-dialog", SaveAsDialog)                        \
+  X("save-as-refused-names", SaveAsRefusedNames)
+
+#define DECLARE_SCENARIO(name, function) Scenario function;
+SCENARIOS(DECLARE_SCENARIO)
+#undef DECLARE_SCENARIO
 
 #endif

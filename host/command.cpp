@@ -1,13 +1,14 @@
-#include "host/command_registration.h"
+#include "host/command.h"
 
 #include "host/hook_scope.h"
-#include "host/host_memory.h"
-#include "host/host_message_boxes.h"
-#include "host/host_path.h"
-#include "host/host_resources.h"
-#include "host/host_table.h"
-#include "host/plugin_folder.h"
-#include "res/resource_ids.h"
+#include "host/internal.h"
+#include "host/services.h"
+
+bool CommandData::RunSubCommand(void*, Int32) { return false; }
+
+bool CommandData::BuildSubMenu(void*, HostContainer&) { return false; }
+
+void CommandData::ReportFailure() {}
 
 namespace {
 
@@ -18,25 +19,29 @@ CommandData* Of(void* object) { return static_cast<CommandData*>(object); }
 
 KfBool KF_CDECL RunSubCommandHook(void* object, void* context, int32_t id) {
   HookScope hook;
-  const Bool done = Of(object)->RunSubCommand(context, id);
+  const bool done = Of(object)->RunSubCommand(context, id);
   if (!hook.ValueMissing()) return done;
-  // The user hears of the failure once, in the words of every other
-  // failure, unless the sub-command or its dialog has told them already.
-  if (!hook.FailureShown()) HostMessage(HostLoadString(IDS_ERROR));
-  return FALSE;
+  // The user hears of the failure once: unless the sub-command or its
+  // dialog has told them already, the command does now.
+  if (!hook.FailureShown()) Of(object)->ReportFailure();
+  return false;
 }
 
 KfBool KF_CDECL BuildSubMenuHook(void* object, void* context, KfContainer* menu) {
   HookScope hook;
   HostContainer container(menu);
-  const Bool built = Of(object)->BuildSubMenu(context, container);
+  const bool built = Of(object)->BuildSubMenu(context, container);
   return built && !hook.ValueMissing();
 }
 
 void KF_CDECL DestroyHook(void* object) { HostDelete(Of(object)); }
 
 // Must stay valid until the library is unloaded: the host keeps a pointer.
-const KfCommandHooks commandHooks = {&RunSubCommandHook, &BuildSubMenuHook, &DestroyHook};
+const KfCommandHooks commandHooks = {
+    .RunSubCommand = &RunSubCommandHook,
+    .BuildSubMenu = &BuildSubMenuHook,
+    .Destroy = &DestroyHook,
+};
 
 // The icon as a host bitmap, or null; the caller destroys it.
 KfBitmap* LoadIcon(const HostString& iconFileName) {
@@ -55,20 +60,20 @@ KfBitmap* LoadIcon(const HostString& iconFileName) {
 
 }  // namespace
 
-Bool HostRegisterCommand(Int32 id, const HostString& name, Int32 info, const HostString& iconFileName,
+bool HostRegisterCommand(Int32 id, const HostString& name, Int32 info, const HostString& iconFileName,
                          const HostString& help, CommandData* object) {
-  if (object == nullptr) return FALSE;
+  if (object == nullptr) return false;
   // An object built while a host value was missing lacks a member; it is
   // not handed to the host.
   if (HostValueMissing()) {
     HostDelete(object);
-    return FALSE;
+    return false;
   }
   KfBitmap* icon = LoadIcon(iconFileName);
-  Bool registered = FALSE;
+  bool registered = false;
   if (icon != nullptr && !HostValueMissing()) {
     registered = hostInterface->command->Register(id, name.Handle(), info, icon, help.Handle(),
-                                                  static_cast<void*>(object), &commandHooks);
+                                                  static_cast<void*>(object), &commandHooks) != 0;
   }
   hostInterface->bitmap->Destroy(icon);
   if (!registered) HostDelete(object);

@@ -1,8 +1,6 @@
-#include "host/host_resources.h"
+#include "host/resources.h"
 
-#include "host/host_path.h"
-#include "host/host_table.h"
-#include "host/plugin_folder.h"
+#include "host/internal.h"
 
 namespace {
 
@@ -13,10 +11,10 @@ bool loadTried = false;
 
 }  // namespace
 
-Bool HostInitResources() {
+bool HostInitResources() {
   if (!loadTried) {
     const HostPath folder = pluginFolder();
-    if (!folder.HasHandle()) return FALSE;
+    if (!folder.HasHandle()) return false;
     loadTried = true;
     resources = hostInterface->resource->Load(folder.Handle());
   }
@@ -32,9 +30,9 @@ HostString HostLoadString(Int32 id) {
   return text;
 }
 
-Bool HostLoadDialogResource(GeDialog& dialog, Int32 id, Int32 flags) {
-  if (resources == nullptr || dialog.Handle() == nullptr) return FALSE;
-  return hostInterface->dialog->LoadLayout(dialog.Handle(), resources, id, flags);
+bool HostLoadDialogResource(GeDialog& dialog, Int32 id, Int32 flags) {
+  if (resources == nullptr || dialog.Handle() == nullptr) return false;
+  return hostInterface->dialog->LoadLayout(dialog.Handle(), resources, id, flags) != 0;
 }
 
 void HostFreeResources() {

@@ -1,6 +1,5 @@
-#include "standin/console_platform.h"
-
-#ifdef _WIN32
+// The stand-in's platform interface (platform.h) on Windows.
+#include "standin/platform.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -9,12 +8,17 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <streambuf>
 
 #include "standin/session_signals.h"
 
 namespace standin {
+namespace fs = std::filesystem;
+
+// ---- console and command line ------------------------------------------------------
+
 namespace {
 
 std::string ToUtf8(const wchar_t* text, int length) {
@@ -171,30 +175,87 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return arguments;
 }
 
-}  // namespace standin
+// cmd.exe undoes no escapes, and a Windows path holds no double quote, so
+// the path stands in double quotes as it is.
+std::string CommandLineWord(const fs::path& path) { return "\"" + path.string() + "\""; }
 
-#else  // Linux
+// ---- requests from outside the input -----------------------------------------------
 
-#include <langinfo.h>
-#include <unistd.h>
+namespace {
 
-#include <clocale>
-#include <cstring>
+void (*noteRequest)(SessionRequest) = nullptr;
 
-namespace standin {
+// Set at exit, once the session has ended and the table is written: the
+// console's close handler waits for it, as Windows ends the process when the
+// handler returns.
+HANDLE sessionOver = nullptr;
 
-void PrepareConsole() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+// Windows gives a close handler 5 seconds before it ends the process anyway.
+constexpr DWORD kCloseWaitMs = 4500;
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      noteRequest(SessionRequest::kInterrupt);
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      noteRequest(SessionRequest::kConsoleClosed);
+      WaitForSingleObject(sessionOver, kCloseWaitMs);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 
-bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+}  // namespace
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+void InstallSessionHandlers(void (*note)(SessionRequest)) {
+  noteRequest = note;
+  sessionOver = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atexit([] { SetEvent(sessionOver); });
+  SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
 }
 
-}  // namespace standin
+// ---- folders -----------------------------------------------------------------------
 
-#endif
+fs::path RunningProgram() {
+  std::wstring file(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, file.data(), DWORD(file.size()));
+    if (length == 0) return {};
+    if (length < file.size()) return fs::path(file.substr(0, length));
+    file.resize(file.size() * 2);
+  }
+}
+
+fs::path UserDataFolder() {
+  const wchar_t* appData = _wgetenv(L"APPDATA");
+  return appData && *appData ? fs::path(appData) : fs::path();
+}
+
+const char* DefaultUserFolderUsage() {
+  return "                     user's %APPDATA% folder, or for a build tree the\n"
+         "                     checkout's sandbox\\.\n";
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("USERPROFILE");
+  return home != nullptr ? home : "";
+}
+
+std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {
+  // Windows moves no folder over another, so an empty one goes first; a
+  // folder that is no longer empty stays, and the move then fails.
+  RemoveDirectoryW(folder.c_str());
+  if (MoveFileExW(prepared.c_str(), folder.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  return std::make_error_code(GetLastError() == ERROR_ACCESS_DENIED ? std::errc::permission_denied
+                                                                     : std::errc::file_exists);
+}
+
+// Windows tells at the write.
+std::string FolderWriteRefusal(const fs::path&) { return {}; }
+
+}  // namespace standin

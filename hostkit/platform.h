@@ -1,0 +1,87 @@
+// What hostkit asks of the operating system, and the one place that knows
+// how: platform_posix.cpp and platform_windows.cpp each define everything
+// declared here, and the build takes the one for its target. No other file
+// of hostkit holds code for one platform alone.
+//
+// Each function is safe on any thread unless its comment says otherwise.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "hostkit/file_writer.h"
+#include "hostkit/set_file_io.h"
+
+namespace hostkit::platform {
+
+// ---- plug-in libraries (plugin_library.cpp) -------------------------------------
+// A library is loaded with its own load routines and unloaded with its
+// unload routines; one thread at a time.
+
+// The library `file` loaded, or null with `error` saying why. `file` is
+// absolute, so that no search path is asked; the plug-in's symbols stay
+// its own.
+void* LoadLibraryFile(const std::filesystem::path& file, std::string& error);
+// The address of `library`'s export `name`, or null.
+void* LibrarySymbol(void* library, const char* name);
+void UnloadLibrary(void* library);
+// Whether the process still has `file` loaded (by anyone).
+bool IsLibraryMapped(const std::filesystem::path& file);
+
+// ---- whole-file reads (set_file_io.cpp) -----------------------------------------
+
+// The regular file `file` opened without blocking and read, up to
+// `maxBytes` + 1 bytes (one more than allowed, so that a file that grew is
+// caught); its kind, and where the system tells it cheaply its size, judged
+// on the open file.
+WholeFileRead ReadWholeRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// ---- folder listings (tables/folder_listing.cpp) --------------------------------
+
+// Calls `entry` for each entry of `folder` but "." and "..", in the order
+// the system lists them: its name (UTF-8), whether it is a folder (a link
+// to one counts) and whether it is hidden (a dot-file; on Windows also one
+// with the hidden attribute). False when the folder cannot be read, also
+// midway.
+bool ListFolderEntries(const std::filesystem::path& folder,
+                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry);
+
+// ---- the file writer (file_writer.cpp) -------------------------------------------
+
+// What a write keeps of the file it replaces: on POSIX its permission bits,
+// which the new file takes over.
+struct ReplacedFile {
+  bool regular = false;
+  unsigned permissions = 0;
+};
+
+// Why `target` cannot be written, found before anything is made (a folder,
+// anything that is neither a regular file nor a link, an existing target
+// that `existing` keeps); nothing when it can. `replaced` gets what the
+// write keeps of the file there.
+std::error_code CheckWriteTarget(const std::filesystem::path& target, ExistingTarget existing,
+                                 ReplacedFile& replaced);
+
+enum class WriteAttempt { kDone, kFailed, kAgain };
+
+// One write of `content` to `target` as file_writer.h describes it: a new
+// temporary (named by `temporaryName`, asked again while a name is taken,
+// `nameAttempts` times at most), locked while it is written, synced, then
+// moved over the target, or where there is nothing for ExistingTarget::kKeep.
+// kAgain when the temporary vanished between its close and its move, which
+// only another host's cleanup does: a new temporary then goes through. On
+// failure `error` says why and no temporary is left.
+WriteAttempt WriteThroughTemporary(const std::filesystem::path& target, std::string_view content,
+                                   ExistingTarget existing, const ReplacedFile& replaced,
+                                   const std::function<std::filesystem::path()>& temporaryName,
+                                   int nameAttempts, std::error_code& error);
+
+// Removes the writer's temporary `file` unless a writer still holds it or
+// it is no regular file (a link, a folder, a device is left alone); true
+// when it was removed. Never blocks, never follows a link.
+bool RemoveUnheldTemporary(const std::filesystem::path& file);
+
+}  // namespace hostkit::platform

@@ -1,0 +1,211 @@
+// hostkit's platform interface (platform.h) on Windows.
+#include "hostkit/platform.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "hostkit/path_rules.h"
+
+namespace hostkit::platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Said as on POSIX where Windows has a word of its own for the same thing.
+std::error_code LastError() {
+  const DWORD code = GetLastError();
+  switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return std::make_error_code(std::errc::file_exists);
+    case ERROR_ACCESS_DENIED:
+      return std::make_error_code(std::errc::permission_denied);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    default:
+      return std::error_code(static_cast<int>(code), std::system_category());
+  }
+}
+
+}  // namespace
+
+// ---- plug-in libraries -------------------------------------------------------------
+
+void* LoadLibraryFile(const fs::path& file, std::string& error) {
+  HMODULE module = LoadLibraryW(file.c_str());
+  if (module == nullptr) {
+    error = "cannot load " + file.string() + " (error " + std::to_string(GetLastError()) + ")";
+  }
+  return module;
+}
+
+void* LibrarySymbol(void* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void UnloadLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
+
+bool IsLibraryMapped(const fs::path& file) { return GetModuleHandleW(file.c_str()) != nullptr; }
+
+// ---- whole-file reads --------------------------------------------------------------
+
+namespace {
+
+std::error_code LastSystemError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
+
+WholeFileRead Refused(std::error_code error) { return WholeFileRead{std::nullopt, error, std::nullopt}; }
+
+}  // namespace
+
+// Windows has no FIFOs in its file system, and opening a folder fails, so
+// the kind is asked first and the stream does the rest.
+WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (error) return Refused(error);
+  if (fs::is_directory(status)) return Refused(std::make_error_code(std::errc::is_a_directory));
+  if (!fs::is_regular_file(status)) return Refused(NotARegularFile());
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Refused(LastSystemError());
+  std::string content(maxBytes + 1, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  if (in.bad()) return Refused(LastSystemError());
+  content.resize(static_cast<std::size_t>(in.gcount()));
+  return WholeFileRead{std::move(content), {}, std::nullopt};
+}
+
+// ---- folder listings ---------------------------------------------------------------
+
+namespace {
+
+bool HasHiddenAttribute(const fs::path& file) {
+  DWORD attributes = GetFileAttributesW(file.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+}
+
+}  // namespace
+
+bool ListFolderEntries(const fs::path& folder,
+                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry) {
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  if (error) return false;
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) return false;
+    const std::string name = paths::FromFileSystem(it->path().filename());
+    std::error_code ignored;
+    entry(name, it->is_directory(ignored), (!name.empty() && name.front() == '.') || HasHiddenAttribute(it->path()));
+  }
+  return !error;
+}
+
+// ---- the file writer ---------------------------------------------------------------
+
+namespace {
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : DWORD(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+// While another writer's rename over the same target is under way, Windows
+// answers "access denied" or "sharing violation" for a moment; a target that
+// is read-only or a folder gives the same answer for good, and is not waited
+// on. GetLastError() after a false answer is the last move's.
+bool MoveWithPatience(const fs::path& from, const fs::path& to, DWORD flags) {
+  constexpr int kTries = 200;  // about two seconds at most
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
+    const DWORD code = GetLastError();
+    if (attempt == kTries || (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION)) return false;
+    const DWORD kind = GetFileAttributesW(to.c_str());
+    if (kind != INVALID_FILE_ATTRIBUTES && (kind & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+      SetLastError(code);
+      return false;
+    }
+    Sleep(10);
+    SetLastError(code);
+  }
+}
+
+}  // namespace
+
+std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing, ReplacedFile& replaced) {
+  replaced = ReplacedFile{};
+  const DWORD kind = GetFileAttributesW(target.c_str());
+  if (kind == INVALID_FILE_ATTRIBUTES) return {};  // missing, or the write will say why
+  if ((kind & FILE_ATTRIBUTE_DIRECTORY) != 0 && (kind & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return std::make_error_code(std::errc::is_a_directory);
+  }
+  if (existing == ExistingTarget::kKeep) return std::make_error_code(std::errc::file_exists);
+  return {};
+}
+
+WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view content, ExistingTarget existing,
+                                   const ReplacedFile& /*replaced: Windows keeps no permission bits*/,
+                                   const std::function<fs::path()>& temporaryName, int nameAttempts,
+                                   std::error_code& error) {
+  fs::path temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < nameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = temporaryName();
+    // No sharing at all: while it is open nobody can delete, read or write it.
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      error = LastError();
+      if (error != std::errc::file_exists) return WriteAttempt::kFailed;
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) return WriteAttempt::kFailed;
+  bool ok = WriteAll(file, content);
+  if (!ok) error = LastError();
+  if (ok && !FlushFileBuffers(file)) {
+    ok = false;
+    error = LastError();
+  }
+  if (!CloseHandle(file) && ok) {
+    ok = false;
+    error = LastError();
+  }
+  if (ok) {
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == ExistingTarget::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (MoveWithPatience(temporary, target, flags)) return WriteAttempt::kDone;
+    error = LastError();
+    if (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return WriteAttempt::kAgain;
+    // Said alike on every system: Windows would only say "Access denied".
+    const DWORD kind = GetFileAttributesW(target.c_str());
+    if (kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      error = std::make_error_code(std::errc::is_a_directory);
+    }
+  }
+  DeleteFileW(temporary.c_str());
+  return WriteAttempt::kFailed;
+}
+
+bool RemoveUnheldTemporary(const fs::path& file) {
+  const DWORD kind = GetFileAttributesW(file.c_str());
+  if (kind == INVALID_FILE_ATTRIBUTES ||
+      (kind & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    return false;
+  }
+  // A writer's open handle shares nothing, so its temporary cannot go.
+  return DeleteFileW(file.c_str()) != 0;
+}
+
+}  // namespace hostkit::platform

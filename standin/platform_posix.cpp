@@ -1,0 +1,97 @@
+// The stand-in's platform interface (platform.h) on POSIX systems (Linux).
+#include "standin/platform.h"
+
+#include <langinfo.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "hostkit/path_rules.h"
+#include "hostkit/text_quote.h"
+
+namespace standin {
+namespace fs = std::filesystem;
+
+// ---- console and command line ------------------------------------------------------
+
+void PrepareConsole() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+// In double quotes, with the escapes a POSIX shell undoes.
+std::string CommandLineWord(const fs::path& path) { return hostkit::Quoted(path.string()); }
+
+// ---- requests from outside the input -----------------------------------------------
+
+namespace {
+
+void (*noteRequest)(SessionRequest) = nullptr;
+
+void OnSignal(int signal) {
+  noteRequest(signal == SIGINT    ? SessionRequest::kInterrupt
+              : signal == SIGHUP ? SessionRequest::kHangUp
+                                 : SessionRequest::kTerminate);
+}
+
+}  // namespace
+
+void InstallSessionHandlers(void (*note)(SessionRequest)) {
+  noteRequest = note;
+  struct sigaction action = {};
+  action.sa_handler = &OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read must return
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// ---- folders -----------------------------------------------------------------------
+
+fs::path RunningProgram() {
+  std::error_code error;
+  fs::path file = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path() : file;
+}
+
+fs::path UserDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && *dataHome == '/') return hostkit::paths::ToFileSystem(dataHome);
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return hostkit::paths::ToFileSystem(home) / ".local" / "share";
+  return {};
+}
+
+const char* DefaultUserFolderUsage() {
+  return "                     user's data folder (~/.local/share), or for a build\n"
+         "                     tree the checkout's sandbox/.\n";
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr ? home : "";
+}
+
+std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {
+  // rename() replaces an empty folder and refuses one that has anything in it.
+  if (std::rename(prepared.c_str(), folder.c_str()) == 0) return {};
+  return std::error_code(errno, std::generic_category());
+}
+
+std::string FolderWriteRefusal(const fs::path& folder) {
+  if (::access(folder.c_str(), W_OK) != 0) return std::string(std::strerror(errno));
+  return {};
+}
+
+}  // namespace standin
