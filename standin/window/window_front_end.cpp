@@ -57,8 +57,9 @@ std::optional<std::string> WhyNoWindow() {
     DestroyWindow(probe);
     return std::nullopt;
   }
-  std::string why = "--window needs a display, and none is usable here: no window can be made (error " +
-                    std::to_string(GetLastError()) + ")";
+  const DWORD error = GetLastError();
+  std::string why = "--window needs a display, and none is usable here: no window can be made";
+  if (error != 0) why += " (error " + std::to_string(error) + ")";
   if (UnderWine()) {
     const auto display = Environment(L"DISPLAY");
     why += display ? "; under Wine the display is the X server that DISPLAY names (" + Narrow(*display) +
