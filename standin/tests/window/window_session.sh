@@ -15,7 +15,8 @@
 # pictures the README shows are copied into that folder after a run that
 # passed.
 set -uo pipefail
-program=$1 plugin=$2 prefix=$3 images=${4:-}
+program=$(realpath -- "$1") plugin=$(realpath -- "$2") prefix=$(realpath -m -- "$3")
+images=${4:+$(realpath -m -- "$4")}
 here=$(cd "$(dirname "$0")" && pwd)
 
 # The window's size (main_window.cpp), inside Wine's desktop.
@@ -103,7 +104,7 @@ fail() {
 }
 if [ "$status" -ne 0 ]; then
   fail "keyfold-host ended with status $status"
-  cat transcript.txt
+  cat transcript.txt errors.txt
 fi
 [ -f "user/shortcuts/Rig v1.2.shortcut" ] || fail "the set Rig v1.2 was not saved"
 
