@@ -80,13 +80,21 @@ int RunWindowSession(const WindowSession& session) {
   InitCommonControlsEx(&controls);
   auto& user = static_cast<WindowUser&>(session.user);
   user.SetSetsFolder(session.host.UserFolder() / "shortcuts");
-  MainWindow window({session.host, session.runner, session.shell, session.files, session.icon, session.afterAction});
+  // The transcript is written out after each action, for whoever watches it
+  // beside the window.
+  const auto afterAction = [&] {
+    const bool goOn = session.afterAction();
+    session.out.flush();
+    return goOn;
+  };
+  MainWindow window({session.host, session.runner, session.shell, session.files, session.icon, afterAction});
   std::string why;
   if (!window.Create(why)) {
     session.out << "error: " << why << "\n";
     return -1;
   }
   user.SetMainWindow(window.Handle());
+  session.out.flush();
   // What the host loaded or saved is in the window before anything is shown over it.
   user.SetBeforeShowing([&] {
     session.files.Report();

@@ -59,6 +59,11 @@ std::optional<int32_t> Number(const std::string& text) {
   return value;
 }
 
+BOOL CALLBACK PaintNow(HWND window, LPARAM) {
+  if (IsWindowVisible(window)) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  return TRUE;
+}
+
 // The open dialog's first edit field.
 HWND NameField(HWND dialog, const hostkit::DialogLayout& layout) {
   for (const hostkit::DialogElement& element : layout.elements) {
@@ -367,13 +372,7 @@ WindowScript::Outcome WindowScript::Screenshot(const Arguments& arguments) {
   // Whatever is still to be painted is painted now, the open menu, dialog
   // or box with the rest.
   window_.Call([] {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-          if (IsWindowVisible(window)) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-          return TRUE;
-        },
-        0);
+    EnumThreadWindows(GetCurrentThreadId(), PaintNow, 0);
   });
   std::this_thread::sleep_for(kPaintWait);
   bool written = false;
@@ -450,15 +449,15 @@ void WindowScript::BackOut(bool complain) {
   for (int round = 0; round < 8; ++round) {
     const Front front = ReadFront();
     if (!front.open && !front.menu) return;
+    if (!front.open) {  // a menu left open asks nothing
+      CloseMenu();
+      continue;
+    }
     if (complain) {
-      Say("error: the script ends while the " + (front.open ? KindName(front.kind) : std::string("menu")) +
+      Say("error: the script ends while the " + KindName(front.kind) +
           " is open; the host closes it as a person who cancels would");
       stoppedAt_ = lineNumber_;
       complain = false;
-    }
-    if (!front.open) {
-      CloseMenu();
-      continue;
     }
     if (!front.window) {
       window_.Settle();

@@ -34,6 +34,20 @@ bool IsDialogClass(HWND window) {
   return GetClassNameW(window, name, 16) > 0 && std::wstring_view(name) == L"#32770";
 }
 
+struct OwnedDialogSearch {
+  HWND owner;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<OwnedDialogSearch*>(context);
+  if (GetWindow(window, GW_OWNER) != search.owner || !IsWindowVisible(window) || !IsDialogClass(window)) {
+    return TRUE;
+  }
+  search.found = window;
+  return FALSE;
+}
+
 // Pops what it pushed when the call it guards returns.
 class ShownWhile {
  public:
@@ -70,21 +84,8 @@ HWND WindowUser::WindowOf(const Shown& shown) const {
   if (shown.kind == Shown::Kind::kDialog) return shown.dialog;
   // A box or the file selector: the system's dialog that the call made
   // over its owner.
-  struct Search {
-    HWND owner;
-    HWND found = nullptr;
-  } search{shown.owner};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM context) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(context);
-        if (GetWindow(window, GW_OWNER) != search.owner || !IsWindowVisible(window) || !IsDialogClass(window)) {
-          return TRUE;
-        }
-        search.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  OwnedDialogSearch search{shown.owner};
+  EnumThreadWindows(GetCurrentThreadId(), FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

@@ -116,6 +116,19 @@ for shot in "${shots[@]}"; do
 done
 python3 "$here/png_check.py" "$window_size" "${shots[@]}" || fail "screenshots that are not pictures of the window"
 
+# A script that ends with the dialog open: the host cancels it, saves
+# nothing, and the script has failed.
+mkdir second
+printf 'pick 1000\ntype Unsaved\n' >second/ends-open.script
+"$wine" "$program" --window --plugin "Z:$plugin" --user-folder "Z:$work/second/user" \
+  --script "Z:$work/second/ends-open.script" >second/transcript.txt 2>&1 9>&-
+status=$?
+[ "$status" -eq 1 ] || fail "a script that ends with the dialog open ended with status $status, not 1"
+grep -qF "error: the script ends while the dialog is open" second/transcript.txt ||
+  fail "a script that ends with the dialog open is not told so: $(cat second/transcript.txt)"
+grep -qxF "dialog: press Cancel" second/transcript.txt || fail "the dialog left open was not cancelled"
+[ ! -e second/user/shortcuts/Unsaved.shortcut ] || fail "the dialog left open saved its set"
+
 if [ "$failures" -eq 0 ] && [ -n "$images" ]; then
   mkdir -p "$images"
   cp submenu.png save-as.png overwrite.png "$images/"
