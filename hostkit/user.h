@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "host/host_interface.h"
+
 namespace hostkit {
 
 // One element of a dialog layout, as read from the plug-in's dialog resource.
@@ -37,6 +39,25 @@ struct DialogAction {
   std::string text;  // with kType: the field's whole new text
 };
 
+// A modal dialog while the host runs it, handed to a User that shows the
+// dialog itself (User::RunDialog). Valid for the time of that call; used on
+// the host's user-interface thread.
+class OpenDialog {
+ public:
+  virtual const DialogLayout& Layout() const = 0;
+  // Each edit field's text as the host holds it, in the order of the
+  // layout's edit elements: what the plug-in reads.
+  virtual const std::vector<std::string>& Fields() const = 0;
+  // Carries out what the user did, as the host carries out a step of
+  // NextDialogAction: a kType sets the field the plug-in reads, a press
+  // calls the plug-in's command hook, which may show further boxes. True
+  // when the dialog has closed with it; it then takes no further action.
+  virtual bool Act(const DialogAction& action) = 0;
+
+ protected:
+  ~OpenDialog() = default;
+};
+
 class User {
  public:
   virtual ~User() = default;
@@ -53,6 +74,22 @@ class User {
   // A modal dialog the plug-in asked for could not be shown, for `why`.
   // Nothing to answer; a host may tell the user.
   virtual void DialogNotShown(const std::string& /*why*/) {}
+
+  // The message box the plug-in asked for: `kind` and the answer are those
+  // of the Windows message box (its low four bits choose the buttons). By
+  // default a Yes/No (4) or Yes/No/Cancel (3) box is AskYesNo and any other
+  // kind a ShowMessage with one OK button.
+  virtual int32_t ShowMessageBox(const std::string& text, int32_t kind) {
+    const int32_t buttons = kind & 0xF;
+    if (buttons == 4 || buttons == 3) return AskYesNo(text) ? KF_ANSWER_YES : KF_ANSWER_NO;
+    ShowMessage(text);
+    return KF_ANSWER_OK;
+  }
+  // A User that shows modal dialogs itself runs `dialog` here, acting
+  // through it until Act answers that it closed, and answers true. False,
+  // as by default, leaves the run to the host, which then asks
+  // NextDialogAction for each step.
+  virtual bool RunDialog(OpenDialog& /*dialog*/) { return false; }
 };
 
 }  // namespace hostkit

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "hostkit/text_quote.h"
 #include "standin/argument_words.h"
 
 namespace standin {
@@ -85,6 +86,57 @@ std::optional<std::vector<std::string>> FitArguments(const CommandSyntax& comman
   }
   if (next != words.size()) return std::nullopt;
   return values;
+}
+
+CommandCall ParseCommandCall(const std::vector<CommandSyntax>& commands, const std::string& word,
+                             const std::string& afterWord) {
+  CommandCall call;
+  std::vector<std::size_t> forms;
+  for (std::size_t row = 0; row < commands.size(); ++row) {
+    if (CommandWord(commands[row]) == word) forms.push_back(row);
+  }
+  if (forms.empty()) return call;
+  auto fail = [&](CommandCall::Kind kind, std::string error) {
+    call.kind = kind;
+    call.error = std::move(error);
+    return call;
+  };
+  const CommandSyntax& first = commands[forms.front()];
+  if (!first.arguments.empty() && first.arguments.front().kind == ArgumentKind::kVerbatim) {
+    if (afterWord.empty() && !first.needs.empty()) {
+      return fail(CommandCall::Kind::kMisfit, word + " needs " + std::string(first.needs));
+    }
+    call.kind = CommandCall::Kind::kCall;
+    call.row = forms.front();
+    call.values = {afterWord};
+    return call;
+  }
+  auto words = SplitWords(afterWord);
+  if (!words) return fail(CommandCall::Kind::kMisfit, "a quote is not closed in " + hostkit::Quoted(word + " " + afterWord));
+  std::size_t row = forms.front();
+  if (!CommandForm(first).empty()) {
+    std::string named;
+    for (const std::size_t form : forms) named += (named.empty() ? "" : ", ") + std::string(CommandForm(commands[form]));
+    const auto form = std::find_if(forms.begin(), forms.end(), [&](std::size_t candidate) {
+      return !words->empty() && CommandForm(commands[candidate]) == words->front();
+    });
+    if (form == forms.end()) {
+      return fail(CommandCall::Kind::kUnknownForm, word + " needs one of " + named + "; type help for what each checks");
+    }
+    row = *form;
+    words->erase(words->begin());
+  }
+  const CommandSyntax& syntax = commands[row];
+  auto values = FitArguments(syntax, *words);
+  if (!values) {
+    if (syntax.arguments.empty()) return fail(CommandCall::Kind::kMisfit, std::string(syntax.name) + " takes no argument");
+    return fail(CommandCall::Kind::kMisfit, std::string(syntax.name) + " needs " + std::string(syntax.needs) +
+                                                ", e.g. " + std::string(syntax.example));
+  }
+  call.kind = CommandCall::Kind::kCall;
+  call.row = row;
+  call.values = std::move(*values);
+  return call;
 }
 
 std::string FormatHelp(const std::vector<CommandSyntax>& commands) {

@@ -25,6 +25,7 @@ enum class ArgumentKind {
   kHostCommand,   // one of the host's commands
   kHostCommandOrNone,  // the same, or `none`
   kMenuLabel,     // a label of the sub-menu as `menu` shows it, or `none`
+  kText,          // a text to compare with, which nothing completes
   kVerbatim,      // the rest of the line exactly as written, blanks and '#' kept
 };
 
@@ -74,6 +75,25 @@ std::vector<std::string> CommandWords(const std::vector<CommandSyntax>& commands
 // not fit the arguments. kVerbatim is not read through here.
 std::optional<std::vector<std::string>> FitArguments(const CommandSyntax& command,
                                                      const std::vector<std::string>& words);
+
+// What a command line calls among `commands`: `word` is its first word and
+// `afterWord` the line after the blank that ends it, as written.
+struct CommandCall {
+  enum class Kind {
+    kCall,         // `row` with `values`
+    kUnknownWord,  // no row starts with `word`
+    kUnknownForm,  // rows start with `word`, none with its second word; `error` says which do
+    kMisfit,       // the row's arguments do not fit; `error` says what it needs
+  };
+  Kind kind = Kind::kUnknownWord;
+  std::size_t row = 0;
+  // FitArguments's values; for a row whose first argument is kVerbatim, the
+  // whole of `afterWord`.
+  std::vector<std::string> values;
+  std::string error;
+};
+CommandCall ParseCommandCall(const std::vector<CommandSyntax>& commands, const std::string& word,
+                             const std::string& afterWord);
 
 // The help text: a header, the rows of each group under its own heading,
 // and the rules that hold for every command.

@@ -51,6 +51,7 @@ std::vector<std::string> ValuesOf(ArgumentKind kind, const CompletionSources& so
     case ArgumentKind::kNumber:
     case ArgumentKind::kChord:
     case ArgumentKind::kVerbatim:
+    case ArgumentKind::kText:
       return values;
   }
   return values;

@@ -66,16 +66,47 @@ void ConsoleUser::NoAnswer(const std::string& what) {
   out_ << "error: " << what << " found no queued answer\n";
 }
 
+void ConsoleUser::TellMessage(const std::string& text) { out_ << "message: " << Printable(text) << "\n"; }
+
+void ConsoleUser::TellAnswer(const std::string& question, bool yes) {
+  out_ << "question: " << Printable(question) << " -> " << (yes ? "yes" : "no") << "\n";
+}
+
+void ConsoleUser::TellFile(const std::string& title, const std::optional<std::string>& chosen) {
+  out_ << "file selector: " << Printable(title) << " -> " << (chosen ? Printable(*chosen) : "cancelled")
+       << "\n";
+}
+
+void ConsoleUser::TellDialogOpened(const DialogLayout& layout) {
+  out_ << "dialog: " << Printable(layout.title) << "\n";
+}
+
+void ConsoleUser::TellOkRefused() { out_ << "dialog: OK refused; the dialog stays open\n"; }
+
+void ConsoleUser::TellDialogAction(const DialogLayout& layout, const DialogAction& action) {
+  switch (action.kind) {
+    case DialogAction::Kind::kType:
+      out_ << "dialog: type " << Quoted(action.text) << "\n";
+      break;
+    case DialogAction::Kind::kPress:
+      out_ << "dialog: press " << Printable(ButtonName(layout, action.id)) << "\n";
+      break;
+    case DialogAction::Kind::kCloseWindow:
+      out_ << "dialog: window closed\n";
+      break;
+  }
+}
+
 void ConsoleUser::ShowMessage(const std::string& text) {
   BeforeShowing();
   QueuedUser::ShowMessage(text);
-  out_ << "message: " << Printable(text) << "\n";
+  TellMessage(text);
 }
 
 bool ConsoleUser::AskYesNo(const std::string& question) {
   BeforeShowing();
   const bool yes = QueuedUser::AskYesNo(question);
-  out_ << "question: " << Printable(question) << " -> " << (yes ? "yes" : "no") << "\n";
+  TellAnswer(question, yes);
   return yes;
 }
 
@@ -97,8 +128,7 @@ std::optional<bool> ConsoleUser::UnqueuedAnswer(const std::string& question) {
 std::optional<std::string> ConsoleUser::SelectFile(const std::string& title) {
   BeforeShowing();
   const std::optional<std::string> chosen = QueuedUser::SelectFile(title);
-  out_ << "file selector: " << Printable(title) << " -> " << (chosen ? Printable(*chosen) : "cancelled")
-       << "\n";
+  TellFile(title, chosen);
   return chosen;
 }
 
@@ -154,32 +184,22 @@ DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
   if (opened) {
     if (dialogCounter_) dialogsSeen_ = dialogCounter_();
     dialogAnnounced_ = true;
-    out_ << "dialog: " << Printable(layout.title) << "\n";
+    TellDialogOpened(layout);
     if (person_) ShowDialog(layout, fields);
   } else if (okPressed_) {
     // Asked again after OK: the dialog did not close.
-    out_ << "dialog: OK refused; the dialog stays open\n";
+    TellOkRefused();
     if (person_) ShowDialog(layout, fields);
   }
   okPressed_ = false;
   const DialogAction action = QueuedUser::NextDialogAction(layout, fields);
-  switch (action.kind) {
-    case DialogAction::Kind::kType:
-      if (action.id == kFirstEditField) {  // the layout has no edit field
-        out_ << "error: the dialog has no text field to type into\n";
-        ++unanswered_;
-        return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
-      }
-      out_ << "dialog: type " << Quoted(action.text) << "\n";
-      break;
-    case DialogAction::Kind::kPress:
-      out_ << "dialog: press " << Printable(ButtonName(layout, action.id)) << "\n";
-      okPressed_ = action.id == KF_COMMAND_OK;
-      break;
-    case DialogAction::Kind::kCloseWindow:
-      out_ << "dialog: window closed\n";
-      break;
+  if (action.kind == DialogAction::Kind::kType && action.id == kFirstEditField) {  // no edit field
+    out_ << "error: the dialog has no text field to type into\n";
+    ++unanswered_;
+    return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
   }
+  TellDialogAction(layout, action);
+  okPressed_ = action.kind == DialogAction::Kind::kPress && action.id == KF_COMMAND_OK;
   return action;
 }
 

@@ -52,6 +52,18 @@ class ConsoleUser : public hostkit::QueuedUser {
   void DialogNotShown(const std::string& why) override;
 
  protected:
+  // ---- the transcript, for a user that shows these otherwise too ---------
+  void BeforeShowing() {
+    if (beforeShowing_) beforeShowing_();
+  }
+  void TellMessage(const std::string& text);
+  void TellAnswer(const std::string& question, bool yes);
+  void TellFile(const std::string& title, const std::optional<std::string>& chosen);
+  void TellDialogOpened(const hostkit::DialogLayout& layout);
+  // A step of the open dialog: typing, a press (by the button's caption), the close box.
+  void TellDialogAction(const hostkit::DialogLayout& layout, const hostkit::DialogAction& action);
+  void TellOkRefused();
+
   // ---- nothing queued: the person at the terminal, or nobody -------------
   std::optional<bool> UnqueuedAnswer(const std::string& question) override;
   std::optional<std::string> UnqueuedFile(const std::string& title) override;
@@ -60,9 +72,6 @@ class ConsoleUser : public hostkit::QueuedUser {
 
  private:
   std::optional<std::string> AskPerson(const std::string& prompt, const Completer& completer = {});
-  void BeforeShowing() {
-    if (beforeShowing_) beforeShowing_();
-  }
   void ShowDialog(const hostkit::DialogLayout& layout, const std::vector<std::string>& fields);
   void NoAnswer(const std::string& what);
 

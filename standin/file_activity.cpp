@@ -64,8 +64,7 @@ std::optional<std::string> FileActivity::Reason(const std::string& function, con
 void FileActivity::Loaded(const fs::path& file, bool ok, bool add, bool refusedByFault,
                           std::optional<std::size_t> count) {
   if (!ok) return Refused("load", "shortcut.LoadSet", file, refusedByFault);
-  out_ << "host: " << (add ? "merged " : "loaded ") << Bindings(count) << " from " << Shown(file)
-       << (add ? " into its table" : "") << "\n";
+  Tell((add ? "merged " : "loaded ") + Bindings(count) + " from " + Shown(file) + (add ? " into its table" : ""));
 }
 
 void FileActivity::Saved(const fs::path& file, bool ok, bool refusedByFault, std::optional<std::size_t> count) {
@@ -73,18 +72,23 @@ void FileActivity::Saved(const fs::path& file, bool ok, bool refusedByFault, std
     ++failedWrites_;
     return Refused("save", "shortcut.SaveSet", file, refusedByFault);
   }
-  out_ << "host: saved " << Bindings(count) << " to " << Shown(file) << "\n";
+  Tell("saved " + Bindings(count) + " to " + Shown(file));
 }
 
 void FileActivity::Refused(const char* verb, const std::string& function, const fs::path& file,
                            bool refusedByFault) {
-  out_ << "host: cannot " << verb << " " << Shown(file);
+  std::string report = std::string("cannot ") + verb + " " + Shown(file);
   if (refusedByFault) {
-    out_ << ": the host was made to refuse it";
+    report += ": the host was made to refuse it";
   } else if (const auto why = Reason(function, file)) {
-    out_ << ": " << *why;
+    report += ": " + *why;
   }
-  out_ << "\n";
+  Tell(std::move(report));
+}
+
+void FileActivity::Tell(std::string report) {
+  out_ << "host: " << report << "\n";
+  lastReport_ = std::move(report);
 }
 
 std::string FileActivity::Bindings(std::optional<std::size_t> count) const {

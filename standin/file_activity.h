@@ -28,6 +28,8 @@ class FileActivity {
   void Report();
   // How many saves the host could not write, so far.
   std::size_t FailedWrites() const { return failedWrites_; }
+  // The last line reported, without its "host: "; empty before the first.
+  const std::string& LastReport() const { return lastReport_; }
 
  private:
   void Loaded(const std::filesystem::path& file, bool ok, bool add, bool refusedByFault,
@@ -37,6 +39,7 @@ class FileActivity {
   // `function` on it when it has one.
   void Refused(const char* verb, const std::string& function, const std::filesystem::path& file,
                bool refusedByFault);
+  void Tell(std::string report);
   // "N bindings": as many as the host read or wrote, or, for a call made
   // while recording was off, those of the host's table.
   std::string Bindings(std::optional<std::size_t> count) const;
@@ -49,6 +52,7 @@ class FileActivity {
   std::ostream& out_;
   std::size_t seen_ = 0;  // records already looked at, counted as CallLog::Forgotten() counts
   std::size_t failedWrites_ = 0;
+  std::string lastReport_;
 };
 
 // The text that hostkit::Quoted made `quoted` from; nothing when `quoted`

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -14,8 +15,17 @@ namespace standin {
 // decoded. Either decoder refuses an image with a longer side.
 inline constexpr std::uint32_t kMaxIconSide = 4096;
 
+// A decoded image: rows from the top, each pixel four bytes, blue, green,
+// red and alpha (not premultiplied).
+struct IconImage {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> bgra;
+};
+
 // True when `file` is a TIFF image whose first image decodes completely into
-// pixels. On false, `why` (when given) says what the decoder found wrong.
-bool DecodeIcon(const std::filesystem::path& file, std::string* why = nullptr);
+// pixels, which go to `image` when given. On false, `why` (when given) says
+// what the decoder found wrong, and `image` is left as it was.
+bool DecodeIcon(const std::filesystem::path& file, std::string* why = nullptr, IconImage* image = nullptr);
 
 }  // namespace standin

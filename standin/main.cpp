@@ -20,6 +20,7 @@
 #include "standin/seed_user_folder.h"
 #include "standin/shell.h"
 #include "standin/trace_writer.h"
+#include "standin/window/window_front_end.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -49,6 +50,12 @@ int Run(const Options& options) {
     std::cerr << "keyfold-host: " << *why << "\n";
     return kExitUsage;
   }
+  if (options.window) {
+    if (const auto why = WhyNoWindow()) {
+      std::cerr << "keyfold-host: " << *why << "\n";
+      return kExitUsage;
+    }
+  }
   std::ifstream scriptFile;
   std::istream* script = nullptr;
   if (options.script == "-") {
@@ -61,6 +68,7 @@ int Run(const Options& options) {
     }
     script = &scriptFile;
   }
+  // A person at the console, or at the window.
   const bool interactive = script == nullptr;
 
   std::unique_ptr<TraceWriter> trace;
@@ -111,13 +119,17 @@ int Run(const Options& options) {
 
   // At a terminal the person gets line editing; piped input is read as is.
   std::unique_ptr<LineReader> person;
-  if (interactive) {
+  if (interactive && !options.window) {
     person = MakeTerminalLineReader(out);
     if (!person) person = std::make_unique<StreamLineReader>(std::cin, out);
   }
-  ConsoleUser user(out, person.get());
+  const std::unique_ptr<ConsoleUser> windowUser = options.window ? MakeWindowUser(out) : nullptr;
+  ConsoleUser consoleUser(out, person.get());
+  ConsoleUser& user = windowUser ? *windowUser : consoleUser;
   hostkit::HostOptions hostOptions;
-  hostOptions.iconDecoder = [](const fs::path& file) { return DecodeIcon(file); };
+  // The last icon decoded is the command's, which the window shows.
+  IconImage commandIcon;
+  hostOptions.iconDecoder = [&](const fs::path& file) { return DecodeIcon(file, nullptr, &commandIcon); };
   // Folders are listed by name so that a script's transcript repeats.
   hostOptions.folderOrder = hostkit::FolderOrder::kNatural;
   if (options.interfaceVersion != 0) hostOptions.version = options.interfaceVersion;
@@ -159,31 +171,45 @@ int Run(const Options& options) {
 
   Shell shell(host, runner, user, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
               tableFile, files);
-  // A newcomer meets it on the user folder's first launch; `help` shows it
-  // again at any time.
-  if (interactive && !seeded.created.empty()) out << Shell::Walkthrough();
-  const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
-  std::string line;
-  while (!traceLost) {
-    if (interactive) {
-      const auto read = person->ReadLine("keyfold> ", complete);
-      if (!read) break;
-      line = *read;
-    } else if (!std::getline(*script, line)) {
-      break;
-    }
-    const Shell::Outcome outcome = shell.Run(line);
+  // Told and traced after each command: the records of the command are then
+  // no longer needed, so a long session does not grow with every call it
+  // makes. False once the trace is lost, which ends the session.
+  const auto afterCommand = [&] {
     files.Report();
     flushTrace();
-    // Told and traced: the records of this command are no longer needed,
-    // so a long session does not grow with every call it makes.
     host.Calls().ForgetRecords();
-    if (outcome == Shell::Outcome::kQuit) break;
-    if (outcome == Shell::Outcome::kError && !interactive) {
-      out << "keyfold-host: line " << shell.LineNumber() << ": the script stops here\n";
-      status = kExitScriptError;
-      break;
+    return !traceLost;
+  };
+  int stoppedAt = 0;  // the script's line at which it stopped with an error
+  if (options.window) {
+    stoppedAt = RunWindowSession({host, runner, shell, files, user, commandIcon, out, script, afterCommand});
+    if (stoppedAt < 0) status = kExitUsage;
+  } else {
+    // A newcomer meets it on the user folder's first launch; `help` shows it
+    // again at any time.
+    if (interactive && !seeded.created.empty()) out << Shell::Walkthrough();
+    const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
+    std::string line;
+    while (!traceLost) {
+      if (interactive) {
+        const auto read = person->ReadLine("keyfold> ", complete);
+        if (!read) break;
+        line = *read;
+      } else if (!std::getline(*script, line)) {
+        break;
+      }
+      const Shell::Outcome outcome = shell.Run(line);
+      afterCommand();
+      if (outcome == Shell::Outcome::kQuit) break;
+      if (outcome == Shell::Outcome::kError && !interactive) {
+        stoppedAt = shell.LineNumber();
+        break;
+      }
     }
+  }
+  if (stoppedAt > 0) {
+    out << "keyfold-host: line " << stoppedAt << ": the script stops here\n";
+    status = kExitScriptError;
   }
   if (!interactive && status == kExitOk && shell.FailureStillExpected()) {
     out << "error: the script ends with an `expect failed` that no pick or check came after\n";

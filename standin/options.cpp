@@ -89,7 +89,7 @@ DefaultFolders DefaultFoldersFor(const fs::path& program, const fs::path& buildT
 const char* UsageText() {
   static const std::string text =
       "usage: keyfold-host [--plugin DIR] [--user-folder DIR] [--script FILE|-] [--trace FILE]\n"
-      "                   [--complete]\n"
+      "                   [--complete] [--window]\n"
       "\n"
       "  --plugin DIR       the plug-in folder (the library and its res/ folder);\n"
       "                     by default Keyfold/ beside this program, or in a\n"
@@ -106,6 +106,9 @@ const char* UsageText() {
       "                     the user folder lacks them, replacing no file\n"
       "  --interface-version N\n"
       "                     announce interface version N instead of the current one\n"
+      "  --window           show the plug-in in a Windows window: its menu, dialog,\n"
+      "                     boxes and file selector; a script then drives the\n"
+      "                     window's own controls (Windows builds only)\n"
       "  --help             this text\n";
   return text.c_str();
 }
@@ -129,6 +132,10 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
     }
     if (argument == "--complete") {
       options.complete = true;
+      continue;
+    }
+    if (argument == "--window") {
+      options.window = true;
       continue;
     }
     bool* given = argument == "--plugin"        ? &pluginGiven

@@ -23,6 +23,8 @@ struct Options {
   int32_t interfaceVersion = 0;     // 0: the current version
   // Create the seeded files the user folder lacks, replacing none.
   bool complete = false;
+  // The window front end in place of the console (window/window_front_end.h).
+  bool window = false;
   bool help = false;
 };
 

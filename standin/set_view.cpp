@@ -22,11 +22,7 @@ std::string Count(std::size_t count) {
 
 }  // namespace
 
-void WriteGrouped(std::ostream& out, const std::vector<Shortcut>& bindings) {
-  if (bindings.empty()) {
-    out << "  (no bindings)\n";
-    return;
-  }
+std::vector<GroupedBinding> GroupBindings(const std::vector<Shortcut>& bindings) {
   // Each command's place: its group, then its place in the group.
   std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> place;
   const auto& groups = hostkit::ShortcutTable::FactoryGroups();
@@ -40,14 +36,27 @@ void WriteGrouped(std::ostream& out, const std::vector<Shortcut>& bindings) {
   std::vector<Shortcut> ordered = bindings;
   std::stable_sort(ordered.begin(), ordered.end(),
                    [&](const Shortcut& a, const Shortcut& b) { return placeOf(a) < placeOf(b); });
-  std::size_t shownGroup = groups.size() + 1;
-  for (const Shortcut& binding : ordered) {
+  std::vector<GroupedBinding> grouped;
+  grouped.reserve(ordered.size());
+  for (Shortcut& binding : ordered) {
     const std::size_t group = placeOf(binding).first;
-    if (group != shownGroup) {
-      out << "  " << (group < groups.size() ? groups[group].name : kOtherCommands) << "\n";
-      shownGroup = group;
+    grouped.push_back({group < groups.size() ? groups[group].name : kOtherCommands, std::move(binding)});
+  }
+  return grouped;
+}
+
+void WriteGrouped(std::ostream& out, const std::vector<Shortcut>& bindings) {
+  if (bindings.empty()) {
+    out << "  (no bindings)\n";
+    return;
+  }
+  const std::string* shownGroup = nullptr;
+  for (const GroupedBinding& grouped : GroupBindings(bindings)) {
+    if (!shownGroup || *shownGroup != grouped.group) {
+      out << "  " << grouped.group << "\n";
+      shownGroup = &grouped.group;
     }
-    out << "    " << Column(binding.chord) << Printable(binding.command) << "\n";
+    out << "    " << Column(grouped.binding.chord) << Printable(grouped.binding.command) << "\n";
   }
 }
 

@@ -15,8 +15,17 @@ namespace standin {
 // commands of other installations) are shown.
 inline constexpr const char* kOtherCommands = "Other commands";
 
-// One line a group name, then one indented line a binding; "(no bindings)"
-// for an empty set.
+struct GroupedBinding {
+  std::string group;  // a group of the host's, or kOtherCommands
+  hostkit::Shortcut binding;
+};
+// The bindings group after group, in the order of the host's groups and of
+// the commands within each, then those of no group; bindings of one command
+// keep their order.
+std::vector<GroupedBinding> GroupBindings(const std::vector<hostkit::Shortcut>& bindings);
+
+// One line a group name, then one indented line a binding (GroupBindings);
+// "(no bindings)" for an empty set.
 void WriteGrouped(std::ostream& out, const std::vector<hostkit::Shortcut>& bindings);
 
 struct SetDifference {

@@ -223,50 +223,19 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
 
 // `afterWord` is the line after the blank that ends the command word, as written.
 Shell::Outcome Shell::Dispatch(const std::string& word, const std::string& afterWord) {
-  std::vector<const Command*> forms;
-  for (const Command& command : Rows()) {
-    if (CommandWord(command.syntax) == word) forms.push_back(&command);
-  }
-  if (forms.empty()) {
-    if (mode_ == Mode::kInteractive) {
-      if (const auto number = ParseId(word); number && Trim(afterWord).empty()) {
-        int counted = 0;
-        for (const hostkit::MenuEntry& entry : lastMenu_) {
-          if (!entry.IsSeparator() && ++counted == *number) return Pick(entry.id);
-        }
-        return Error("no menu entry numbered " + word + "; type menu to see them");
+  const CommandCall call = ParseCommandCall(CommandTable(), word, afterWord);
+  if (call.kind == CommandCall::Kind::kCall) return Rows()[call.row].run(*this, call.values);
+  if (call.kind != CommandCall::Kind::kUnknownWord) return Error(call.error);
+  if (mode_ == Mode::kInteractive) {
+    if (const auto number = ParseId(word); number && Trim(afterWord).empty()) {
+      int counted = 0;
+      for (const hostkit::MenuEntry& entry : lastMenu_) {
+        if (!entry.IsSeparator() && ++counted == *number) return Pick(entry.id);
       }
+      return Error("no menu entry numbered " + word + "; type menu to see them");
     }
-    return Error("unknown command " + Quoted(word) + "; type help for the commands");
   }
-  const auto& arguments = forms.front()->syntax.arguments;
-  if (!arguments.empty() && arguments.front().kind == ArgumentKind::kVerbatim) {
-    if (afterWord.empty() && !forms.front()->syntax.needs.empty()) {
-      return Error(word + " needs " + std::string(forms.front()->syntax.needs));
-    }
-    return forms.front()->run(*this, {afterWord});
-  }
-  auto words = SplitWords(afterWord);
-  if (!words) return Error("a quote is not closed in " + Quoted(word + " " + afterWord));
-  const Command* command = forms.front();
-  if (!CommandForm(command->syntax).empty()) {
-    std::string named;
-    for (const Command* form : forms) named += (named.empty() ? "" : ", ") + std::string(CommandForm(form->syntax));
-    const auto form = std::find_if(forms.begin(), forms.end(), [&](const Command* candidate) {
-      return !words->empty() && CommandForm(candidate->syntax) == words->front();
-    });
-    if (form == forms.end()) return Error(word + " needs one of " + named + "; type help for what each checks");
-    command = *form;
-    words->erase(words->begin());
-  }
-  const CommandSyntax& syntax = command->syntax;
-  const auto values = FitArguments(syntax, *words);
-  if (!values) {
-    if (syntax.arguments.empty()) return Error(std::string(syntax.name) + " takes no argument");
-    return Error(std::string(syntax.name) + " needs " + std::string(syntax.needs) + ", e.g. " +
-                 std::string(syntax.example));
-  }
-  return command->run(*this, *values);
+  return Error("unknown command " + Quoted(word) + "; type help for the commands");
 }
 
 Shell::Outcome Shell::Menu() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostkit/command_registry.h"
@@ -40,6 +41,16 @@ class Shell {
 
   // Runs one line: a command, a blank line or a comment.
   Outcome Run(const std::string& line);
+  // Chooses the sub-menu entry `entryId`, as the command `pick` does: the
+  // plug-in's hook runs, the transcript says how it went, and an unexpected
+  // failure in a script is an error.
+  Outcome Pick(int32_t entryId);
+  // A check that held, or one that did not, with what was expected and found:
+  // "expect: WHAT EXPECTED, as expected", or the error.
+  Outcome Expected(const std::string& what, const std::string& expected, const std::string& found);
+  // The sub-menu as a front end other than the prompt showed it last, by
+  // which picks are named.
+  void MenuShown(std::vector<hostkit::MenuEntry> entries) { lastMenu_ = std::move(entries); }
   // The number of the line run last, counting from 1 every line given to Run.
   int LineNumber() const { return lineNumber_; }
 
@@ -70,7 +81,6 @@ class Shell {
   Outcome Dispatch(const std::string& word, const std::string& afterWord);
 
   Outcome Menu();
-  Outcome Pick(int32_t entryId);
   Outcome Message(int32_t id);
   Outcome Table();
   Outcome Bind(const std::string& chord, const std::string& command);
@@ -89,8 +99,6 @@ class Shell {
   Outcome ExpectFailed();
   // Whether an `expect failed` waits for this pick or check, which it uses up.
   bool TakeExpectedFailure();
-  // A check that held, or one that did not, with what was expected and found.
-  Outcome Expected(const std::string& what, const std::string& expected, const std::string& found);
   // The sub-menu as the plug-in builds it now, shown to no one; nothing,
   // with the error said, when it cannot be built.
   std::optional<std::vector<hostkit::MenuEntry>> CurrentMenu();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -26,7 +27,7 @@ void IgnoreWarning(const char*, const char*, va_list) {}
 
 }  // namespace
 
-bool DecodeIcon(const std::filesystem::path& file, std::string* why) {
+bool DecodeIcon(const std::filesystem::path& file, std::string* why, IconImage* image) {
   auto fail = [&](std::string reason) {
     if (why) *why = std::move(reason);
     return false;
@@ -58,6 +59,17 @@ bool DecodeIcon(const std::filesystem::path& file, std::string* why) {
   std::vector<std::uint32_t> pixels(std::size_t(width) * height);
   if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, pixels.data(), ORIENTATION_TOPLEFT, 1)) {
     return fail(lastTiffError.empty() ? "the image data cannot be decoded" : lastTiffError);
+  }
+  if (image) {
+    // libtiff packs red in the lowest byte of each pixel.
+    IconImage decoded{width, height, std::vector<std::uint8_t>(pixels.size() * 4)};
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      decoded.bgra[4 * i] = std::uint8_t(TIFFGetB(pixels[i]));
+      decoded.bgra[4 * i + 1] = std::uint8_t(TIFFGetG(pixels[i]));
+      decoded.bgra[4 * i + 2] = std::uint8_t(TIFFGetR(pixels[i]));
+      decoded.bgra[4 * i + 3] = std::uint8_t(TIFFGetA(pixels[i]));
+    }
+    *image = std::move(decoded);
   }
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -56,7 +57,7 @@ std::string Hex(HRESULT result) {
 
 }  // namespace
 
-bool DecodeIcon(const std::filesystem::path& file, std::string* why) {
+bool DecodeIcon(const std::filesystem::path& file, std::string* why, IconImage* image) {
   auto fail = [&](std::string reason) {
     if (why) *why = std::move(reason);
     return false;
@@ -100,6 +101,7 @@ bool DecodeIcon(const std::filesystem::path& file, std::string* why) {
   std::vector<std::uint8_t> buffer(std::size_t(stride) * height);
   result = pixels->CopyPixels(nullptr, stride, static_cast<UINT>(buffer.size()), buffer.data());
   if (FAILED(result)) return fail("the image data cannot be decoded (" + Hex(result) + ")");
+  if (image) *image = IconImage{width, height, std::move(buffer)};
   return true;
 }
 

@@ -53,6 +53,53 @@ KfBool Callback(HostState& host, const char* name, KfBool(KF_CDECL* function)(vo
   return CallPlugin(host, name, {}, [&] { return function(self); }, Bool);
 }
 
+// The steps of one run, whoever takes them: the host's loop over
+// NextDialogAction, or a User that shows the dialog itself.
+class ModalRun : public OpenDialog {
+ public:
+  ModalRun(HostState& host, KfDialog& dialog) : host_(host), dialog_(dialog) {}
+
+  const DialogLayout& Layout() const override { return *dialog_.layout; }
+  const std::vector<std::string>& Fields() const override { return dialog_.fields; }
+
+  bool Act(const DialogAction& action) override {
+    if (closed_) return true;
+    const KfDialogCallbacks& callbacks = *dialog_.callbacks;
+    switch (action.kind) {
+      case DialogAction::Kind::kType:
+        Type(dialog_, action.id, action.text);
+        break;
+      case DialogAction::Kind::kPress:
+        if (HasButton(*dialog_.layout, action.id) && callbacks.Command != nullptr) {
+          Callback(host_, "Command", {Number(action.id)}, callbacks.Command, dialog_.self, action.id);
+        }
+        break;
+      case DialogAction::Kind::kCloseWindow:
+        dialog_.closeRequested = true;
+        break;
+    }
+    if (!dialog_.closeRequested) return false;
+    dialog_.closeRequested = false;
+    const KfBool keepOpen =
+        callbacks.AskClose != nullptr && Callback(host_, "AskClose", callbacks.AskClose, dialog_.self);
+    if (keepOpen && ++refusedCloses_ >= host_.options.maxRefusedCloses) {
+      ReportProblem(host_, "dialog.OpenModal",
+                    "the dialog refused " + std::to_string(refusedCloses_) +
+                        " requests to close; the host closed it");
+      closed_ = true;
+    } else {
+      closed_ = !keepOpen;
+    }
+    return closed_;
+  }
+
+ private:
+  HostState& host_;
+  KfDialog& dialog_;
+  int refusedCloses_ = 0;
+  bool closed_ = false;
+};
+
 }  // namespace
 
 KfBool RunModal(HostState& host, KfDialog& dialog) {
@@ -69,7 +116,8 @@ KfBool RunModal(HostState& host, KfDialog& dialog) {
   }
   if (callbacks.InitValues != nullptr) Callback(host, "InitValues", callbacks.InitValues, dialog.self);
 
-  int refusedCloses = 0;
+  ModalRun run(host, dialog);
+  if (host.user.RunDialog(run)) return 1;
   for (int step = 0;; ++step) {
     if (step >= host.options.maxDialogSteps) {
       ReportProblem(host, "dialog.OpenModal",
@@ -77,32 +125,9 @@ KfBool RunModal(HostState& host, KfDialog& dialog) {
                         " times without the dialog closing; the host closed it");
       break;
     }
+    // A copy: the user sees the layout as it stands at this step.
     const DialogLayout layout = *dialog.layout;
-    DialogAction action = host.user.NextDialogAction(layout, dialog.fields);
-    switch (action.kind) {
-      case DialogAction::Kind::kType:
-        Type(dialog, action.id, action.text);
-        break;
-      case DialogAction::Kind::kPress:
-        if (HasButton(layout, action.id) && callbacks.Command != nullptr) {
-          Callback(host, "Command", {Number(action.id)}, callbacks.Command, dialog.self, action.id);
-        }
-        break;
-      case DialogAction::Kind::kCloseWindow:
-        dialog.closeRequested = true;
-        break;
-    }
-    if (!dialog.closeRequested) continue;
-    dialog.closeRequested = false;
-    KfBool keepOpen =
-        callbacks.AskClose != nullptr && Callback(host, "AskClose", callbacks.AskClose, dialog.self);
-    if (!keepOpen) break;
-    if (++refusedCloses >= host.options.maxRefusedCloses) {
-      ReportProblem(host, "dialog.OpenModal",
-                    "the dialog refused " + std::to_string(refusedCloses) +
-                        " requests to close; the host closed it");
-      break;
-    }
+    if (run.Act(host.user.NextDialogAction(layout, dialog.fields))) break;
   }
   return 1;
 }

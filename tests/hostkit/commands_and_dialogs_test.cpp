@@ -69,6 +69,33 @@ KfBool KF_CDECL AskClose(void* self) { return Self(self).keepsOpen; }
 
 const KfDialogCallbacks kCallbacks = {CreateLayout, InitValues, Command, AskClose};
 
+// A user who, when `shows` is set, shows dialogs and message boxes itself,
+// as a window does: it takes its dialog steps through OpenDialog and answers
+// every box with `boxAnswer`. Otherwise the queued user.
+class ShowingUser : public ScriptedUser {
+ public:
+  bool shows = false;
+  std::vector<hostkit::DialogAction> steps;  // taken in one run
+  std::vector<bool> closedBy;                // what each step answered
+  std::vector<std::vector<std::string>> fieldsBefore;  // the fields each step found
+  int32_t boxAnswer = 0;
+  std::vector<int32_t> boxKinds;
+
+  bool RunDialog(hostkit::OpenDialog& dialog) override {
+    if (!shows) return false;
+    for (const hostkit::DialogAction& step : steps) {
+      fieldsBefore.push_back(dialog.Fields());
+      closedBy.push_back(dialog.Act(step));
+    }
+    return true;
+  }
+  int32_t ShowMessageBox(const std::string& text, int32_t kind) override {
+    if (!shows) return ScriptedUser::ShowMessageBox(text, kind);
+    boxKinds.push_back(kind);
+    return boxAnswer;
+  }
+};
+
 class CommandsAndDialogsTest : public ::testing::Test {
  protected:
   static hostkit::HostOptions Bounds() {
@@ -118,7 +145,7 @@ class CommandsAndDialogsTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  ScriptedUser user;
+  ShowingUser user;
   hostkit::Host host;
   KfResources* resources = nullptr;
 };
@@ -195,6 +222,47 @@ TEST_F(CommandsAndDialogsTest, DialogWithoutALayoutIsNotShown) {
   EXPECT_FALSE(Run(dialog));
   EXPECT_TRUE(user.dialogTitles.empty());
   EXPECT_TRUE(host.Problems().empty());
+}
+
+TEST_F(CommandsAndDialogsTest, UserWhoShowsTheDialogActsThroughTheRun) {
+  using Action = hostkit::DialogAction;
+  FakeDialog dialog;
+  user.shows = true;
+  user.steps = {Action{Action::Kind::kType, 70, "name"}, Action{Action::Kind::kPress, 9, {}},
+                Action{Action::Kind::kPress, KF_COMMAND_OK, {}}, Action{Action::Kind::kPress, KF_COMMAND_CANCEL, {}}};
+  EXPECT_TRUE(Run(dialog));
+  EXPECT_EQ(dialog.commands, std::vector<int32_t>{KF_COMMAND_OK}) << "button 9 is not in the layout";
+  EXPECT_EQ(dialog.field, "name") << "the plug-in reads what was typed";
+  EXPECT_EQ(user.closedBy, (std::vector<bool>{false, false, true, true})) << "closed by OK, and closed after";
+  EXPECT_EQ(user.fieldsBefore.front(), std::vector<std::string>{""});
+  EXPECT_EQ(user.fieldsBefore.back(), std::vector<std::string>{"name"});
+  EXPECT_TRUE(user.dialogTitles.empty()) << "no step was asked for";
+  EXPECT_TRUE(host.Problems().empty());
+}
+
+TEST_F(CommandsAndDialogsTest, DialogShownByTheUserThatNeverClosesIsClosedByTheHost) {
+  using Action = hostkit::DialogAction;
+  FakeDialog dialog;
+  dialog.keepsOpen = true;
+  user.shows = true;
+  user.steps.assign(5, Action{Action::Kind::kCloseWindow, 0, {}});
+  user.steps.push_back(Action{Action::Kind::kPress, KF_COMMAND_OK, {}});
+  EXPECT_TRUE(Run(dialog));
+  EXPECT_EQ(user.closedBy, (std::vector<bool>{false, false, false, false, true, true}));
+  EXPECT_TRUE(dialog.commands.empty()) << "no press after the host closed it";
+  ASSERT_EQ(host.Problems().size(), 1u);
+  EXPECT_NE(host.Problems()[0].find("refused 5"), std::string::npos) << host.Problems()[0];
+}
+
+TEST_F(CommandsAndDialogsTest, MessageBoxShownByTheUserGetsTheKindAndGivesItsCode) {
+  user.shows = true;
+  user.boxAnswer = 2;  // the close box of a box with Cancel
+  KfString* text = table->string->CreateFromText("Sure?");
+  EXPECT_EQ(table->message->Show(text, 0x23), 2);
+  EXPECT_EQ(table->message->Show(text, 0x30), 2);
+  table->string->Destroy(text);
+  EXPECT_EQ(user.boxKinds, (std::vector<int32_t>{0x23, 0x30}));
+  EXPECT_TRUE(user.questions.empty() && user.messages.empty()) << "asked the user's own box only";
 }
 
 // The user, without a host: what it answers with nothing queued, and how a

@@ -117,7 +117,7 @@ endif()
 # Imports: only DLLs that every Windows installation has.
 set(system_dlls
   kernel32.dll ntdll.dll msvcrt.dll ucrtbase.dll user32.dll gdi32.dll
-  advapi32.dll shell32.dll shlwapi.dll ole32.dll oleaut32.dll comdlg32.dll
+  advapi32.dll shell32.dll shlwapi.dll ole32.dll oleaut32.dll comdlg32.dll comctl32.dll
   version.dll ws2_32.dll windowscodecs.dll)
 set(foreign_dlls "")
 foreach(line IN LISTS lines)

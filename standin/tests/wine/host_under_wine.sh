@@ -32,11 +32,14 @@ trace_form() {
   perl -pe 's{"Z:((?:\\\\(?:[^"\\/]|\\[^\\])*)+)"}{ (my $p = $1) =~ s|\\\\|/|g; "\"$p\"" }ge'
 }
 
-"$emulator" "$prefix" "$program" "$@" 2> >(transcript_form >&2) | transcript_form
+# The error stream's filter ends when the program's last writer has closed
+# it; its own process is waited for, so the caller reads all it wrote.
+exec 4> >(transcript_form >&2)
+errors=$!
+"$emulator" "$prefix" "$program" "$@" 2>&4 4>&- | transcript_form
 status=${PIPESTATUS[0]}
-# The error stream's filter ends on its own; wait for it before the caller
-# reads what it wrote.
-wait
+exec 4>&-
+wait "$errors"
 if [ -n "$trace" ] && [ -f "$trace" ]; then
   trace_form <"$trace" >"$trace.linux" && mv "$trace.linux" "$trace"
 fi

@@ -1,0 +1,77 @@
+// The person in front of keyfold-host's window: what the plug-in shows
+// appears as the system's own controls. A message box or question is
+// MessageBoxW with the plug-in's kind, answered with the code Windows gives;
+// the file selector is the common open-file dialog, starting in the sets
+// folder; a modal dialog is a real dialog made from the plug-in's layout
+// (dialog_template.h), whose OK, Cancel and close box act as the console's
+// steps do. Each opens over the window in front and keeps the console's
+// transcript lines.
+//
+// Used on the window's thread only, like every User. ShownNow() and
+// WindowOf() are for the script, which reads them on that thread too.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "standin/console_user.h"
+
+namespace standin {
+
+// The caption of the main window and of every box.
+inline constexpr const char* kWindowProgramName = "keyfold-host";
+
+class WindowUser : public ConsoleUser {
+ public:
+  explicit WindowUser(std::ostream& transcript);
+
+  // The window over which the first dialog or box opens.
+  void SetMainWindow(HWND window) { main_ = window; }
+  // Where the file selector starts.
+  void SetSetsFolder(std::filesystem::path folder) { setsFolder_ = std::move(folder); }
+
+  struct Shown {
+    enum class Kind { kDialog, kBox, kFileSelector };
+    Kind kind = Kind::kBox;
+    HWND owner = nullptr;   // the window it opened over
+    HWND dialog = nullptr;  // kDialog: its window, once created
+    int32_t boxKind = 0;    // kBox: the message box's kind
+    hostkit::DialogLayout layout;  // kDialog
+  };
+  // What is open now over the main window, innermost last.
+  const std::vector<Shown>& ShownNow() const { return shown_; }
+  // The window of `shown`; null while it is not on the screen.
+  HWND WindowOf(const Shown& shown) const;
+
+  // ---- hostkit::User -----------------------------------------------------
+  int32_t ShowMessageBox(const std::string& text, int32_t kind) override;
+  void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& question) override;
+  std::optional<std::string> SelectFile(const std::string& title) override;
+  bool RunDialog(hostkit::OpenDialog& dialog) override;
+
+ private:
+  struct DialogRun;
+  static INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void Opened(DialogRun& run, HWND window);
+  // Hands the edit fields' texts to the host where they changed; false when
+  // that closed the dialog.
+  bool TakeFields(DialogRun& run);
+  void Press(DialogRun& run, int32_t id);
+  void CloseBox(DialogRun& run);
+  void Act(DialogRun& run, const hostkit::DialogAction& action);
+  HWND Owner() const;
+
+  HWND main_ = nullptr;
+  std::filesystem::path setsFolder_;
+  std::vector<Shown> shown_;
+};
+
+}  // namespace standin
