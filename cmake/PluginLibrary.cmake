@@ -39,12 +39,5 @@ function(keyfold_add_plugin_library target)
       "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map"
       -Wl,--no-undefined)
   endif()
-  # The binding layer keeps the host's C table out of the plug-in's headers,
-  # so its small wrappers live in their own files; link-time optimisation
-  # lets a sub-menu build call the host's table directly all the same.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set_property(TARGET ${target} PROPERTY INTERPROCEDURAL_OPTIMIZATION_RELWITHDEBINFO ON)
-    set_property(TARGET ${target} PROPERTY INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
-  endif()
   install(TARGETS ${target} LIBRARY DESTINATION Keyfold RUNTIME DESTINATION Keyfold)
 endfunction()
