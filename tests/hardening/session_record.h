@@ -1,6 +1,7 @@
 // One whole session of the built plug-in on a host whose answers a test
 // bends (hostkit's FaultPlan), step by step, with what each step answered,
-// showed the user and changed on disk.
+// showed the user, changed on disk and left in the host's shortcut table,
+// and which sets it had the host load, save or copy.
 //
 // The user folder lies in a fresh outer folder beside the folder that is the
 // process's working folder during the session, so a write anywhere else in
