@@ -87,11 +87,23 @@ std::vector<std::string> CallLog::Lines(const std::vector<std::string>& names,
 }
 
 int64_t CallLog::Count(std::string_view name) const {
+  if (!IsCallName(name)) throw std::invalid_argument("no call is named " + std::string(name));
   const std::vector<std::string> names = CounterNames();
   for (std::size_t i = 0; i < counts_.size() && i < names.size(); ++i) {
     if (names[i] == name) return counts_[i];
   }
+  // A known name that has no counter yet was never called.
   return 0;
+}
+
+bool CallLog::IsCallName(std::string_view name) {
+  for (const TableFunction& function : kTableFunctions) {
+    if (function.name == name) return true;
+  }
+  for (const std::string_view plugin : kPluginCallNames) {
+    if (plugin == name) return true;
+  }
+  return false;
 }
 
 const std::map<std::string, int64_t, std::less<>>& CallLog::Counts() const {
@@ -127,6 +139,9 @@ std::size_t CallLog::CounterOf(std::string_view name) {
 }
 
 void CallLog::CountCall(std::string_view name, CallRecord::Direction direction) {
+  // A call into the plug-in that the list leaves out could not be counted
+  // by Count(): refused here, at its first call, instead.
+  if (!IsCallName(name)) throw std::invalid_argument("not a known call name: " + std::string(name));
   CountCall(CounterOf(name), direction);
 }
 

@@ -64,8 +64,18 @@ class CallLog {
   // without indentation.
   std::vector<std::string> Lines(const std::vector<std::string>& names,
                                  std::size_t from = 0) const;
-  // How often `name` was called, whether recorded or not.
+  // How often `name` was called, whether recorded or not. Throws
+  // std::invalid_argument for a name that is neither a function of the
+  // host's table nor a call into the plug-in (IsCallName), so that a count
+  // of a misspelt or renamed function cannot read as "never called".
   int64_t Count(std::string_view name) const;
+  // The names a call can have: the table's functions (table_functions.h)
+  // and kPluginCallNames.
+  static bool IsCallName(std::string_view name);
+  // Every call of the host into the plug-in, by the name its record has.
+  static constexpr std::string_view kPluginCallNames[] = {
+      "load", "unload", "c4d_main", "BuildSubMenu", "RunSubCommand", "Destroy",
+      "CreateLayout", "InitValues", "Command", "AskClose"};
   // The calls of every function so far, by name.
   const std::map<std::string, int64_t, std::less<>>& Counts() const;
   // Total number of service calls (value operations included).
@@ -93,6 +103,7 @@ class CallLog {
   std::size_t Forgotten() const { return forgotten_; }
 
   // ---- host side -------------------------------------------------------
+  // Throws std::invalid_argument for a name IsCallName does not know.
   void CountCall(std::string_view name, CallRecord::Direction direction);
   // The counter of a call name, the same in every log of the process. The
   // functions of table_functions.h have theirs by their place in that list

@@ -15,7 +15,8 @@
 //    replace an existing target, without it an existing target makes the
 //    copy fail. The folder iterator lists "." and ".." never, reports
 //    dot-files (and on Windows files with the hidden attribute) as hidden,
-//    and packages never. Path rules: path_rules.h.
+//    and as packages the folders HostOptions::isPackage names (none unless
+//    asked). Path rules: path_rules.h.
 //  - Bitmaps: LoadFile runs HostOptions::iconDecoder on the file.
 //  - The shortcut table: LoadSet and SaveSet use ShortcutTable::LoadFile and
 //    SaveFile; PostUpdate is counted.

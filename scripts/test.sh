@@ -9,8 +9,13 @@
 #                tests too; the Windows archive, which takes Keyfold.cdl from
 #                the windows-x86 tree built just before, is made, unpacked
 #                and its host run through a session
-# Installs what is missing first. Every step prints CTest's own summary line,
-# a step that fails does not stop the others, and the last line is the total.
+# Installs what is missing first. A step that fails does not stop the
+# others. Every step, and the total on the last line, counts its tests as
+# passed, failed, skipped (the test itself said it does not apply here) and
+# not run (disabled: built for a target this machine cannot run). CTest's own
+# summary line counts a skipped test as passed and leaves a disabled one
+# out, so the counts are read from its lists of tests that failed or did not
+# run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,12 +26,34 @@ export CTEST_OUTPUT_ON_FAILURE=1
 
 summaries=()
 failed_steps=()
-passed_total=0
-failed_total=0
+totals=(0 0 0 0)  # passed failed skipped not-run
+# What a step's passed tests are, where that is not the whole suite.
+declare -A passed_are=([windows-x86]="the PE checks alone")
+
+# count_tests <log>: "<passed> <failed> <skipped> <not run>" from the last
+# CTest summary in the log, or nothing when there is none. After CTest's
+# "N% tests passed, F tests failed out of M" come the lists "The following
+# tests did not run:" (entries ending "(Skipped)" or "(Disabled)") and "The
+# following tests FAILED:"; M counts the skipped tests, not the disabled.
+count_tests() {
+  awk '
+    /^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+/ {
+      found = 1; failed = $4; total = $NF; skipped = 0; disabled = 0; list = ""
+      next
+    }
+    !found { next }
+    /^The following tests did not run:/ { list = "not run"; next }
+    /^The following tests FAILED:/ { list = "failed"; next }
+    /^[ \t]*$/ { list = ""; next }
+    list == "not run" && /\(Skipped\)$/ { skipped++ }
+    list == "not run" && /\(Disabled\)$/ { disabled++ }
+    END { if (found) print total - failed - skipped, failed, skipped, disabled }
+  ' "$1"
+}
 
 # run_step <name> <command...>: runs a step's tests, shows their output, and
-# counts them from CTest's summary line. A step without that line (it did not
-# build, or CTest could not list its tests) counts as failed.
+# counts them. A step without a test summary (it did not build, or CTest
+# could not list its tests) counts as failed.
 run_step() {
   local name=$1
   shift
@@ -36,13 +63,14 @@ run_step() {
   local started=$SECONDS
   "$@" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
-  local line
-  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  local counts line
+  counts=$(count_tests "$log")
   rm -f "$log"
-  if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
-    local failed=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
-    passed_total=$((passed_total + total - failed))
-    failed_total=$((failed_total + failed))
+  if [ -n "$counts" ]; then
+    local -a n
+    read -r -a n <<<"$counts"
+    for i in 0 1 2 3; do totals[i]=$((totals[i] + n[i])); done
+    line="${n[0]} passed${passed_are[$name]:+ (${passed_are[$name]})}, ${n[1]} failed, ${n[2]} skipped, ${n[3]} not run"
   else
     line="no test summary"
   fi
@@ -71,8 +99,10 @@ run_step fuzz preset fuzz
 
 echo "==== summary"
 printf '%s\n' "${summaries[@]}"
+echo "(windows-x86: 32-bit Windows programs cannot run here, so its passed tests are the PE checks"
+echo " of its DLL and keyfold-host.exe, and its test programs are among the tests not run)"
 if [ ${#failed_steps[@]} -gt 0 ]; then
   echo "failed steps: ${failed_steps[*]}"
 fi
-echo "total: $passed_total passed, $failed_total failed"
+echo "total: ${totals[0]} passed, ${totals[1]} failed, ${totals[2]} skipped, ${totals[3]} not run"
 [ ${#failed_steps[@]} -eq 0 ]

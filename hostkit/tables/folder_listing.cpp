@@ -41,7 +41,7 @@ void LayOutInOrder(std::string& names, std::vector<KfBrowser::Entry>& entries) {
 
 }  // namespace
 
-bool ListFolder(const fs::path& folder, FolderOrder order, std::string& names,
+bool ListFolder(const fs::path& folder, const HostOptions& options, std::string& names,
                 std::vector<KfBrowser::Entry>& entries) {
   names.clear();
   entries.clear();
@@ -55,7 +55,24 @@ bool ListFolder(const fs::path& folder, FolderOrder order, std::string& names,
   }
   const std::string_view all = names;
   auto name = [all](const KfBrowser::Entry& entry) { return all.substr(entry.nameStart, entry.nameLength); };
-  if (order == FolderOrder::kByName) {
+  if (options.isPackage) {
+    for (KfBrowser::Entry& entry : entries) {
+      entry.package = entry.folder && options.isPackage(name(entry));
+      if (entry.package) entry.folder = false;
+    }
+  }
+  const FolderOrder order = options.folderOrder;
+  if (order == FolderOrder::kGiven) {
+    // Place in the given order, then the bytes.
+    auto place = [&](const KfBrowser::Entry& entry) {
+      const auto& given = options.givenOrder;
+      return std::find(given.begin(), given.end(), name(entry)) - given.begin();
+    };
+    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+      const auto placeA = place(a), placeB = place(b);
+      return placeA != placeB ? placeA < placeB : name(a) < name(b);
+    });
+  } else if (order == FolderOrder::kByName) {
     std::sort(entries.begin(), entries.end(),
               [&](const auto& a, const auto& b) { return name(a) < name(b); });
   } else if (order == FolderOrder::kNatural) {

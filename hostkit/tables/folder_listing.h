@@ -13,9 +13,10 @@
 namespace hostkit::detail {
 
 // Fills `names` and `entries` (as KfBrowser keeps them) with the entries of
-// `folder`, never "." or "..", in the given order. False, with both empty,
-// when the folder cannot be read.
-bool ListFolder(const std::filesystem::path& folder, FolderOrder order, std::string& names,
+// `folder`, never "." or "..", in the options' folder order, with the
+// packages they name. False, with both empty, when the folder cannot be
+// read.
+bool ListFolder(const std::filesystem::path& folder, const HostOptions& options, std::string& names,
                 std::vector<KfBrowser::Entry>& entries);
 
 }  // namespace hostkit::detail

@@ -56,8 +56,9 @@ struct KfBrowser {
   struct Entry {
     std::size_t nameStart = 0;  // in `names`
     std::size_t nameLength = 0;
-    bool folder = false;
+    bool folder = false;  // a package is none
     bool hidden = false;
+    bool package = false;
   };
   int64_t serial = 0;
   // The names of all entries, one after the other: a folder of many

@@ -42,8 +42,7 @@ KfBool KF_CDECL Init(KfBrowser* browser, const KfPath* folder, int32_t flags) {
         iterator.next = 0;
         iterator.onEntry = false;
         try {
-          return ListFolder(paths::ToFileSystem(text), host.options.folderOrder, iterator.names,
-                            iterator.entries);
+          return ListFolder(paths::ToFileSystem(text), host.options, iterator.names, iterator.entries);
         } catch (...) {
           // Out of memory half-way: list nothing rather than part.
           iterator.names.clear();
@@ -86,13 +85,14 @@ KfBool KF_CDECL IsHidden(const KfBrowser* browser) {
       Bool);
 }
 
-// Packages (folders shown as one file) exist on macOS alone.
+// Packages (folders shown as one file) exist on macOS alone; this host
+// shows the ones HostOptions::isPackage names.
 KfBool KF_CDECL IsPackage(const KfBrowser* browser) {
   return Serve<KfBool>(
       Fn::browser_IsPackage, [=] { return Only(browser); },
       [=](HostState& host) -> KfBool {
-        Live(host, kBrowser, browser);
-        return 0;
+        const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
+        return entry != nullptr && entry->package;
       },
       Bool);
 }

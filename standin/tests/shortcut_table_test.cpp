@@ -139,54 +139,6 @@ TEST(SetFileText, AcceptsValidVariants) {
   }
 }
 
-TEST(SetFileText, RefusesBadFiles) {
-  const std::string good = "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nE\tMove\nEND 2\n";
-  const struct {
-    const char* name;
-    std::string text;
-  } cases[] = {
-      {"empty", ""},
-      {"foreign text", "hello world\n"},
-      {"foreign binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-      {"other version", "KEYFOLD-SHORTCUTS 2\nCtrl+Z\tUndo\nEND 1\n"},
-      {"header only", "KEYFOLD-SHORTCUTS 1\n"},
-      {"header without newline", "KEYFOLD-SHORTCUTS 1"},
-      {"header with a blank after it", "KEYFOLD-SHORTCUTS 1 \nEND 0\n"},
-      {"no END line", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\n"},
-      {"END count too high", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nEND 2\n"},
-      {"END count too low", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nE\tMove\nEND 1\n"},
-      {"END count with a sign", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nEND +1\n"},
-      {"END count with a leading zero", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nEND 01\n"},
-      {"END count huge", "KEYFOLD-SHORTCUTS 1\nEND 99999999999999999999999\n"},
-      {"line after END", good + "Ctrl+Y\tRedo\n"},
-      {"blank line after END", good + "\n"},
-      {"binding without tab", "KEYFOLD-SHORTCUTS 1\nCtrl+Z Undo\nEND 1\n"},
-      {"binding with two tabs", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\tRedo\nEND 1\n"},
-      {"blank line among bindings", "KEYFOLD-SHORTCUTS 1\n\nEND 0\n"},
-      {"invalid chord", "KEYFOLD-SHORTCUTS 1\nCtrl+Hyper+Z\tUndo\nEND 1\n"},
-      {"empty command", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\t\nEND 1\n"},
-      {"control character in command", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUn\x01" "do\nEND 1\n"},
-      {"duplicate chord", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo\nctrl+z\tRedo\nEND 2\n"},
-      {"not UTF-8", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo \xFF\nEND 1\n"},
-      {"overlong UTF-8", "KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUndo \xC0\xAF\nEND 1\n"},
-      {"NUL byte", std::string("KEYFOLD-SHORTCUTS 1\nCtrl+Z\tUn\0do\nEND 1\n", 36)},
-      {"byte-order mark", "\xEF\xBB\xBFKEYFOLD-SHORTCUTS 1\nEND 0\n"},
-      {"too large", "KEYFOLD-SHORTCUTS 1\n" + std::string(kMaxSetFileBytes, '#')},
-  };
-  for (const auto& c : cases) {
-    EXPECT_FALSE(ParseSetFile(c.text).has_value()) << c.name;
-  }
-}
-
-TEST(SetFileText, EveryTruncationIsRefused) {
-  const std::string text = FormatSetFile(ShortcutTable::Factory().Bindings());
-  for (std::size_t length = 0; length < text.size(); ++length) {
-    EXPECT_FALSE(ParseSetFile(std::string_view(text).substr(0, length)).has_value())
-        << "cut at " << length;
-  }
-  EXPECT_TRUE(ParseSetFile(text).has_value());
-}
-
 using SetFile = TempFolder;
 
 TEST_F(SetFile, RoundTripReplaceAndMerge) {

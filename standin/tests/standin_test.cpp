@@ -528,7 +528,9 @@ TEST_F(Standin, ShowGroupsTheBindingsOfTheTableASetOrAFile) {
   EXPECT_EQ(shown[0]["E"], "Tools");
   EXPECT_EQ(shown[0]["F9"], "Animation");
   // The factory table's order of groups is kept.
-  EXPECT_LT(result.Find({"  File"}), result.Find({"  Edit"}));
+  const int file = result.Find({"  File"});
+  ASSERT_GE(file, 0) << Dump(result);
+  EXPECT_LT(file, result.Find({"  Edit"}));
   EXPECT_LT(result.Find({"  Edit"}), result.Find({"  Animation"}));
 
   EXPECT_TRUE(result.Says("set alpha (shortcuts/alpha.shortcut): 2 bindings")) << Dump(result);
@@ -655,7 +657,9 @@ TEST_F(Standin, HostTableIsWrittenAtQuitWhenChangedAndReadAtTheNextLaunch) {
   changed.Unbind("F9");
   EXPECT_TRUE(first.Says(saved + "41 bindings) to prefs/shortcuttable.res")) << Dump(first);
   // Written after the plug-in ended, as the application does at quit.
-  EXPECT_GT(first.Find({saved}), first.Find({"keyfold-host: plug-in ended and unloaded"}));
+  const int firstEnded = first.Find({"keyfold-host: plug-in ended and unloaded"});
+  ASSERT_GE(firstEnded, 0) << Dump(first);
+  EXPECT_GT(first.Find({saved}), firstEnded);
   EXPECT_EQ(SetIn(prefs), changed.Bindings());
 
   // Spelled differently (CR LF), the same table: a session that changes

@@ -305,6 +305,13 @@ TEST_F(EntryProtocolTest, UnloadWithoutAnEndGivesTheResourcesBack) {
   EXPECT_EQ(host->Accounts().Values(ValueKind::kResources).Live(), 0);
   EXPECT_EQ(host->Calls().Count("resource.Free"), 1);
   finished = true;
+  // Without an end the entry still holds its copy of the library's path, a
+  // block with a path in it, and nothing else; no rule was broken.
+  const std::vector<std::string> imbalances = host->Accounts().Imbalances();
+  ASSERT_EQ(imbalances.size(), 2u) << ::testing::PrintToString(imbalances);
+  EXPECT_TRUE(imbalances[0].starts_with("memory: 1 block(s) ")) << imbalances[0];
+  EXPECT_EQ(imbalances[1], "path: 1 value(s) not destroyed");
+  EXPECT_EQ(host->Problems(), std::vector<std::string>{});
 }
 
 TEST_F(EntryProtocolTest, MessageIdIsReadFromTheLowHalfOfTheArgument) {

@@ -96,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         "a:b", "rig:v2", "a?b", "a<b", "a>b", "a|b", "a\"b", "a*b", "a\tb", "a\x01" "b", "end\x1f",
         std::string("ok\0x", 4),
         // Windows devices, whatever the letter case and whatever follows the
-        // first dot or the spaces that end the name before it.
-        "CON", "nul.txt", "Com1", "LPT9", "aux.tar.gz", "prn ", "con .x", "COM\xC2\xB9",
+        // first dot or the spaces, however many, that end the name before it;
+        // each superscript digit Windows reads as a port's number.
+        "CON", "nul.txt", "Com1", "LPT9", "aux.tar.gz", "prn ", "con .x", "con  .x", "AUX   ", "nul  .txt",
+        "COM\xC2\xB9", "COM\xC2\xB2", "com\xC2\xB3", "LPT\xC2\xB9", "lpt\xC2\xB2", "LPT\xC2\xB3.txt",
         // A file name one byte over the limit: with the suffix added; the
         // name itself when it ends in the suffix; a three-byte letter across
         // the limit, though the name has fewer letters than the limit bytes.
@@ -144,12 +146,18 @@ TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
   EXPECT_TRUE(user.messages.empty());
   EXPECT_TRUE(HoldsCurrentTable(SetFileNamed(file)));
 
-  // Listed under exactly the file's name less its suffix, and marked.
+  // Listed under exactly the file's name less its suffix, and marked; a
+  // reserved set is marked at its own entry and listed nowhere else.
   hostkit::SubMenu menu = Menu();
   const std::string label = file.substr(0, file.size() - std::string(".shortcut").size());
-  int32_t expected = c.checkedId != 0 ? c.checkedId : IdOf(menu, label);
-  EXPECT_GE(expected, c.checkedId != 0 ? c.checkedId : SUBID_FIRST_SAVED) << "no entry for the new set";
-  EXPECT_EQ(CheckedIds(menu), IdList{expected});
+  const int32_t listed = IdOf(menu, label);
+  if (c.checkedId != 0) {
+    EXPECT_EQ(listed, 0) << "a reserved set listed as a saved set";
+    EXPECT_EQ(CheckedIds(menu), IdList{c.checkedId});
+  } else {
+    EXPECT_GE(listed, SUBID_FIRST_SAVED) << "no entry for the new set";
+    EXPECT_EQ(CheckedIds(menu), IdList{listed});
+  }
   EXPECT_TRUE(user.Spent());
   Finish();
 }
@@ -171,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedName{"startup.shortcut", "startup.shortcut", true, SUBID_STARTUP},
         // Near device names, but none.
         AcceptedName{"COM0"}, AcceptedName{"LPT"}, AcceptedName{"lpt10.x"}, AcceptedName{"Nullable"},
+        // Superscript four is no port's number.
+        AcceptedName{"COM\xE2\x81\xB4"},
         AcceptedName{"#%&!'()[]{}"},
         // The marker elsewhere than at the label's end.
         AcceptedName{"a&c&b"}, AcceptedName{"&c& first"}, AcceptedName{"ga&c"},

@@ -2,6 +2,7 @@
 // and where the check mark is.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <ostream>
 
 #include "hostkit/path_rules.h"
@@ -22,23 +23,6 @@ class SubMenuTest : public PluginTest {
       if (entry.id >= SUBID_FIRST_SAVED) labels.push_back(entry.Text());
     }
     return labels;
-  }
-
-  // The set names the host's folder iterator delivered since `mark`, in
-  // order, leaving out the reserved sets and files of other suffixes.
-  std::vector<std::string> DeliveredSetNames(std::size_t mark) const {
-    std::vector<std::string> names;
-    const std::string suffix = ".shortcut";
-    for (const std::string& line : LinesSince(mark, {"browser.GetFileName"})) {
-      std::size_t open = line.find("= \"");
-      std::string name = line.substr(open + 3, line.size() - open - 4);
-      if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-        continue;
-      }
-      name.resize(name.size() - suffix.size());
-      if (name != "startup" && name != "standard") names.push_back(name);
-    }
-    return names;
   }
 };
 
@@ -61,14 +45,36 @@ TEST_F(SubMenuTest, FreshStartShowsTheReservedSetsTheSeparatorAndTheActions) {
 
 TEST_F(SubMenuTest, SavedSetsFollowInTheOrderTheFolderDeliversThem) {
   UseFolder({.savedSets = {"zeta", "alpha", "middle set", "beta"}});
+  // An order no sort of the names gives, nor the order they were made in.
+  hostkit::HostOptions options;
+  options.folderOrder = hostkit::FolderOrder::kGiven;
+  options.givenOrder = {"middle set.shortcut", "zeta.shortcut", "beta.shortcut", "alpha.shortcut"};
+  MakeHost(options);
   LaunchStarted();
-  std::size_t mark = Mark();
   SubMenu menu = Menu();
   ASSERT_TRUE(menu.built);
   EXPECT_EQ(Ids(menu), (IdList{SUBID_STARTUP, 2000, 2001, 2002, 2003, SUBID_STANDARD, KF_MENU_SEPARATOR,
                             SUBID_LOAD_FILE, SUBID_SAVE_AS, SUBID_STORE_STARTUP}));
-  EXPECT_EQ(SavedLabels(menu), DeliveredSetNames(mark));
+  EXPECT_EQ(SavedLabels(menu), (std::vector<std::string>{"middle set", "zeta", "beta", "alpha"}));
   EXPECT_EQ(CheckedIds(menu), IdList{SUBID_STARTUP});
+  Finish();
+}
+
+// The saved-set list grows geometrically: a build makes at most a
+// logarithm of the sets' number of allocations, plus a constant, however
+// many sets the folder holds.
+TEST_F(SubMenuTest, ABuildAllocatesLogarithmicallyInTheSets) {
+  LaunchStarted();
+  int sets = 0;
+  for (int wanted : {0, 1, 4, 5, 64, 2000}) {
+    for (; sets < wanted; ++sets) WriteBytes(folder->SetFile("set" + std::to_string(sets)), "x");
+    const int64_t before = host->Calls().Count("memory.Alloc");
+    const SubMenu menu = Menu();
+    ASSERT_TRUE(menu.built) << sets;
+    EXPECT_EQ(SavedLabels(menu).size(), std::size_t(sets));
+    const int64_t allocations = host->Calls().Count("memory.Alloc") - before;
+    EXPECT_LE(allocations, std::bit_width(unsigned(sets)) + 2) << sets << " sets";
+  }
   Finish();
 }
 

@@ -1,18 +1,25 @@
-// Every host service, and every function that makes a host value, says no
-// from its k-th call on, for every k at which the plug-in calls it in a
-// whole session: start, message 1001, the sub-menu and every sub-command,
-// the save-as dialog included. Whatever the host refuses, the plug-in
-// answers as it is meant to, tells the user of a failure once, writes no
-// file the user did not ask for, and gives back everything it was given.
+// Every function any host may refuse says no from its k-th call on, for
+// every k at which the plug-in calls it in the hardening session: start,
+// message 1001, the sub-menus and every sub-command, the save-as dialog
+// included. Whatever the host refuses, the plug-in answers as it is meant
+// to, tells the user of a failure once, writes no file the user did not ask
+// for, names no file outside the user folder, and gives back everything it
+// was given. A refusal the plug-in must read as a failure fails the step,
+// which then loads, saves and copies nothing, or changes nothing at all
+// (failed_step.h); one it must take as the host's answer ("no such file",
+// "cancelled") has a rule that says what follows. Every function of the
+// list has its row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "tests/hardening/session_record.h"
+#include "hostkit/faults.h"
+#include "tests/hardening/failed_step.h"
+#include "tests/hardening/session_script.h"
 #include "tests/support/plugin_files.h"
 #include "tests/support/plugin_ids.h"
 
@@ -21,29 +28,12 @@ namespace {
 
 using namespace keyfold_test;
 
-// Step numbers of the session below.
-enum : std::size_t {
-  kInitStep, kResourcesStep, kStartStep, kReloadStep, kFirstMenuStep, kLoadListedStep,
-  kLoadStandardStep, kMarkStartupStep, kLoadFileStep, kStoreStartupStep, kSaveNewStep,
-  kOverwriteStep, kLastMenuStep, kShutdownStep
-};
+const FolderContents kFolder{false, {"alpha", "beta"}};
 
-std::vector<Step> Steps() {
-  std::vector<Step> steps = LaunchSteps();
-  steps.push_back(Menu());
-  steps.push_back(Pick(SUBID_FIRST_SAVED + 1));
-  steps.push_back(Pick(SUBID_STANDARD));
-  steps.push_back(Pick(SUBID_STARTUP));
-  steps.push_back(Pick(SUBID_LOAD_FILE, UserActions{{}, {}, {"shortcuts/alpha.shortcut"}}));
-  steps.push_back(Pick(SUBID_STORE_STARTUP, UserActions{{}, {true}, {}}, {"user/shortcuts/startup.shortcut"}));
-  steps.push_back(Pick(SUBID_SAVE_AS, SaveAs("gamma"), {"user/shortcuts/gamma.shortcut"}));
-  steps.push_back(Pick(SUBID_SAVE_AS, SaveAs("alpha", {true}), {"user/shortcuts/alpha.shortcut"}));
-  steps.push_back(Menu());
-  steps.push_back(Shutdown());
+const std::vector<Step>& Steps() {
+  static const std::vector<Step> steps = SessionSteps(kFolder);
   return steps;
 }
-
-const FolderContents kFolder{false, {"alpha", "beta"}};
 
 // Where the refusals start: the k-th call of `function`, made during step
 // `firstStep` of the session without refusals.
@@ -57,12 +47,18 @@ struct Refusal {
 
 using Rule = std::function<void(const SessionRecord&, const Refusal&)>;
 
+// How the plug-in must read the function's refusal.
+enum class Reading {
+  kFailure,  // as a failure of what it needed: a lost value, a request not done
+  kAnswer,   // as the host's answer: no such file, no entry, the user backed out
+};
+
 struct Row {
-  const char* function;
+  Reading reading;
   Rule rule;  // what the refusal must lead to, beyond the rules every run keeps
 };
 
-std::ostream& operator<<(std::ostream& out, const Row& row) { return out << row.function; }
+bool IsMenu(StepKind kind) { return kind == StepKind::kMenu || kind == StepKind::kReopenMenu; }
 
 void ExpectNotRegistered(const SessionRecord& run) {
   for (std::size_t i = kFirstMenuStep; i < kShutdownStep; ++i) {
@@ -97,134 +93,210 @@ void ExpectSaveAsUnopened(const SessionRecord& run, const Refusal& r) {
   }
 }
 
-const std::vector<Row>& Rows() {
-  static const std::vector<Row> rows = {
+// Every sub-menu built from the step after the first refusal on.
+template <typename Check>
+void ForEachLaterMenu(const SessionRecord& run, const Refusal& r, Check check) {
+  for (std::size_t step = r.firstStep + 1; step < Steps().size(); ++step) {
+    if (IsMenu(Steps()[step].kind) && run.steps[step].menu.built) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      check(run.steps[step].menu);
+    }
+  }
+}
+
+std::vector<std::string> SavedLabels(const hostkit::SubMenu& menu) {
+  std::vector<std::string> labels;
+  for (const auto& entry : menu.entries) {
+    if (entry.id >= SUBID_FIRST_SAVED) labels.push_back(entry.Text());
+  }
+  return labels;
+}
+
+// The host answered "not a folder", "not hidden" or "not a package" for
+// the entry that is one: from then on it is listed as a set.
+Rule ListsFromThenOn(const std::string& label) {
+  return [label](const SessionRecord& run, const Refusal& r) {
+    ForEachLaterMenu(run, r, [&](const hostkit::SubMenu& menu) {
+      const auto labels = SavedLabels(menu);
+      EXPECT_NE(std::find(labels.begin(), labels.end(), label), labels.end()) << label << " is not listed";
+    });
+  };
+}
+
+// The listing ends early or names no entry: the sub-menus built after it
+// list no saved set.
+void ListsNoSetFromThenOn(const SessionRecord& run, const Refusal& r) {
+  ForEachLaterMenu(run, r, [](const hostkit::SubMenu& menu) {
+    EXPECT_EQ(SavedLabels(menu), std::vector<std::string>{});
+  });
+}
+
+const std::map<std::string, Row, std::less<>>& Rows() {
+  static const std::map<std::string, Row, std::less<>> rows = {
       {"memory.Alloc",
-       [](const SessionRecord& run, const Refusal& r) {
-         if (r.k == 1) {  // the entry's copy of the library's path
-           EXPECT_EQ(run.steps[kInitStep].answer, 1);
-           EXPECT_EQ(run.steps[kResourcesStep].answer, -1);
-           EXPECT_EQ(run.steps[kStartStep].answer, 1);
-           ExpectNotRegistered(run);
-         } else if (r.k == 2) {  // the command object
-           EXPECT_EQ(run.steps[kStartStep].answer, 0);
-           ExpectNotRegistered(run);
-         } else {  // the saved-set list of every later sub-menu
-           for (std::size_t step : {kFirstMenuStep, kLastMenuStep}) {
-             if (r.From(step)) EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
-           }
-         }
-       }},
-      {"path.Create", nullptr},
-      {"path.CreateFromText", nullptr},
-      {"path.CreateFromString", nullptr},
-      {"path.Copy", nullptr},
-      {"string.Create", nullptr},
-      {"string.CreateFromText", nullptr},
-      {"string.Copy", nullptr},
+       {Reading::kFailure,
+        [](const SessionRecord& run, const Refusal& r) {
+          if (r.k == 1) {  // the entry's copy of the library's path
+            EXPECT_EQ(run.steps[kInitStep].answer, 1);
+            EXPECT_EQ(run.steps[kResourcesStep].answer, -1);
+            EXPECT_EQ(run.steps[kStartStep].answer, 1);
+            ExpectNotRegistered(run);
+          } else if (r.k == 2) {  // the command object
+            EXPECT_EQ(run.steps[kStartStep].answer, 0);
+            ExpectNotRegistered(run);
+          } else {  // the saved-set list of every later sub-menu
+            for (std::size_t step = r.firstStep; step < Steps().size(); ++step) {
+              if (IsMenu(Steps()[step].kind) && run.steps[step].ran) {
+                EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
+              }
+            }
+          }
+        }}},
+      {"path.Create", {Reading::kFailure, nullptr}},
+      {"path.CreateFromText", {Reading::kFailure, nullptr}},
+      {"path.CreateFromString", {Reading::kFailure, nullptr}},
+      {"path.Copy", {Reading::kFailure, nullptr}},
+      {"string.Create", {Reading::kFailure, nullptr}},
+      {"string.CreateFromText", {Reading::kFailure, nullptr}},
+      {"string.Copy", {Reading::kFailure, nullptr}},
       {"container.SetString",
-       [](const SessionRecord& run, const Refusal& r) {
-         // An entry the host could not store leaves the menu incomplete: the
-         // build fails rather than show it so.
-         for (std::size_t step : {kFirstMenuStep, kLastMenuStep}) {
-           if (r.From(step)) EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
-         }
-       }},
+       {Reading::kFailure,
+        [](const SessionRecord& run, const Refusal& r) {
+          // An entry the host could not store leaves the menu incomplete:
+          // the build fails rather than show it so.
+          for (std::size_t step = r.firstStep; step < Steps().size(); ++step) {
+            if (IsMenu(Steps()[step].kind) && run.steps[step].ran) {
+              EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
+            }
+          }
+        }}},
       {"file.GetFolder",
-       [](const SessionRecord& run, const Refusal& r) {
-         // No user folder: no standard set to be found.
-         if (r.k == 1) ExpectFailedStart(run, true);
-       }},
+       {Reading::kFailure,
+        [](const SessionRecord& run, const Refusal& r) {
+          // No user folder: no standard set to be found, and no path made
+          // without it (checked for every run).
+          if (r.k == 1) ExpectFailedStart(run, true);
+        }}},
       {"file.FileExists",
-       [](const SessionRecord& run, const Refusal& r) {
-         if (r.k == 1) ExpectFailedStart(run, true);
-         // Where the first question of a sub-command finds no file or folder.
-         const Step step = Steps()[r.firstStep];
-         if (r.firstInStep && step.kind == StepKind::kPick &&
-             (step.value == SUBID_SAVE_AS || step.value == SUBID_STARTUP || step.value == SUBID_STANDARD)) {
-           ExpectReportedFailure(run, r.firstStep);
-         }
-       }},
+       {Reading::kAnswer,
+        [](const SessionRecord& run, const Refusal& r) {
+          if (r.k == 1) ExpectFailedStart(run, true);
+          // Where the first question of a sub-command finds no file or
+          // folder.
+          const Step& step = Steps()[r.firstStep];
+          if (r.firstInStep && step.kind == StepKind::kPick &&
+              (step.value == SUBID_SAVE_AS || step.value == SUBID_STARTUP || step.value == SUBID_STANDARD)) {
+            ExpectReportedFailure(run, r.firstStep);
+          }
+        }}},
       {"file.CopyFile",
-       [](const SessionRecord& run, const Refusal&) { ExpectFailedStart(run, true); }},
+       {Reading::kFailure, [](const SessionRecord& run, const Refusal&) { ExpectFailedStart(run, true); }}},
       {"file.SelectFile",
-       [](const SessionRecord& run, const Refusal&) { ExpectQuietNothing(run, kLoadFileStep); }},
+       {Reading::kAnswer, [](const SessionRecord& run, const Refusal&) { ExpectQuietNothing(run, kLoadFileStep); }}},
       {"browser.Create",
-       [](const SessionRecord& run, const Refusal& r) {
-         for (std::size_t step : {kFirstMenuStep, kLastMenuStep}) {
-           if (!r.From(step)) continue;
-           EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
-           EXPECT_TRUE(run.steps[step].menu.entries.empty()) << "step " << step;
-         }
-         // The list stays as the failed listing left it: empty.
-         if (r.From(kFirstMenuStep)) ExpectReportedFailure(run, kLoadListedStep);
-       }},
-      {"browser.Init", nullptr},
-      {"browser.Next", nullptr},
-      {"browser.IsFolder", nullptr},
-      {"browser.IsHidden", nullptr},
-      {"browser.IsPackage", nullptr},
-      {"browser.GetFileName", nullptr},
+       {Reading::kFailure,
+        [](const SessionRecord& run, const Refusal& r) {
+          for (std::size_t step = r.firstStep; step < Steps().size(); ++step) {
+            if (!IsMenu(Steps()[step].kind) || !run.steps[step].ran) continue;
+            EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
+            EXPECT_TRUE(run.steps[step].menu.entries.empty()) << "step " << step;
+          }
+        }}},
+      {"browser.Init", {Reading::kAnswer, ListsNoSetFromThenOn}},
+      {"browser.Next", {Reading::kAnswer, ListsNoSetFromThenOn}},
+      {"browser.IsFolder", {Reading::kAnswer, ListsFromThenOn("folder")}},
+      {"browser.IsHidden", {Reading::kAnswer, ListsFromThenOn(".hidden")}},
+      {"browser.IsPackage", {Reading::kAnswer, ListsFromThenOn("bundle")}},
+      {"browser.GetFileName", {Reading::kAnswer, ListsNoSetFromThenOn}},
       {"message.Show",
-       [](const SessionRecord& run, const Refusal& r) {
-         // A question that cannot be shown reads as No: nothing is replaced.
-         if (r.From(kStoreStartupStep)) ExpectQuietNothing(run, kStoreStartupStep);
-         if (r.From(kOverwriteStep)) ExpectQuietNothing(run, kOverwriteStep);
-       }},
+       {Reading::kAnswer,
+        [](const SessionRecord& run, const Refusal& r) {
+          // A question that cannot be shown reads as No: nothing is
+          // replaced.
+          if (r.From(kStoreStartupStep)) ExpectQuietNothing(run, kStoreStartupStep);
+          if (r.From(kOverwriteStep)) ExpectQuietNothing(run, kOverwriteStep);
+        }}},
       {"resource.Load",
-       [](const SessionRecord& run, const Refusal&) {
-         EXPECT_EQ(run.steps[kResourcesStep].answer, -1);
-         EXPECT_EQ(run.steps[kStartStep].answer, 1);
-         ExpectNotRegistered(run);
-       }},
+       {Reading::kFailure,
+        [](const SessionRecord& run, const Refusal&) {
+          EXPECT_EQ(run.steps[kResourcesStep].answer, -1);
+          EXPECT_EQ(run.steps[kStartStep].answer, 1);
+          ExpectNotRegistered(run);
+        }}},
       {"resource.GetString",
-       [](const SessionRecord& run, const Refusal& r) {
-         // The command's name reads empty: started, but without the command.
-         if (r.k == 1) {
-           EXPECT_EQ(run.steps[kStartStep].answer, 1);
-           ExpectNotRegistered(run);
-         }
-       }},
-      {"bitmap.Create", [](const SessionRecord& run, const Refusal&) { ExpectFailedStart(run, false); }},
-      {"bitmap.LoadFile", [](const SessionRecord& run, const Refusal&) { ExpectFailedStart(run, false); }},
-      {"command.Register", [](const SessionRecord& run, const Refusal&) { ExpectFailedStart(run, false); }},
-      {"dialog.Create", ExpectSaveAsUnopened},
-      {"dialog.LoadLayout", ExpectSaveAsUnopened},
-      {"dialog.OpenModal", ExpectSaveAsUnopened},
-      {"dialog.GetFieldText",
-       // The name reads empty: the dialog stays open until the user backs out.
-       ExpectSaveAsUnopened},
-      {"dialog.RequestClose", nullptr},
+       {Reading::kAnswer,
+        [](const SessionRecord& run, const Refusal& r) {
+          // The command's name reads empty: started, but without the
+          // command.
+          if (r.k == 1) {
+            EXPECT_EQ(run.steps[kStartStep].answer, 1);
+            ExpectNotRegistered(run);
+          }
+        }}},
+      {"bitmap.Create",
+       {Reading::kFailure, [](const SessionRecord& run, const Refusal&) { ExpectFailedStart(run, false); }}},
+      {"bitmap.LoadFile",
+       {Reading::kFailure, [](const SessionRecord& run, const Refusal&) { ExpectFailedStart(run, false); }}},
+      {"command.Register",
+       {Reading::kFailure, [](const SessionRecord& run, const Refusal&) { ExpectFailedStart(run, false); }}},
+      {"dialog.Create", {Reading::kAnswer, ExpectSaveAsUnopened}},
+      {"dialog.LoadLayout", {Reading::kAnswer, ExpectSaveAsUnopened}},
+      {"dialog.OpenModal", {Reading::kAnswer, ExpectSaveAsUnopened}},
+      // The name reads empty: the dialog stays open until the user backs
+      // out.
+      {"dialog.GetFieldText", {Reading::kAnswer, ExpectSaveAsUnopened}},
+      {"dialog.RequestClose",
+       {Reading::kAnswer,
+        [](const SessionRecord& run, const Refusal& r) {
+          // The set is saved before the dialog asks to close; the dialog
+          // that will not close is closed by the user, which hands no name
+          // back.
+          for (std::size_t step : {kSaveNewStep, kOverwriteStep}) {
+            if (!r.From(step)) continue;
+            EXPECT_EQ(run.steps[step].answer, 1) << "step " << step;
+            const auto& requests = run.steps[step].requests;
+            EXPECT_TRUE(requests.size() == 1 && requests[0].starts_with("shortcut.SaveSet(") &&
+                        requests[0].ends_with(") -> TRUE"))
+                << "step " << step << " saved no set";
+          }
+        }}},
       {"shortcut.LoadSet",
-       [](const SessionRecord& run, const Refusal& r) {
-         if (r.k == 1) EXPECT_EQ(run.steps[kReloadStep].answer, -1);
-         for (std::size_t step : {kLoadListedStep, kLoadStandardStep, kLoadFileStep}) {
-           if (r.From(step)) ExpectReportedFailure(run, step);
-         }
-       }},
+       {Reading::kFailure,
+        [](const SessionRecord& run, const Refusal& r) {
+          if (r.k == 1) EXPECT_EQ(run.steps[kReloadStep].answer, -1);
+          for (std::size_t step : {kLoadListedStep, kLoadStandardStep, kLoadFileStep}) {
+            if (r.From(step)) ExpectReportedFailure(run, step);
+          }
+        }}},
       {"shortcut.SaveSet",
-       [](const SessionRecord& run, const Refusal& r) {
-         if (r.From(kStoreStartupStep)) {
-           ExpectReportedFailure(run, kStoreStartupStep);
-           EXPECT_TRUE(run.steps[kStoreStartupStep].changed.empty());
-         }
-         // A save that fails in the dialog is reported there; the sub-command
-         // still answers TRUE, and no entry is marked afterwards.
-         for (std::size_t step : {kSaveNewStep, kOverwriteStep}) {
-           if (!r.From(step)) continue;
-           EXPECT_EQ(run.steps[step].answer, 1) << "step " << step;
-           EXPECT_EQ(run.steps[step].messages, std::vector<std::string>{PluginString(IDS_ERROR)});
-           EXPECT_TRUE(run.steps[step].changed.empty()) << "step " << step;
-         }
-         if (r.From(kOverwriteStep)) {
-           for (const auto& entry : run.steps[kLastMenuStep].menu.entries) EXPECT_FALSE(entry.Checked());
-         }
-       }},
+       {Reading::kAnswer,
+        [](const SessionRecord& run, const Refusal& r) {
+          if (r.From(kStoreStartupStep)) {
+            ExpectReportedFailure(run, kStoreStartupStep);
+            EXPECT_TRUE(run.steps[kStoreStartupStep].changed.empty());
+          }
+          // A save that fails in the dialog is reported there; the
+          // sub-command still answers TRUE, and no entry is marked
+          // afterwards.
+          for (std::size_t step : {kSaveNewStep, kOverwriteStep}) {
+            if (!r.From(step)) continue;
+            EXPECT_EQ(run.steps[step].answer, 1) << "step " << step;
+            EXPECT_EQ(run.steps[step].messages, std::vector<std::string>{PluginString(IDS_ERROR)});
+            EXPECT_TRUE(run.steps[step].changed.empty()) << "step " << step;
+          }
+          if (r.From(kOverwriteStep)) {
+            for (const auto& entry : run.steps[kLastMenuStep].menu.entries) EXPECT_FALSE(entry.Checked());
+          }
+          for (std::size_t step = r.firstStep; step < Steps().size(); ++step) {
+            EXPECT_EQ(run.steps[step].requestsAfterRefusal, std::vector<std::string>{}) << "step " << step;
+          }
+        }}},
       {"shortcut.PostUpdate",
-       [](const SessionRecord& run, const Refusal&) {
-         // Its answer is not the plug-in's concern.
-         EXPECT_EQ(run.steps[kReloadStep].answer, 1);
-       }},
+       {Reading::kFailure,
+        [](const SessionRecord& run, const Refusal&) {
+          // Its answer is not the plug-in's concern.
+          EXPECT_EQ(run.steps[kReloadStep].answer, 1);
+        }}},
   };
   return rows;
 }
@@ -233,10 +305,23 @@ bool Allowed(const Step& step, const std::string& changed) {
   return std::find(step.mayWrite.begin(), step.mayWrite.end(), changed) != step.mayWrite.end();
 }
 
-// What every run keeps, whatever is refused: steps before the first refusal
-// go as without it, and a later step answers as without it or as failed.
-void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const std::vector<Step>& steps,
-                 const Refusal& r) {
+// Whether the last sub-menu before `step` was built and lacks entry `id`.
+// (A build that failed may still have listed the sets.)
+bool ShownMenuLacks(const SessionRecord& run, std::size_t step, int32_t id) {
+  for (std::size_t i = step; i-- > 0;) {
+    if (!IsMenu(Steps()[i].kind) || !run.steps[i].ran) continue;
+    const auto& entries = run.steps[i].menu.entries;
+    return run.steps[i].menu.built &&
+           std::none_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.id == id; });
+  }
+  return false;
+}
+
+// What every run keeps, whatever is refused: steps before the first
+// refusal go as without it, and a later step answers as without it or as
+// failed.
+void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const Refusal& r) {
+  const std::vector<Step>& steps = Steps();
   EXPECT_EQ(run.imbalances, std::vector<std::string>{});
   EXPECT_EQ(run.problems, std::vector<std::string>{});
   // A failure the user must hear of is said once, in the plug-in's words;
@@ -248,15 +333,12 @@ void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const st
     const StepOutcome& outcome = run.steps[i];
     SCOPED_TRACE("step " + std::to_string(i));
     if (!outcome.ran) continue;
+    if (i < r.firstStep) ExpectSameStep(outcome, normal.steps[i], i);
     for (const std::string& changed : outcome.changed) {
       EXPECT_TRUE(Allowed(step, changed)) << "wrote " << changed;
     }
+    EXPECT_EQ(outcome.namedOutside, std::vector<std::string>{}) << "a file outside the user folder";
     for (const std::string& text : outcome.messages) EXPECT_TRUE(text == error || text.empty()) << text;
-    if (i < r.firstStep) {
-      EXPECT_EQ(outcome.answer, normal.steps[i].answer) << "before the first refusal";
-      EXPECT_EQ(outcome.messages, normal.steps[i].messages) << "before the first refusal";
-      EXPECT_EQ(outcome.changed, normal.steps[i].changed) << "before the first refusal";
-    }
     switch (step.kind) {
       case StepKind::kInit:
         // The host's table and the library's path are sound: no refusal of
@@ -264,23 +346,19 @@ void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const st
         EXPECT_EQ(outcome.answer, 1);
         break;
       case StepKind::kMessage:
-        // Handled as without the refusal, or failed; a failed message does
-        // not move the check mark or show anything (checked below).
+        // Handled as without the refusal, or failed.
         EXPECT_TRUE(outcome.answer == normal.steps[i].answer || outcome.answer == -1) << outcome.answer;
         break;
       case StepKind::kStart:
         // A failed start registers nothing.
         if (outcome.answer == 0) {
-          for (std::size_t later = i + 1; later < steps.size(); ++later) {
-            if (steps[later].kind == StepKind::kMenu || steps[later].kind == StepKind::kPick) {
-              EXPECT_FALSE(run.steps[later].ran) << "step " << later << " found a command of a failed start";
-            }
-          }
+          ExpectNotRegistered(run);
         } else {
           EXPECT_EQ(outcome.answer, 1);
         }
         break;
-      case StepKind::kMenu: {
+      case StepKind::kMenu:
+      case StepKind::kReopenMenu: {
         // A menu the plug-in calls built is whole: whatever the listing
         // found, the separator and the three actions are there.
         if (outcome.menu.built) {
@@ -303,6 +381,10 @@ void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const st
         } else {
           EXPECT_LE(outcome.messages.size(), 1u);
         }
+        // A saved set's id that the last sub-menu did not show names none.
+        if (step.value >= SUBID_FIRST_SAVED && ShownMenuLacks(run, i, step.value)) {
+          EXPECT_EQ(outcome.answer, 0) << "loaded a set the sub-menu did not list";
+        }
         break;
       case StepKind::kShutdown:
         break;
@@ -313,39 +395,53 @@ void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const st
   }
 }
 
-class HostRefusalTest : public ::testing::TestWithParam<Row> {};
+class HostRefusalTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(HostRefusalTest, EveryCallSiteSayingNoIsAnsweredSoundly) {
-  const Row& row = GetParam();
-  const std::vector<Step> steps = Steps();
-  const SessionRecord normal = RunSession(kFolder, steps);
-  ASSERT_TRUE(normal.imbalances.empty() && normal.problems.empty());
-  for (std::size_t i = 0; i < steps.size(); ++i) ASSERT_EQ(normal.steps[i].answer, 1) << "step " << i;
-  const int64_t calls = normal.steps.back().CallsAfter(row.function);
+  const std::string& function = GetParam();
+  const auto row = Rows().find(function);
+  ASSERT_NE(row, Rows().end()) << "any host may refuse " << function
+                               << ", and nothing says what that must lead to: give it a row";
+  ASSERT_TRUE(row->second.reading == Reading::kFailure || row->second.rule)
+      << "a refusal taken as the host's answer needs a rule that says what follows";
+  SessionRecord normal;
+  ASSERT_NO_FATAL_FAILURE(RunNormally(kFolder, Steps(), normal));
+  const int64_t calls = normal.steps.back().CallsAfter(function);
   // A row that the session never reaches would check nothing.
-  ASSERT_GT(calls, 0) << row.function << " is not called in a whole session: drive it or drop its row";
+  ASSERT_GT(calls, 0) << function << " is not called in a whole session: drive it or drop its row";
 
   for (int64_t k = 1; k <= calls; ++k) {
-    Refusal refusal{row.function, k, 0};
-    while (normal.steps[refusal.firstStep].CallsAfter(row.function) < k) ++refusal.firstStep;
+    Refusal refusal{function, k, 0};
+    while (normal.steps[refusal.firstStep].CallsAfter(function) < k) ++refusal.firstStep;
     refusal.firstInStep =
-        refusal.firstStep == 0 || normal.steps[refusal.firstStep - 1].CallsAfter(row.function) == k - 1;
-    SCOPED_TRACE(std::string(row.function) + " refused from call " + std::to_string(k) + " (step " +
+        refusal.firstStep == 0 || normal.steps[refusal.firstStep - 1].CallsAfter(function) == k - 1;
+    SCOPED_TRACE(function + " refused from call " + std::to_string(k) + " (step " +
                  std::to_string(refusal.firstStep) + ")");
-    const SessionRecord run = RunSession(kFolder, steps, [&](hostkit::FaultPlan& plan) {
-      plan.RefuseFrom(row.function, k);
-    });
-    ExpectSound(run, normal, steps, refusal);
-    if (row.rule) row.rule(run, refusal);
+    const SessionRecord run =
+        RunSession(kFolder, Steps(), [&](hostkit::FaultPlan& plan) { plan.RefuseFrom(function, k); });
+    ExpectSound(run, normal, refusal);
+    if (row->second.reading == Reading::kFailure) {
+      const bool canTell = function != "string.Create";
+      ExpectFailedOrAsNormal(run, normal, Steps(), refusal.firstStep, canTell);
+    }
+    if (row->second.rule) row->second.rule(run, refusal);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Services, HostRefusalTest, ::testing::ValuesIn(Rows()),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                           std::string name = info.param.function;
+// The rows are made from the list of what any host may refuse.
+INSTANTIATE_TEST_SUITE_P(Services, HostRefusalTest, ::testing::ValuesIn(hostkit::FunctionsAnyHostMayRefuse()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
                          });
+
+TEST(HostRefusalRows, EachIsAFunctionAnyHostMayRefuse) {
+  const auto& refusable = hostkit::FunctionsAnyHostMayRefuse();
+  for (const auto& [function, row] : Rows()) {
+    EXPECT_NE(std::find(refusable.begin(), refusable.end(), function), refusable.end()) << function;
+  }
+}
 
 }  // namespace
 }  // namespace keyfold_hardening

@@ -8,8 +8,10 @@
 
 #include "host/host_interface.h"
 #include "hostkit/host.h"
-#include "hostkit/set_file.h"
+#include "hostkit/path_rules.h"
 #include "hostkit/session.h"
+#include "hostkit/set_file.h"
+#include "hostkit/text_quote.h"
 #include "tests/support/plugin_files.h"
 #include "tests/support/plugin_ids.h"
 #include "tests/support/temp_folder.h"
@@ -52,6 +54,64 @@ void WriteSet(const fs::path& file, const std::string& tag) {
                            hostkit::FormatSetFile(keyfold_test::UserFolder::DistinctTable(tag).Bindings()));
 }
 
+constexpr char kSeparator = hostkit::kPlatformPathStyle == hostkit::PathStyle::kWindows ? '\\' : '/';
+
+// A text as the call records quote it, without the quotes.
+std::string QuotedInner(const std::string& text) {
+  const std::string quoted = hostkit::Quoted(text);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+// What a step's call records tell: the requests to load, save or copy a
+// set, the first refused call, and paths named outside the user folder.
+class RecordReader {
+ public:
+  RecordReader(const fs::path& outer, const fs::path& user)
+      : outerPrefix_("\"" + QuotedInner(hostkit::paths::FromFileSystem(outer) + kSeparator)),
+        user_("\"" + QuotedInner(hostkit::paths::FromFileSystem(user))) {}
+
+  void Read(const std::vector<hostkit::CallRecord>& records, std::size_t from, StepOutcome& outcome) const {
+    for (std::size_t i = from; i < records.size(); ++i) {
+      const hostkit::CallRecord& record = records[i];
+      if (record.direction != hostkit::CallRecord::Direction::kToHost) continue;
+      if (NamesFiles(record.name)) {
+        for (const std::string& arg : record.args) {
+          if (!arg.empty() && arg[0] == '"' && !Inside(arg)) outcome.namedOutside.push_back(arg);
+        }
+      }
+      if (IsRequest(record.name)) {
+        std::string line = record.name + "(";
+        for (std::size_t a = 0; a < record.args.size(); ++a) line += (a > 0 ? ", " : "") + Relative(record.args[a]);
+        line += ") -> " + record.answer + (record.refused ? " [refused]" : "");
+        if (outcome.refused) outcome.requestsAfterRefusal.push_back(line);
+        outcome.requests.push_back(std::move(line));
+      }
+      if (record.refused) outcome.refused = true;
+    }
+  }
+
+ private:
+  static bool IsRequest(const std::string& name) {
+    return name == "shortcut.LoadSet" || name == "shortcut.SaveSet" || name == "file.CopyFile";
+  }
+  // The calls whose path arguments are files or folders of the user's.
+  static bool NamesFiles(const std::string& name) {
+    return IsRequest(name) || name == "file.FileExists" || name == "browser.Init";
+  }
+  // The user folder itself or a path below it.
+  bool Inside(const std::string& arg) const {
+    if (arg.compare(0, user_.size(), user_) != 0) return false;
+    const std::string rest = arg.substr(user_.size());
+    return rest == "\"" || rest.starts_with("/") || rest.starts_with("\\\\");
+  }
+  std::string Relative(const std::string& arg) const {
+    return arg.compare(0, outerPrefix_.size(), outerPrefix_) == 0 ? "\"" + arg.substr(outerPrefix_.size()) : arg;
+  }
+
+  std::string outerPrefix_;  // the outer folder and a separator, quoted, after the opening quote
+  std::string user_;         // the user folder, quoted, after the opening quote
+};
+
 // The session runs in a working folder of its own, so that a relative path
 // the plug-in might build lands where the record sees it.
 class WorkingFolder {
@@ -73,6 +133,7 @@ class WorkingFolder {
 }  // namespace
 
 int64_t StepOutcome::CallsAfter(const std::string& function) const {
+  if (!hostkit::CallLog::IsCallName(function)) throw std::invalid_argument("no call is named " + function);
   auto found = callsAfter.find(function);
   return found == callsAfter.end() ? 0 : found->second;
 }
@@ -87,13 +148,20 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
   WriteSet(user / "prefs" / "shortcuttable.res", "host table");
   if (contents.startupSet) WriteSet(sets / "startup.shortcut", "startup");
   for (const std::string& name : contents.savedSets) WriteSet(sets / (name + ".shortcut"), name);
+  fs::create_directories(sets / "folder.shortcut");
+  WriteSet(sets / ".hidden.shortcut", "hidden");
+  fs::create_directories(sets / "bundle.shortcut");
 
   StepUser person;
   hostkit::HostOptions options;
   options.folderOrder = hostkit::FolderOrder::kByName;
+  options.isPackage = [](std::string_view name) { return name == "bundle.shortcut"; };
   hostkit::Host host(user, keyfold_test::BuiltPluginFolder(), person, options);
   hostkit::Session session(host, keyfold_test::BuiltPluginFile());
+  // Every call recorded, so that a refused value operation has its place.
+  host.Calls().SetRecordValueOperations(true);
   if (faults) faults(host.Faults());
+  const RecordReader reader(outer.Path(), user);
 
   SessionRecord record;
   bool lastMenuFailed = false;
@@ -106,6 +174,7 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
       }
       person.Prepare(actions);
       const Snapshot before = Take(outer.Path());
+      const std::size_t firstRecord = host.Calls().Records().size();
       const bool registered = host.Commands().Find(PLUGIN_ID_SHORTCUTS) != nullptr;
       StepOutcome outcome;
       switch (step.kind) {
@@ -149,6 +218,10 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
       }
       outcome.messages = person.messages;
       outcome.questions = person.questions;
+      for (const hostkit::Shortcut& binding : host.Shortcuts().Bindings()) {
+        outcome.table.push_back(binding.chord + " " + binding.command);
+      }
+      reader.Read(host.Calls().Records(), firstRecord, outcome);
       outcome.callsAfter = host.Calls().Counts();
       record.steps.push_back(std::move(outcome));
     }

@@ -1,6 +1,7 @@
 // One whole session of the built plug-in on a host whose answers a test
 // bends (hostkit's FaultPlan), step by step, with what each step answered,
-// showed the user and changed on disk.
+// showed the user, changed on disk and left in the host's shortcut table,
+// and which sets it had the host load, save or copy.
 //
 // The user folder lies in a fresh outer folder beside the folder that is the
 // process's working folder during the session, so a write anywhere else in
@@ -21,6 +22,10 @@
 
 namespace keyfold_hardening {
 
+// Beside the sets and the standard set, the sets folder always holds three
+// entries named like sets that are none: the folder "folder.shortcut", the
+// hidden file ".hidden.shortcut" and "bundle.shortcut", a folder the host
+// shows as a package. Only the host's answers tell them apart from a set.
 struct FolderContents {
   bool startupSet = false;
   std::vector<std::string> savedSets;  // names without the suffix
@@ -57,8 +62,23 @@ struct StepOutcome {
   std::vector<std::string> changed;
   // The bytes of each file among them that is there after the step.
   std::map<std::string, std::string, std::less<>> written;
+  // The host's shortcut table when the step ended, a binding a line:
+  // "<chord> <command>".
+  std::vector<std::string> table;
+  // The step's requests to load, save or copy a set, in order, as recorded,
+  // with paths below the outer folder ("user/shortcuts/a.shortcut"):
+  // `shortcut.LoadSet("user/shortcuts/a.shortcut", 0) -> TRUE`.
+  std::vector<std::string> requests;
+  // Whether a call of the step was refused (a planned fault), and the
+  // requests made after the first such call.
+  bool refused = false;
+  std::vector<std::string> requestsAfterRefusal;
+  // Paths outside the user folder that the step asked the host to look
+  // for, list, copy, load or save, as recorded.
+  std::vector<std::string> namedOutside;
   // How often each host function had been called when the step ended.
   std::map<std::string, int64_t, std::less<>> callsAfter;
+  // Throws std::invalid_argument for a name no host function has.
   int64_t CallsAfter(const std::string& function) const;
 };
 

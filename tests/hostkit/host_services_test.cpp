@@ -137,17 +137,21 @@ class SortedListingTest : public HostServicesTest {
   static hostkit::HostOptions ByName() {
     hostkit::HostOptions options;
     options.folderOrder = hostkit::FolderOrder::kByName;
+    // Folders of this name are packages; a file of that name is a file.
+    options.isPackage = [](std::string_view name) { return name.starts_with("app"); };
     return options;
   }
   SortedListingTest() : HostServicesTest(ByName()) {}
 };
 
-TEST_F(SortedListingTest, BrowserReportsNamesFoldersAndHiddenEntries) {
+TEST_F(SortedListingTest, BrowserReportsNamesFoldersPackagesAndHiddenEntries) {
   const fs::path dir = folder.Path() / "sets";
   fs::create_directory(dir);
   WriteBytes(dir / "b.shortcut", "x");
   WriteBytes(dir / ".hidden.shortcut", "x");
   fs::create_directory(dir / "sub.shortcut");
+  fs::create_directory(dir / "app.shortcut");
+  WriteBytes(dir / "app2.shortcut", "x");
 
   KfBrowser* browser = t.browser->Create();
   ASSERT_NE(browser, nullptr);
@@ -164,7 +168,8 @@ TEST_F(SortedListingTest, BrowserReportsNamesFoldersAndHiddenEntries) {
     if (t.browser->IsPackage(browser)) entry += " package";
     seen.push_back(entry);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{".hidden.shortcut hidden", "b.shortcut", "sub.shortcut folder"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{".hidden.shortcut hidden", "app.shortcut package", "app2.shortcut",
+                                            "b.shortcut", "sub.shortcut folder"}));
   EXPECT_FALSE(t.browser->Next(browser)) << "stepping past the end";
   EXPECT_FALSE(t.browser->Init(browser, Path(folder.Path() / "none"), 0));
   EXPECT_FALSE(t.browser->Next(browser));
@@ -322,6 +327,19 @@ TEST(FaultPlan, RefusesUnknownNamesAndGivingBack) {
   EXPECT_THROW(plan.RefuseCall("memory.Free", 1), std::invalid_argument);
   EXPECT_THROW(plan.RefuseFrom("file.FileExists", 0), std::invalid_argument);
   EXPECT_NO_THROW(plan.RefuseFrom("file.FileExists", 1));
+}
+
+// A count of a name no call has would read 0 for ever: refused, as is a
+// call into the plug-in under a name the log does not list.
+TEST(CallLog, CountsOnlyNamesACallCanHave) {
+  hostkit::CallLog log;
+  EXPECT_THROW(log.Count("file.Exists"), std::invalid_argument);
+  EXPECT_THROW(log.Count("BuildMenu"), std::invalid_argument);
+  EXPECT_THROW(log.CountCall("BuildMenu", hostkit::CallRecord::Direction::kToPlugin), std::invalid_argument);
+  EXPECT_EQ(log.Count("file.FileExists"), 0);
+  EXPECT_EQ(log.Count("RunSubCommand"), 0);
+  log.CountCall("RunSubCommand", hostkit::CallRecord::Direction::kToPlugin);
+  EXPECT_EQ(log.Count("RunSubCommand"), 1);
 }
 
 TEST_F(HostServicesTest, ServiceCallsAreRecordedAndValueOperationsOnlyCounted) {

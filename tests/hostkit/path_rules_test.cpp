@@ -1,7 +1,10 @@
 // The host's path rules, both sets on every platform.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "hostkit/path_rules.h"
 
@@ -102,21 +105,56 @@ TEST(PathRules, SuffixTestWithoutASuffix) {
   EXPECT_TRUE(paths::HasSuffix("/u/a.b.shortcut", "shortcut", kPosix));
 }
 
-// The suffix test answers whether Suffix() is the given text, however it
-// gets there, for names that end almost or exactly like the suffix.
-TEST(PathRules, SuffixTestAgreesWithTheSuffix) {
+// The suffix as the rules above read it, worked out plainly and apart from
+// the host's own helpers: the text after the last dot of the last
+// component (after the last separator, or on Windows after a drive prefix
+// that no separator follows), unless that dot starts the component or the
+// component is "..".
+std::string SuffixByTheRules(std::string_view path, PathStyle style) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '/' || (style == kWindows && path[i] == '\\')) start = i + 1;
+  }
+  if (start == 0 && style == kWindows && path.size() >= 2 && path[1] == ':' &&
+      std::isalpha(static_cast<unsigned char>(path[0]))) {
+    start = 2;
+  }
+  const std::string_view component = path.substr(start);
+  const std::size_t dot = component.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || component == "..") return "";
+  return std::string(component.substr(dot + 1));
+}
+
+// Equal texts; on Windows without regard to ASCII letter case.
+bool SameSuffix(std::string_view a, std::string_view b, PathStyle style) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [&](char c) {
+      return style == kWindows ? std::tolower(static_cast<unsigned char>(c)) : static_cast<unsigned char>(c);
+    };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+// Suffix() and the suffix test answer as the rules read plainly, for names
+// that end almost or exactly like the suffix.
+TEST(PathRules, SuffixAndSuffixTestFollowTheRules) {
   const char* const pathsToTry[] = {"a.b",   ".b",    "/.b",    "/u/.b", "a..b",  "a/.b",  "a.b/c",
                                     "a.c.b", "a.b.c", "x/a.b/", "..b",   "a.",    "a",     "",
                                     "b",     "/b",    "C:.b",   "a\\.b", "x.abcdefghij.b",
-                                    "x.abcdefghijkl", "x.abcdefgh/ij", "x.ab.defghijk"};
+                                    "x.abcdefghijkl", "x.abcdefgh/ij", "x.ab.defghijk", "x.B", "..",
+                                    "a\\..", "C:a.b", "C:\\.b"};
   // Some longer than a machine word, with a dot or separator in or beyond
   // its first eight bytes.
-  const char* const suffixes[] = {"b", "c.b", "b/c", "", ".", "abcdefghij.b", "abcdefghijkl", "abcdefgh/ij",
+  const char* const suffixes[] = {"b", "B", "c.b", "b/c", "", ".", "abcdefghij.b", "abcdefghijkl", "abcdefgh/ij",
                                   "ab.defghijk"};
   for (PathStyle style : {kPosix, kWindows}) {
     for (const char* path : pathsToTry) {
+      const std::string expected = SuffixByTheRules(path, style);
+      EXPECT_EQ(paths::Suffix(path, style), expected) << (style == kPosix ? "posix " : "windows ") << path;
       for (const char* suffix : suffixes) {
-        EXPECT_EQ(paths::HasSuffix(path, suffix, style), paths::Suffix(path, style) == suffix)
+        EXPECT_EQ(paths::HasSuffix(path, suffix, style), SameSuffix(expected, suffix, style))
             << (style == kPosix ? "posix " : "windows ") << '"' << path << "\" with \"" << suffix << '"';
       }
     }

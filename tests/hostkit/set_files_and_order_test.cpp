@@ -62,6 +62,14 @@ TEST(SetFileFaults, EachRefusalNamesItsLineAndWhy) {
       {"END count too low", kHeader + "E\tMove\nR\tRotate\nEND 1\n", 4, "END says 1 bindings, but the file has 2"},
       {"CR LF line ends count lines alike", "KEYFOLD-SHORTCUTS 1\r\nE\tMove\r\nE\tScale\r\nEND 2\r\n", 3,
        "E is bound twice (first on line 2)"},
+      {"foreign binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1, "no KEYFOLD-SHORTCUTS header"},
+      {"header with a blank after it", "KEYFOLD-SHORTCUTS 1 \nEND 0\n", 1, "format version"},
+      {"END count with a sign", kHeader + "E\tMove\nEND +1\n", 3, "expected \"END <number of bindings>\""},
+      {"END count with a leading zero", kHeader + "E\tMove\nEND 01\n", 3, "expected \"END <number of bindings>\""},
+      {"END count beyond any number", kHeader + "END 99999999999999999999999\n", 2, "expected \"END <number of bindings>\""},
+      {"a binding with two tabs", kHeader + "Ctrl+Z\tUndo\tRedo\nEND 1\n", 2, "not a command name"},
+      {"overlong UTF-8", kHeader + "Ctrl+Z\tUndo \xC0\xAF\nEND 1\n", 2, "not UTF-8 text (byte 0xC0)"},
+      {"a NUL byte", kHeader + std::string("Ctrl+Z\tUn\0do\nEND 1\n", 16), 2, "not a command name"},
   };
   for (const BrokenCase& c : cases) {
     const hostkit::SetFileRead read = hostkit::ReadSetFileText(c.bytes);

@@ -8,12 +8,14 @@
 # says /tmp/.../user/shortcuts/x.shortcut. The transcript and the trace
 # (--trace FILE) are given back with such paths in the Linux form, so the
 # same expected files and checks serve both programs:
-#   - in the transcript, from a "Z:\" to the end of the line or to a double
-#     quote, every "\" becomes "/";
+#   - in the transcript, a path from a "Z:\" to the end of the line or to a
+#     double quote has every "\" made "/"; one that also holds a "/" is left
+#     as it is;
 #   - in the trace, where texts are quoted and "\" is written "\\", a quoted
 #     text that starts with "Z:\\" has its "\\" made "/"; one that also holds
-#     a "/" is left as it is, so a path the host joined with the wrong
-#     separator still differs from the expectation.
+#     a "/" is left as it is.
+# So a path the host joined with the wrong separator still differs from the
+# expectation.
 set -uo pipefail
 emulator=$1 prefix=$2 program=$3
 shift 3
@@ -26,7 +28,7 @@ for argument in "$@"; do
 done
 
 transcript_form() {
-  perl -pe 's{Z:(\\[^"\n]*)}{ (my $p = $1) =~ tr|\\|/|; $p }ge'
+  perl -pe 's{Z:(\\[^"\n/]*)(?=["\n]|$)}{ (my $p = $1) =~ tr|\\|/|; $p }ge'
 }
 trace_form() {
   perl -pe 's{"Z:((?:\\\\(?:[^"\\/]|\\[^\\])*)+)"}{ (my $p = $1) =~ s|\\\\|/|g; "\"$p\"" }ge'

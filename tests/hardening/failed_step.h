@@ -1,0 +1,50 @@
+// What a session may show at and after the step in which a host value was
+// lost or the host refused a request, judged against the session's normal
+// run (session_script.h). A step that lost something either fails, as its
+// hook fails, and then loads, saves and copies nothing after the loss; or
+// it is the normal run's step in full: answer, files, the host's table, the
+// sets loaded and saved, and the check mark the following sub-menus show.
+// Nothing is remembered into the next hook: every later hook answers as in
+// the normal run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/hardening/session_record.h"
+
+namespace keyfold_hardening {
+
+// How a hook of this kind of step answers when it failed.
+int32_t FailedAnswer(StepKind kind);
+
+// Step `i` of `run` is step `i` of `normal` in everything recorded of it.
+void ExpectSameStep(const StepOutcome& run, const StepOutcome& normal, std::size_t i);
+
+// Step `at` failed (true) or is the normal step in full (false). A failed
+// pick told the user once, when `canTell` (the host can show the message).
+bool ExpectFailedOrAsNormal(const SessionRecord& run, const SessionRecord& normal,
+                            const std::vector<Step>& steps, std::size_t at, bool canTell = true);
+
+// The steps after `at`, where one call alone was refused and the step
+// `failed` (ExpectFailedOrAsNormal). A step that answered as normal lost
+// nothing the plug-in keeps: the rest is the normal run. After a failed
+// step, every hook answers as normal and the user sees and is asked the
+// same; what the failure left different is allowed for: a file it did not
+// write (its set not listed, not loaded), the check mark until a later pick
+// moves it, the host's table until a later load makes it the same again,
+// and, after a failed launch, no command.
+void ExpectLaterSteps(const SessionRecord& run, const SessionRecord& normal, const std::vector<Step>& steps,
+                      std::size_t at, bool failed);
+
+// For each call of `function` that the session over `contents` makes
+// without a failure: the session with that call alone refused, checked by
+// the rules above and then by `more` (given the step of the refused call).
+void ExpectEachCallRefusedAlone(const FolderContents& contents, const std::string& function,
+                                const std::function<void(const SessionRecord& run, const SessionRecord& normal,
+                                                         std::size_t at)>& more = {});
+
+}  // namespace keyfold_hardening
