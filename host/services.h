@@ -17,7 +17,7 @@
 
 // ---- memory ----------------------------------------------------------------------
 // It comes from the host's allocator only, which answers with no memory
-// rather than raising; so do these helpers.
+// rather than raising; so do these functions.
 
 // A block of `size` bytes aligned for any C type, or null when the host has
 // no memory or the calling hook has lost a host value. Give it back with

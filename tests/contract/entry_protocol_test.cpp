@@ -100,8 +100,9 @@ TEST_P(InterfaceSizeTest, StartIsAcceptedWhenTheTableHoldsEverySubTable) {
     KfHostInterface table;
     const void* appended;
   } announced{*host->Interface(), nullptr};
+  const auto pointer = static_cast<int32_t>(sizeof(void*));
   announced.table.size =
-      static_cast<uint32_t>(sizeof(KfHostInterface) + GetParam().pointersBeyond * sizeof(void*));
+      static_cast<uint32_t>(static_cast<int32_t>(sizeof(KfHostInterface)) + GetParam().pointersBeyond * pointer);
   const std::string library = hostkit::paths::FromFileSystem(session->Library().File());
   KfPath* libraryPath = host->Interface()->path->CreateFromText(library.c_str());
   const int32_t answer = session->Init(&announced.table, libraryPath);
