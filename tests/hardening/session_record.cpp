@@ -104,8 +104,16 @@ class RecordReader {
     const std::string rest = arg.substr(user_.size());
     return rest == "\"" || rest.starts_with("/") || rest.starts_with("\\\\");
   }
+  // A path below the outer folder as the folder snapshots name it, with
+  // "/" between its parts on every system; any other argument as recorded.
   std::string Relative(const std::string& arg) const {
-    return arg.compare(0, outerPrefix_.size(), outerPrefix_) == 0 ? "\"" + arg.substr(outerPrefix_.size()) : arg;
+    if (arg.compare(0, outerPrefix_.size(), outerPrefix_) != 0) return arg;
+    std::string relative = "\"" + arg.substr(outerPrefix_.size());
+    const std::string separator = QuotedInner(std::string(1, kSeparator));
+    for (std::size_t at = relative.find(separator); at != std::string::npos; at = relative.find(separator, at + 1)) {
+      relative.replace(at, separator.size(), "/");
+    }
+    return relative;
   }
 
   std::string outerPrefix_;  // the outer folder and a separator, quoted, after the opening quote
@@ -167,13 +175,15 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
   bool lastMenuFailed = false;
   {
     WorkingFolder working(outer.Path() / "cwd");
+    // Nothing writes between the steps: each step starts from the folder
+    // as the one before it left it.
+    Snapshot before = Take(outer.Path());
     for (const Step& step : steps) {
       UserActions actions = step.user;
       for (auto& file : actions.files) {
         if (file) file = (user / *file).string();
       }
       person.Prepare(actions);
-      const Snapshot before = Take(outer.Path());
       const std::size_t firstRecord = host.Calls().Records().size();
       const bool registered = host.Commands().Find(PLUGIN_ID_SHORTCUTS) != nullptr;
       StepOutcome outcome;
@@ -210,11 +220,15 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
           outcome.answer = 1;
           break;
       }
-      const Snapshot after = Take(outer.Path());
-      outcome.changed = Changes(before, after);
-      for (const std::string& name : outcome.changed) {
-        auto found = after.find(name);
-        if (found != after.end()) outcome.written[name] = found->second;
+      // A step that did not run did nothing.
+      if (outcome.ran) {
+        Snapshot after = Take(outer.Path());
+        outcome.changed = Changes(before, after);
+        for (const std::string& name : outcome.changed) {
+          auto found = after.find(name);
+          if (found != after.end()) outcome.written[name] = found->second;
+        }
+        before = std::move(after);
       }
       outcome.messages = person.messages;
       outcome.questions = person.questions;

@@ -66,7 +66,7 @@ struct StepOutcome {
   // "<chord> <command>".
   std::vector<std::string> table;
   // The step's requests to load, save or copy a set, in order, as recorded,
-  // with paths below the outer folder ("user/shortcuts/a.shortcut"):
+  // with paths below the outer folder as `changed` names them:
   // `shortcut.LoadSet("user/shortcuts/a.shortcut", 0) -> TRUE`.
   std::vector<std::string> requests;
   // Whether a call of the step was refused (a planned fault), and the
