@@ -400,7 +400,7 @@ class HostRefusalTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(HostRefusalTest, EveryCallSiteSayingNoIsAnsweredSoundly) {
   const std::string& function = GetParam();
   const auto row = Rows().find(function);
-  ASSERT_NE(row, Rows().end()) << "any host may refuse " << function
+  ASSERT_TRUE(row != Rows().end()) << "any host may refuse " << function
                                << ", and nothing says what that must lead to: give it a row";
   ASSERT_TRUE(row->second.reading == Reading::kFailure || row->second.rule)
       << "a refusal taken as the host's answer needs a rule that says what follows";
