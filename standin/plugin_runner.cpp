@@ -85,10 +85,10 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
     }
     return {"the library cannot be loaded: " + session_.Library().Error()};
   }
-  if (launched.init == -3) {
+  if (launched.init == KF_MAIN_REFUSED) {
     return {"the plug-in refused the host's interface (version " +
             std::to_string(host_.Interface()->version) + "; it needs " +
-            std::to_string(KF_INTERFACE_VERSION) + " or later)"};
+            std::to_string(KF_INTERFACE_VERSION_LOWEST) + " or later)"};
   }
   if (launched.init != 1) {
     return {"the plug-in answered action " + std::to_string(KF_ACTION_INIT) + " with " +
