@@ -176,6 +176,22 @@ TEST_F(EntryProtocolTest, SecondStartReadsNeitherTheNewTableNorTheNewPath) {
   Finish();  // ends both starts
 }
 
+// An end with no start before it ends nothing and is not counted: the
+// start that follows is a first start.
+TEST_F(EntryProtocolTest, EndBeforeAnyStartChangesNothing) {
+  MakeHost();
+  ASSERT_TRUE(session->Load());
+  int64_t mark = host->Calls().ServiceCallCount();
+  EXPECT_EQ(session->End(), 1);
+  EXPECT_EQ(session->End(), 1);
+  EXPECT_EQ(ServiceCallsSince(mark), 0);
+  ASSERT_EQ(session->Init(), 1);
+  EXPECT_EQ(session->Message(KF_MSG_INIT_RESOURCES), 1);
+  EXPECT_EQ(session->Start(), 1);
+  EXPECT_NE(host->Commands().Find(PLUGIN_ID_SHORTCUTS), nullptr) << "the start was taken for a further one";
+  Finish();
+}
+
 TEST_F(EntryProtocolTest, OnlyTheLastOfTwoEndsGivesTheResourcesBack) {
   LaunchStarted();
   ASSERT_EQ(session->Init(), 1);

@@ -132,6 +132,8 @@ bool ExpectFailedOrAsNormal(const SessionRecord& run, const SessionRecord& norma
   }
   SCOPED_TRACE("step " + std::to_string(at) + ", failed");
   EXPECT_EQ(got.requestsAfterRefusal, std::vector<std::string>{}) << "loaded, saved or copied after the loss";
+  // Nothing was left for the user to answer: the answer could not be acted on.
+  EXPECT_EQ(got.askedAfterRefusal, std::vector<std::string>{}) << "asked the user after the loss";
   // What was written before the loss was written as in the normal run.
   for (const auto& [file, bytes] : got.written) {
     auto same = want.written.find(file);

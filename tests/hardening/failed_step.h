@@ -1,7 +1,8 @@
 // What a session may show at and after the step in which a host value was
 // lost or the host refused a request, judged against the session's normal
 // run (session_script.h). A step that lost something either fails, as its
-// hook fails, and then loads, saves and copies nothing after the loss; or
+// hook fails, and then loads, saves and copies nothing after the loss and
+// asks the user nothing (no question, dialog or file selector); or
 // it is the normal run's step in full: answer, files, the host's table, the
 // sets loaded and saved, and the check mark the following sub-menus show.
 // Nothing is remembered into the next hook: every later hook answers as in

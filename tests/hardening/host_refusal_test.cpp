@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -441,6 +442,18 @@ TEST(HostRefusalRows, EachIsAFunctionAnyHostMayRefuse) {
   for (const auto& [function, row] : Rows()) {
     EXPECT_NE(std::find(refusable.begin(), refusable.end(), function), refusable.end()) << function;
   }
+}
+
+// A step's count of a name no call has would read 0 for ever, and every
+// "never called" check on it would pass after a rename.
+TEST(HostRefusalRows, StepCallCountsRefuseNamesNoCallHas) {
+  SessionRecord normal;
+  ASSERT_NO_FATAL_FAILURE(RunNormally(kFolder, Steps(), normal));
+  const StepOutcome& last = normal.steps.back();
+  EXPECT_THROW(last.CallsAfter("shortcut.Load"), std::invalid_argument);
+  EXPECT_THROW(last.CallsAfter("BuildMenu"), std::invalid_argument);
+  EXPECT_GT(last.CallsAfter("shortcut.LoadSet"), 0);
+  EXPECT_GT(last.CallsAfter("BuildSubMenu"), 0);
 }
 
 }  // namespace

@@ -80,12 +80,11 @@ class RecordReader {
         }
       }
       if (IsRequest(record.name)) {
-        std::string line = record.name + "(";
-        for (std::size_t a = 0; a < record.args.size(); ++a) line += (a > 0 ? ", " : "") + Relative(record.args[a]);
-        line += ") -> " + record.answer + (record.refused ? " [refused]" : "");
+        std::string line = Line(record) + (record.refused ? " [refused]" : "");
         if (outcome.refused) outcome.requestsAfterRefusal.push_back(line);
         outcome.requests.push_back(std::move(line));
       }
+      if (outcome.refused && AsksTheUser(record)) outcome.askedAfterRefusal.push_back(Line(record));
       if (record.refused) outcome.refused = true;
     }
   }
@@ -93,6 +92,14 @@ class RecordReader {
  private:
   static bool IsRequest(const std::string& name) {
     return name == "shortcut.LoadSet" || name == "shortcut.SaveSet" || name == "file.CopyFile";
+  }
+  // A question, a dialog or the file selector: what waits for the user's
+  // answer. A message box with one OK button asks nothing.
+  static bool AsksTheUser(const hostkit::CallRecord& record) {
+    if (record.name == "message.Show") {
+      return record.args.size() == 2 && record.args[1] == std::to_string(KF_DIALOG_QUESTION);
+    }
+    return record.name == "dialog.OpenModal" || record.name == "file.SelectFile";
   }
   // The calls whose path arguments are files or folders of the user's.
   static bool NamesFiles(const std::string& name) {
@@ -103,6 +110,12 @@ class RecordReader {
     if (arg.compare(0, user_.size(), user_) != 0) return false;
     const std::string rest = arg.substr(user_.size());
     return rest == "\"" || rest.starts_with("/") || rest.starts_with("\\\\");
+  }
+  // `name(arg, ...) -> answer`, with paths as Relative gives them.
+  std::string Line(const hostkit::CallRecord& record) const {
+    std::string line = record.name + "(";
+    for (std::size_t a = 0; a < record.args.size(); ++a) line += (a > 0 ? ", " : "") + Relative(record.args[a]);
+    return line + ") -> " + record.answer;
   }
   // A path below the outer folder as the folder snapshots name it, with
   // "/" between its parts on every system; any other argument as recorded.

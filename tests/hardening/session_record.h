@@ -69,10 +69,13 @@ struct StepOutcome {
   // with paths below the outer folder as `changed` names them:
   // `shortcut.LoadSet("user/shortcuts/a.shortcut", 0) -> TRUE`.
   std::vector<std::string> requests;
-  // Whether a call of the step was refused (a planned fault), and the
-  // requests made after the first such call.
+  // Whether a call of the step was refused (a planned fault), the requests
+  // made after the first such call, and the questions, dialogs and file
+  // selectors put to the user after it, as recorded:
+  // `message.Show("Overwrite?", 36) -> 6`.
   bool refused = false;
   std::vector<std::string> requestsAfterRefusal;
+  std::vector<std::string> askedAfterRefusal;
   // Paths outside the user folder that the step asked the host to look
   // for, list, copy, load or save, as recorded.
   std::vector<std::string> namedOutside;
