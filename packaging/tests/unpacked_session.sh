@@ -6,12 +6,16 @@
 # Then the host is started once without --user-folder, to see that an
 # installed host keeps its sets in the user's data folder.
 #
-# usage: unpacked_session.sh ARCHIVE windows|linux [RUNNER...]
-# RUNNER is what starts the program (the Wine wrapper and its prefix for the
+# The shipped libraries and the program carry no debugging sections, and the
+# user guide names every library package the Linux host and plug-in load.
+#
+# usage: unpacked_session.sh ARCHIVE windows|linux OBJDUMP [RUNNER...]
+# OBJDUMP reads the target's files (mingw's for the Windows archive). RUNNER
+# is what starts the program (the Wine wrapper and its prefix for the
 # Windows archive); nothing for a native one.
 set -uo pipefail
-archive=$1 system=$2
-shift 2
+archive=$1 system=$2 objdump=$3
+shift 3
 runner=("$@")
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-package.XXXXXX")
@@ -43,6 +47,32 @@ done
 extra=$(cd "$root/unpacked" && find . -type f | sed 's#^\./##' | LC_ALL=C sort |
   grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)
 [ -z "$extra" ] || fail "the archive holds more than expected: $extra"
+[ "$failures" -eq 0 ] || exit 1
+
+echo "== what the binaries carry"
+for file in "${expected[@]}"; do
+  case $file in
+    *.md | */res/*) continue ;;
+  esac
+  sections=$("$objdump" -h "$root/unpacked/$file") || { fail "$objdump cannot read $file"; continue; }
+  debug=$(awk '$2 ~ /^\.(z?debug|stab)/ { print $2 }' <<<"$sections" | tr '\n' ' ')
+  [ -z "$debug" ] || fail "$file carries debugging sections: $debug"
+done
+if [ "$system" = linux ]; then
+  # Every shared library the host or the plug-in needs, by its Debian
+  # package: the guide must name each, the C library aside.
+  for file in "$host" Keyfold/Keyfold.cdl64; do
+    for soname in $("$objdump" -p "$root/unpacked/$file" | awk '$1 == "NEEDED" { print $2 }'); do
+      package=$(dpkg -S "*/$soname" 2>/dev/null | grep "^[^:]*:$(dpkg --print-architecture): " |
+        head -1 | cut -d: -f1)
+      if [ -z "$package" ]; then
+        fail "$file needs $soname, which no installed package holds"
+      elif [ "$package" != libc6 ] && ! grep -qw -- "$package" "$root/unpacked/USER_GUIDE.md"; then
+        fail "$file needs $soname (package $package), which USER_GUIDE.md does not name"
+      fi
+    done
+  done
+fi
 [ "$failures" -eq 0 ] || exit 1
 
 # A name in another script, blanks and a dot: it must survive the command
