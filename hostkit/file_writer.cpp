@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
 
 namespace hostkit {
@@ -127,15 +129,15 @@ bool IsWritersTemporaryName(std::string_view name) {
 }
 
 std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
+  // Listed first and removed after, so that the listing never meets its own
+  // removals. A listing that fails midway still offers what it found.
+  std::vector<std::string> temporaries;
+  platform::ListFolderEntries(folder, [&temporaries](std::string_view name, bool /*folder*/, bool /*hidden*/) {
+    if (IsWritersTemporaryName(name)) temporaries.emplace_back(name);
+  });
   std::size_t removed = 0;
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const fs::path& path = entry->path();
-    const auto name = path.filename().u8string();
-    if (!IsWritersTemporaryName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()))) {
-      continue;
-    }
-    if (platform::RemoveUnheldTemporary(path)) ++removed;
+  for (const std::string& name : temporaries) {
+    if (platform::RemoveUnheldTemporary(folder / paths::ToFileSystem(name))) ++removed;
   }
   return removed;
 }

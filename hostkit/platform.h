@@ -1,7 +1,9 @@
 // What hostkit asks of the operating system, and the one place that knows
 // how: platform_posix.cpp and platform_windows.cpp each define everything
 // declared here, and the build takes the one for its target. No other file
-// of hostkit holds code for one platform alone.
+// of hostkit holds code for one platform alone but system_calls.h, the
+// table through which the folder listings and the file writer below make
+// every call they ask of the system.
 //
 // Each function is safe on any thread unless its comment says otherwise.
 #pragma once

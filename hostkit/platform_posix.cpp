@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "hostkit/system_calls.h"
+
 namespace hostkit::platform {
 namespace fs = std::filesystem;
 
@@ -99,7 +101,7 @@ WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
 namespace {
 
 struct FolderCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
+  void operator()(DIR* dir) const { os::Calls().closedir(dir); }
 };
 
 }  // namespace
@@ -108,18 +110,19 @@ struct FolderCloser {
 // link to a folder counts as a folder) or not known.
 bool ListFolderEntries(const fs::path& folder,
                        const std::function<void(std::string_view name, bool folder, bool hidden)>& entry) {
-  std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
+  os::SystemCalls& calls = os::Calls();
+  std::unique_ptr<DIR, FolderCloser> dir(calls.opendir(folder.c_str()));
   if (dir == nullptr) return false;
   for (;;) {
     errno = 0;
-    const dirent* found = ::readdir(dir.get());
+    const dirent* found = calls.readdir(dir.get());
     if (found == nullptr) return errno == 0;
     const std::string_view name = found->d_name;
     if (name == "." || name == "..") continue;
     bool isFolder = found->d_type == DT_DIR;
     if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
       struct stat status;
-      isFolder = ::fstatat(::dirfd(dir.get()), found->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+      isFolder = calls.fstatat(::dirfd(dir.get()), found->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
     }
     entry(name, isFolder, name.front() == '.');
   }
@@ -131,7 +134,7 @@ namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = os::Calls().write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written == 0) errno = EIO;
@@ -146,11 +149,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 // could be made.
 int OpenTemporary(const std::function<fs::path()>& temporaryName, int nameAttempts, fs::path& temporary,
                   std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
   for (int attempt = 0; attempt < nameAttempts; ++attempt) {
     temporary = temporaryName();
     int fd;
     do {
-      fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      fd = calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
       error = LastError();
@@ -159,16 +163,16 @@ int OpenTemporary(const std::function<fs::path()>& temporaryName, int nameAttemp
     }
     int locked;
     do {
-      locked = ::flock(fd, LOCK_EX);
+      locked = calls.flock(fd, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
     // A file system without locks gets no lock; the name is checked all the
     // same. A cleanup that came between the create and the lock has removed
     // the file: another name is taken.
     struct stat opened {}, named {};
-    if (::fstat(fd, &opened) == 0 && ::lstat(temporary.c_str(), &named) == 0 && SameFile(opened, named)) {
+    if (calls.fstat(fd, &opened) == 0 && calls.lstat(temporary.c_str(), &named) == 0 && SameFile(opened, named)) {
       return fd;
     }
-    ::close(fd);
+    calls.close(fd);
     error = std::make_error_code(std::errc::file_exists);
   }
   return -1;
@@ -176,24 +180,24 @@ int OpenTemporary(const std::function<fs::path()>& temporaryName, int nameAttemp
 
 // Moves the temporary to `target`: over it, or only where there is nothing.
 bool MoveInto(const fs::path& temporary, const fs::path& target, ExistingTarget existing) {
-  if (existing == ExistingTarget::kReplace) return ::rename(temporary.c_str(), target.c_str()) == 0;
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  os::SystemCalls& calls = os::Calls();
+  if (existing == ExistingTarget::kReplace) return calls.rename(temporary.c_str(), target.c_str()) == 0;
+  if (calls.renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
   // A second name for the same file fails where the target exists, in one
   // step; the temporary's name is removed by the caller.
-  return ::link(temporary.c_str(), target.c_str()) == 0;
+  return calls.link(temporary.c_str(), target.c_str()) == 0;
 }
 
 // Makes the rename itself last: without it a crash of the machine could
 // bring the old name back.
 void SyncFolderOf(const fs::path& target) {
+  os::SystemCalls& calls = os::Calls();
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  calls.fsync(fd);
+  calls.close(fd);
 }
 
 }  // namespace
@@ -201,7 +205,7 @@ void SyncFolderOf(const fs::path& target) {
 std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing, ReplacedFile& replaced) {
   replaced = ReplacedFile{};
   struct stat found {};
-  if (::lstat(target.c_str(), &found) != 0) {
+  if (os::Calls().lstat(target.c_str(), &found) != 0) {
     // Missing is what a new file is; any other reason (the folder is a file,
     // no permission) stands.
     return errno == ENOENT ? std::error_code() : LastError();
@@ -217,6 +221,7 @@ std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing
 WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view content, ExistingTarget existing,
                                    const ReplacedFile& replaced, const std::function<fs::path()>& temporaryName,
                                    int nameAttempts, std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
   fs::path temporary;
   const int fd = OpenTemporary(temporaryName, nameAttempts, temporary, error);
   if (fd < 0) return WriteAttempt::kFailed;
@@ -224,13 +229,13 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   if (!ok) error = LastError();
   // The file it replaces keeps its permissions: a private set stays private,
   // a read-only one read-only.
-  if (ok && replaced.regular && ::fchmod(fd, replaced.permissions) != 0) {
+  if (ok && replaced.regular && calls.fchmod(fd, replaced.permissions) != 0) {
     ok = false;
     error = LastError();
   }
   // Without the sync a crash of the machine right after the rename could
   // leave the new name on an empty file.
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && calls.fsync(fd) != 0) {
     ok = false;
     error = LastError();
   }
@@ -239,25 +244,27 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
     ok = false;
     error = LastError();
     struct stat kind {};
-    if (::lstat(target.c_str(), &kind) == 0 && S_ISDIR(kind.st_mode)) {
+    if (calls.lstat(target.c_str(), &kind) == 0 && S_ISDIR(kind.st_mode)) {
       error = std::make_error_code(std::errc::is_a_directory);
     }
   }
-  if (!ok || existing == ExistingTarget::kKeep) ::unlink(temporary.c_str());
-  ::close(fd);
+  if (!ok || existing == ExistingTarget::kKeep) calls.unlink(temporary.c_str());
+  calls.close(fd);
   if (ok) SyncFolderOf(target);
   return ok ? WriteAttempt::kDone : WriteAttempt::kFailed;
 }
 
 bool RemoveUnheldTemporary(const fs::path& file) {
+  os::SystemCalls& calls = os::Calls();
   // Never blocks on a FIFO, never follows a link.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = calls.open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) return false;
   struct stat opened {}, named {};
   // A writer at work holds the lock; one killed has let it go.
-  const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                       ::lstat(file.c_str(), &named) == 0 && SameFile(opened, named) && ::unlink(file.c_str()) == 0;
-  ::close(fd);
+  const bool removed = calls.fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                       calls.flock(fd, LOCK_EX | LOCK_NB) == 0 && calls.lstat(file.c_str(), &named) == 0 &&
+                       SameFile(opened, named) && calls.unlink(file.c_str()) == 0;
+  calls.close(fd);
   return removed;
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/system_calls.h"
 
 namespace hostkit::platform {
 namespace fs = std::filesystem;
@@ -86,27 +87,23 @@ WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
 
 // ---- folder listings ---------------------------------------------------------------
 
-namespace {
-
-bool HasHiddenAttribute(const fs::path& file) {
-  DWORD attributes = GetFileAttributesW(file.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
-}
-
-}  // namespace
-
 bool ListFolderEntries(const fs::path& folder,
                        const std::function<void(std::string_view name, bool folder, bool hidden)>& entry) {
-  std::error_code error;
-  fs::directory_iterator it(folder, error);
-  if (error) return false;
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    if (error) return false;
-    const std::string name = paths::FromFileSystem(it->path().filename());
-    std::error_code ignored;
-    entry(name, it->is_directory(ignored), (!name.empty() && name.front() == '.') || HasHiddenAttribute(it->path()));
-  }
-  return !error;
+  os::SystemCalls& calls = os::Calls();
+  WIN32_FIND_DATAW found;
+  const HANDLE search = calls.FindFirstFileW((folder / L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    const std::wstring_view wide = found.cFileName;
+    if (wide == L"." || wide == L"..") continue;
+    const std::string name = paths::FromFileSystem(fs::path(wide));
+    // A link to a folder is a folder link on Windows, marked as a folder.
+    entry(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+          (!name.empty() && name.front() == '.') || (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0);
+  } while (calls.FindNextFileW(search, &found));
+  const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+  calls.FindClose(search);
+  return complete;
 }
 
 // ---- the file writer ---------------------------------------------------------------
@@ -117,7 +114,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : DWORD(bytes.size());
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    if (!os::Calls().WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
     bytes.remove_prefix(written);
   }
   return true;
@@ -130,10 +127,10 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 bool MoveWithPatience(const fs::path& from, const fs::path& to, DWORD flags) {
   constexpr int kTries = 200;  // about two seconds at most
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
+    if (os::Calls().MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
     const DWORD code = GetLastError();
     if (attempt == kTries || (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION)) return false;
-    const DWORD kind = GetFileAttributesW(to.c_str());
+    const DWORD kind = os::Calls().GetFileAttributesW(to.c_str());
     if (kind != INVALID_FILE_ATTRIBUTES && (kind & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
       SetLastError(code);
       return false;
@@ -147,7 +144,7 @@ bool MoveWithPatience(const fs::path& from, const fs::path& to, DWORD flags) {
 
 std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing, ReplacedFile& replaced) {
   replaced = ReplacedFile{};
-  const DWORD kind = GetFileAttributesW(target.c_str());
+  const DWORD kind = os::Calls().GetFileAttributesW(target.c_str());
   if (kind == INVALID_FILE_ATTRIBUTES) return {};  // missing, or the write will say why
   if ((kind & FILE_ATTRIBUTE_DIRECTORY) != 0 && (kind & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return std::make_error_code(std::errc::is_a_directory);
@@ -165,8 +162,8 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   for (int attempt = 0; attempt < nameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
     temporary = temporaryName();
     // No sharing at all: while it is open nobody can delete, read or write it.
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    file = os::Calls().CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       error = LastError();
       if (error != std::errc::file_exists) return WriteAttempt::kFailed;
@@ -175,11 +172,11 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   if (file == INVALID_HANDLE_VALUE) return WriteAttempt::kFailed;
   bool ok = WriteAll(file, content);
   if (!ok) error = LastError();
-  if (ok && !FlushFileBuffers(file)) {
+  if (ok && !os::Calls().FlushFileBuffers(file)) {
     ok = false;
     error = LastError();
   }
-  if (!CloseHandle(file) && ok) {
+  if (!os::Calls().CloseHandle(file) && ok) {
     ok = false;
     error = LastError();
   }
@@ -187,25 +184,25 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == ExistingTarget::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (MoveWithPatience(temporary, target, flags)) return WriteAttempt::kDone;
     error = LastError();
-    if (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return WriteAttempt::kAgain;
+    if (os::Calls().GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return WriteAttempt::kAgain;
     // Said alike on every system: Windows would only say "Access denied".
-    const DWORD kind = GetFileAttributesW(target.c_str());
+    const DWORD kind = os::Calls().GetFileAttributesW(target.c_str());
     if (kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       error = std::make_error_code(std::errc::is_a_directory);
     }
   }
-  DeleteFileW(temporary.c_str());
+  os::Calls().DeleteFileW(temporary.c_str());
   return WriteAttempt::kFailed;
 }
 
 bool RemoveUnheldTemporary(const fs::path& file) {
-  const DWORD kind = GetFileAttributesW(file.c_str());
+  const DWORD kind = os::Calls().GetFileAttributesW(file.c_str());
   if (kind == INVALID_FILE_ATTRIBUTES ||
       (kind & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
     return false;
   }
   // A writer's open handle shares nothing, so its temporary cannot go.
-  return DeleteFileW(file.c_str()) != 0;
+  return os::Calls().DeleteFileW(file.c_str()) != 0;
 }
 
 }  // namespace hostkit::platform
