@@ -1,0 +1,125 @@
+// The file writer's promises seen at its system calls, through the rows of
+// hostkit/system_calls.h: the flags each call passes, their order, and what
+// a write makes of each call failing in turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "hostkit/file_writer.h"
+#include "hostkit/path_rules.h"
+#include "tests/hostkit/system_call_spy.h"
+#include "tests/hostkit/writer_cases.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+namespace fs = std::filesystem;
+using keyfold_test::Describe;
+using keyfold_test::Step;
+using keyfold_test::SystemCall;
+using keyfold_test::SystemCallSpy;
+using keyfold_test::WriterCase;
+using keyfold_test::WriterScene;
+
+using Journal = std::vector<SystemCall>;
+using Call = Journal::const_iterator;
+
+std::string NameOf(const std::string& path) {
+  return hostkit::paths::FromFileSystem(hostkit::paths::ToFileSystem(path).filename());
+}
+
+bool NamesTemporary(const std::string& path) { return hostkit::IsWritersTemporaryName(NameOf(path)); }
+
+// The platform's words for the calls the writer's promises are about.
+#ifdef _WIN32
+bool CreatesTemporary(const SystemCall& call) { return call.row == "CreateFileW" && NamesTemporary(call.Text(0)); }
+bool IsExclusive(const SystemCall& create) { return create.Number(4) == CREATE_NEW && create.Number(2) == 0; }
+bool IsMoveRow(std::string_view row) { return row == "MoveFileExW"; }
+bool SyncsFile(const SystemCall& call, std::int64_t file) {
+  return call.row == "FlushFileBuffers" && call.Number(0) == file && !call.failed;
+}
+bool MovesWithoutReplacing(const SystemCall& move) { return (move.Number(2) & MOVEFILE_REPLACE_EXISTING) == 0; }
+// MOVEFILE_WRITE_THROUGH: the move returns once it is on the disk, which
+// is the folder's sync.
+Call FolderSyncAfter(Call move, Call end) { return (move->Number(2) & MOVEFILE_WRITE_THROUGH) != 0 ? move : end; }
+#else
+bool CreatesTemporary(const SystemCall& call) {
+  return call.row == "open" && (call.Number(1) & O_CREAT) != 0 && NamesTemporary(call.Text(0));
+}
+bool IsExclusive(const SystemCall& open) {
+  return (open.Number(1) & (O_CREAT | O_EXCL | O_NOFOLLOW)) == (O_CREAT | O_EXCL | O_NOFOLLOW);
+}
+bool IsMoveRow(std::string_view row) { return row == "rename" || row == "renameat2" || row == "link"; }
+bool SyncsFile(const SystemCall& call, std::int64_t fd) {
+  return call.row == "fsync" && call.Number(0) == fd && !call.failed;
+}
+bool MovesWithoutReplacing(const SystemCall& move) {
+  return (move.row == "renameat2" && (move.Number(4) & RENAME_NOREPLACE) != 0) || move.row == "link";
+}
+Call FolderSyncAfter(Call move, Call end) {
+  const Call open = std::find_if(move, end, [](const SystemCall& call) {
+    return call.row == "open" && (call.Number(1) & O_DIRECTORY) != 0 && !call.failed;
+  });
+  if (open == end) return end;
+  return std::find_if(open, end, [&](const SystemCall& call) { return SyncsFile(call, open->result); });
+}
+#endif
+
+bool IsMove(const SystemCall& call) { return IsMoveRow(call.row); }
+
+TEST(WriterCalls, TemporaryIsExclusiveSyncedBeforeItsMoveAndTheFolderAfter) {
+  for (const WriterCase which : keyfold_test::kWriterCases) {
+    SCOPED_TRACE(Describe(which));
+    WriterScene scene(which);
+    SystemCallSpy spy;
+    const keyfold_test::WriterOutcome outcome = scene.Run();
+    ASSERT_TRUE(outcome.written) << outcome.error.message();
+    const Journal& calls = spy.Journal();
+    const Call create = std::find_if(calls.begin(), calls.end(), CreatesTemporary);
+    ASSERT_NE(create, calls.end()) << spy.RowNames();
+    EXPECT_TRUE(IsExclusive(*create));
+    const Call move = std::find_if(create, calls.end(), IsMove);
+    ASSERT_NE(move, calls.end()) << spy.RowNames();
+    EXPECT_EQ(move->Text(move->row == "renameat2" ? 1 : 0), create->Text(0));
+    EXPECT_EQ(MovesWithoutReplacing(*move), which == WriterCase::kKeepNew) << move->row;
+    EXPECT_NE(std::find_if(create, move, [&](const SystemCall& call) { return SyncsFile(call, create->result); }),
+              move)
+        << spy.RowNames();
+    EXPECT_NE(FolderSyncAfter(move, calls.end()), calls.end()) << spy.RowNames();
+  }
+}
+
+// A file put at the target between the writer's check and its move, by
+// someone else, is never replaced by a write that keeps existing files.
+TEST(WriterCalls, KeepNeverReplacesAFileMadeJustBeforeTheMove) {
+  struct Fallback {
+    const char* what;
+    bool noReplaceRename;  // else the system has none and a link is made
+  };
+  for (const Fallback fallback : {Fallback{"a rename that never replaces", true}, Fallback{"a link", false}}) {
+    SCOPED_TRACE(fallback.what);
+    WriterScene scene(WriterCase::kKeepNew);
+    const std::string theirs = "someone else's\n";
+    SystemCallSpy spy([&](std::string_view row, std::size_t) {
+      if (!IsMoveRow(row)) return Step::Call();
+      if (!fs::exists(scene.Target())) keyfold_test::WriteBytes(scene.Target(), theirs);
+#ifndef _WIN32
+      if (!fallback.noReplaceRename && row == "renameat2") return Step::Fail(EINVAL);
+#endif
+      return Step::Call();
+    });
+    const keyfold_test::WriterOutcome outcome = scene.Run();
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.error, std::errc::file_exists) << outcome.error.message();
+    EXPECT_EQ(scene.TargetText(), theirs);
+    EXPECT_EQ(scene.Names(), scene.NamesAfterWrite()) << spy.RowNames();
+#ifdef _WIN32
+    break;  // MoveFileExW is the one way
+#endif
+  }
+}
+
+}  // namespace
