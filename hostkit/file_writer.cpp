@@ -1,6 +1,7 @@
 #include "hostkit/file_writer.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -29,6 +30,20 @@ class WriterErrorCategory : public std::error_category {
  public:
   const char* name() const noexcept override { return "hostkit.file_writer"; }
   std::string message(int) const override { return "not a regular file"; }
+};
+
+// Its values are the generic category's (errno values), said with what the
+// failed sync means for the file.
+class FolderSyncCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "hostkit.folder_sync"; }
+  std::string message(int value) const override {
+    return std::generic_category().message(value) +
+           " when syncing its folder: the new content is in place but may not survive a power loss";
+  }
+  std::error_condition default_error_condition(int value) const noexcept override {
+    return std::error_condition(value, std::generic_category());
+  }
 };
 
 // File systems allow 255 units in a name; the temporary name takes 22 more
@@ -74,6 +89,12 @@ bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 std::error_code NotARegularFile() {
   static const WriterErrorCategory category;
   return std::error_code(1, category);
+}
+
+std::error_code FolderNotSynced(std::error_code why) {
+  static const FolderSyncCategory category;
+  const std::error_condition condition = why.default_error_condition();
+  return std::error_code(condition.category() == std::generic_category() ? condition.value() : EIO, category);
 }
 
 bool WriteWholeFile(const fs::path& target, std::string_view content, ExistingTarget existing,

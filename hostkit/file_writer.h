@@ -35,9 +35,11 @@ enum class ExistingTarget {
 };
 
 // Makes `target` hold exactly `content`. False, with the system's reason in
-// `error`, when it could not; the target is then as it was. A folder at the
-// target is refused ("Is a directory"), as is anything else that is neither
-// a regular file nor a link ("not a regular file").
+// `error`, when it could not; the target is then as it was, but for one
+// case: the new content is in place and only the sync of its folder failed
+// (FolderNotSynced, which says so). A folder at the target is refused ("Is
+// a directory"), as is anything else that is neither a regular file nor a
+// link ("not a regular file").
 bool WriteWholeFile(const std::filesystem::path& target, std::string_view content,
                     ExistingTarget existing, std::error_code& error);
 
@@ -49,6 +51,12 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
 // The reason "not a regular file", for a target or a source that is a
 // FIFO, a device or a socket.
 std::error_code NotARegularFile();
+
+// The reason of a write whose new content is in place but whose folder the
+// system could not sync, for the system's reason `why`: the move into place
+// may not survive a power loss, so the write has not kept its promise. It
+// compares equal to the condition of `why` (std::errc::io_error, ...).
+std::error_code FolderNotSynced(std::error_code why);
 
 // Whether `fileName` is a temporary of this host's writer: a hidden name
 // ending in ".tmp-" and 16 hexadecimal digits, or, from earlier builds of

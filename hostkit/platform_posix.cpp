@@ -190,14 +190,22 @@ bool MoveInto(const fs::path& temporary, const fs::path& target, ExistingTarget 
 }
 
 // Makes the rename itself last: without it a crash of the machine could
-// bring the old name back.
-void SyncFolderOf(const fs::path& target) {
+// bring the old name back. Nothing when it was synced.
+std::error_code SyncFolderOf(const fs::path& target) {
   os::SystemCalls& calls = os::Calls();
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const int fd = calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  calls.fsync(fd);
+  int fd;
+  do {
+    fd = calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return FolderNotSynced(LastError());
+  int synced;
+  do {
+    synced = calls.fsync(fd);
+  } while (synced != 0 && errno == EINTR);
+  const std::error_code why = synced != 0 ? FolderNotSynced(LastError()) : std::error_code();
   calls.close(fd);
+  return why;
 }
 
 }  // namespace
@@ -250,7 +258,7 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   }
   if (!ok || existing == ExistingTarget::kKeep) calls.unlink(temporary.c_str());
   calls.close(fd);
-  if (ok) SyncFolderOf(target);
+  if (ok && (error = SyncFolderOf(target))) ok = false;
   return ok ? WriteAttempt::kDone : WriteAttempt::kFailed;
 }
 

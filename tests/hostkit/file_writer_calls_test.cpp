@@ -122,4 +122,38 @@ TEST(WriterCalls, KeepNeverReplacesAFileMadeJustBeforeTheMove) {
   }
 }
 
+#ifndef _WIN32
+// A plan that fails the `nth` call (1 first) of `row` with `error`.
+keyfold_test::CallPlan FailNth(std::string row, int nth, int error) {
+  return [row, nth, error, seen = 0](std::string_view called, std::size_t) mutable {
+    return called == row && ++seen == nth ? Step::Fail(error) : Step::Call();
+  };
+}
+
+// The folder is synced after the move, by its own open and fsync (on
+// Windows the move itself is written through, and fails as a move).
+TEST(WriterCalls, FolderSyncThatFailsFailsTheWriteAndSaysTheNewContentIsInPlace) {
+  const struct {
+    const char* row;
+    int nth;  // the temporary's open and fsync come first
+    int error;
+  } cases[] = {{"fsync", 2, EIO}, {"fsync", 2, ENOSPC}, {"open", 2, EACCES}};
+  for (const WriterCase which : keyfold_test::kWriterCases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(Describe(which)) + ", " + c.row + " " + std::to_string(c.nth));
+      WriterScene scene(which);
+      SystemCallSpy spy(FailNth(c.row, c.nth, c.error));
+      const keyfold_test::WriterOutcome outcome = scene.Run();
+      EXPECT_FALSE(outcome.written);
+      EXPECT_EQ(outcome.error, std::error_code(c.error, std::generic_category()).default_error_condition());
+      EXPECT_NE(outcome.error.message().find("the new content is in place but may not survive a power loss"),
+                std::string::npos)
+          << outcome.error.message();
+      EXPECT_EQ(scene.TargetText(), WriterScene::kNew);
+      EXPECT_EQ(scene.Names(), scene.NamesAfterWrite()) << spy.RowNames();
+    }
+  }
+}
+#endif
+
 }  // namespace
