@@ -97,25 +97,35 @@ std::error_code FolderNotSynced(std::error_code why) {
   return std::error_code(condition.category() == std::generic_category() ? condition.value() : EIO, category);
 }
 
-bool WriteWholeFile(const fs::path& target, std::string_view content, ExistingTarget existing,
-                    std::error_code& error) {
-  error.clear();
+WriteOutcome WriteWholeFile(const fs::path& target, std::string_view content, ExistingTarget existing) {
+  WriteOutcome outcome;
   if (target.filename().empty()) {
-    error = std::make_error_code(std::errc::invalid_argument);
-    return false;
+    outcome.error = std::make_error_code(std::errc::invalid_argument);
+    return outcome;
   }
   platform::ReplacedFile replaced;
-  if ((error = platform::CheckWriteTarget(target, existing, replaced))) return false;
+  if ((outcome.error = platform::CheckWriteTarget(target, existing, replaced))) return outcome;
   // Only a cleanup of another host, taking the temporary between its close
   // and its rename (Windows), makes another attempt; each is a new
   // temporary, so the bound only ends a loop that cannot happen in use.
   const auto temporaryName = [&target] { return TemporaryNameBeside(target); };
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const platform::WriteAttempt outcome =
-        platform::WriteThroughTemporary(target, content, existing, replaced, temporaryName, kNameAttempts, error);
-    if (outcome != platform::WriteAttempt::kAgain) return outcome == platform::WriteAttempt::kDone;
+    const platform::WriteAttempt done = platform::WriteThroughTemporary(
+        target, content, existing, replaced, temporaryName, kNameAttempts, outcome.error, outcome.note);
+    if (done != platform::WriteAttempt::kAgain) {
+      outcome.written = done == platform::WriteAttempt::kDone;
+      if (outcome.written) outcome.error.clear();
+      return outcome;
+    }
   }
-  return false;
+  return outcome;
+}
+
+bool WriteWholeFile(const fs::path& target, std::string_view content, ExistingTarget existing,
+                    std::error_code& error) {
+  const WriteOutcome outcome = WriteWholeFile(target, content, existing);
+  error = outcome.error;
+  return outcome.written;
 }
 
 bool ReplaceFileAtomically(const fs::path& target, std::string_view content, std::error_code& error) {

@@ -53,11 +53,13 @@ bool ListFolderEntries(const std::filesystem::path& folder,
 
 // ---- the file writer (file_writer.cpp) -------------------------------------------
 
-// What a write keeps of the file it replaces: on POSIX its permission bits,
-// which the new file takes over.
+// What a write keeps of the file it replaces: on POSIX its owner, group and
+// permission bits, which the new file takes over.
 struct ReplacedFile {
   bool regular = false;
   unsigned permissions = 0;
+  unsigned owner = 0;
+  unsigned group = 0;
 };
 
 // Why `target` cannot be written, found before anything is made (a folder,
@@ -75,11 +77,12 @@ enum class WriteAttempt { kDone, kFailed, kAgain };
 // moved over the target, or where there is nothing for ExistingTarget::kKeep.
 // kAgain when the temporary vanished between its close and its move, which
 // only another host's cleanup does: a new temporary then goes through. On
-// failure `error` says why and no temporary is left.
+// failure `error` says why and no temporary is left. `note` gets what the
+// person should know of a file written that could not keep its owner.
 WriteAttempt WriteThroughTemporary(const std::filesystem::path& target, std::string_view content,
                                    ExistingTarget existing, const ReplacedFile& replaced,
                                    const std::function<std::filesystem::path()>& temporaryName,
-                                   int nameAttempts, std::error_code& error);
+                                   int nameAttempts, std::error_code& error, std::string& note);
 
 // Removes the writer's temporary `file` unless a writer still holds it or
 // it is no regular file (a link, a folder, a device is left alone); true

@@ -156,7 +156,7 @@ std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing
 WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view content, ExistingTarget existing,
                                    const ReplacedFile& /*replaced: Windows keeps no permission bits*/,
                                    const std::function<fs::path()>& temporaryName, int nameAttempts,
-                                   std::error_code& error) {
+                                   std::error_code& error, std::string& /*note: nothing to tell*/) {
   fs::path temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < nameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {

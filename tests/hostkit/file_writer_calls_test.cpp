@@ -9,6 +9,13 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
 #include "tests/hostkit/system_call_spy.h"
@@ -152,6 +159,62 @@ TEST(WriterCalls, FolderSyncThatFailsFailsTheWriteAndSaysTheNewContentIsInPlace)
       EXPECT_EQ(scene.TargetText(), WriterScene::kNew);
       EXPECT_EQ(scene.Names(), scene.NamesAfterWrite()) << spy.RowNames();
     }
+  }
+}
+
+// The file replaced, as the system reports it, belongs to another user and
+// group; where the test runs as root the file is really theirs.
+constexpr uid_t kTheirUser = 4242;
+constexpr gid_t kTheirGroup = 4243;
+
+int LstatOwnedByThem(const char* path, struct stat* status) {
+  const int result = hostkit::os::Calls().lstat.system(path, status);
+  if (result == 0 && S_ISREG(status->st_mode)) {
+    status->st_uid = kTheirUser;
+    status->st_gid = kTheirGroup;
+  }
+  return result;
+}
+
+std::string Me() { return getpwuid(geteuid())->pw_name; }
+std::string MyGroup() { return getgrgid(getegid())->gr_name; }
+
+TEST(WriterCalls, ReplacingKeepsOwnerAndGroupOrSucceedsSayingWhoOwnsTheFileNow) {
+  const struct {
+    const char* what;
+    int refusals;  // fchown calls answered EPERM, as to a user who is not root
+    bool needsRoot;
+    uid_t owner;
+    gid_t group;
+    std::string note;
+  } cases[] = {
+      {"both kept", 0, true, kTheirUser, kTheirGroup, ""},
+      {"the group kept", 1, true, geteuid(), kTheirGroup,
+       " is now owned by " + Me() + ", not 4242 (its group, 4243, is kept): only root can keep another user's files"},
+      {"neither kept", 2, false, geteuid(), getegid(),
+       " is now owned by " + Me() + " and group " + MyGroup() +
+           ", not 4242 and group 4243: only root can keep another user's files"},
+  };
+  for (const auto& c : cases) {
+    if (c.needsRoot && geteuid() != 0) continue;
+    SCOPED_TRACE(c.what);
+    WriterScene scene(WriterCase::kReplaceExisting);
+    ASSERT_EQ(::chmod(scene.Target().c_str(), 0640), 0);
+    if (geteuid() == 0) ASSERT_EQ(::chown(scene.Target().c_str(), kTheirUser, kTheirGroup), 0);
+    hostkit::os::ScopedRow theirs(hostkit::os::Calls().lstat, &LstatOwnedByThem);
+    int refused = 0;
+    SystemCallSpy spy([&](std::string_view row, std::size_t) {
+      return row == "fchown" && refused++ < c.refusals ? Step::Fail(EPERM) : Step::Call();
+    });
+    const keyfold_test::WriterOutcome outcome = scene.Run();
+    ASSERT_TRUE(outcome.written) << outcome.error.message();
+    EXPECT_EQ(outcome.note, c.note.empty() ? "" : "Réglage v1.2.shortcut" + c.note);
+    struct stat made {};
+    ASSERT_EQ(::stat(scene.Target().c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0640u);
+    EXPECT_EQ(made.st_uid, c.owner);
+    EXPECT_EQ(made.st_gid, c.group);
+    EXPECT_EQ(scene.TargetText(), WriterScene::kNew);
   }
 }
 #endif

@@ -24,11 +24,9 @@ WriterScene::WriterScene(WriterCase which)
 }
 
 WriterOutcome WriterScene::Run() const {
-  WriterOutcome outcome;
   const hostkit::ExistingTarget existing =
       case_ == WriterCase::kKeepNew ? hostkit::ExistingTarget::kKeep : hostkit::ExistingTarget::kReplace;
-  outcome.written = hostkit::WriteWholeFile(target_, kNew, existing, outcome.error);
-  return outcome;
+  return hostkit::WriteWholeFile(target_, kNew, existing);
 }
 
 std::string WriterScene::TargetText() const {

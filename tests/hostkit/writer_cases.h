@@ -24,10 +24,7 @@ inline constexpr WriterCase kWriterCases[] = {WriterCase::kReplaceExisting, Writ
 
 const char* Describe(WriterCase which);
 
-struct WriterOutcome {
-  bool written = false;
-  std::error_code error;
-};
+using WriterOutcome = hostkit::WriteOutcome;
 
 class WriterScene {
  public:
