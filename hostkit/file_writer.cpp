@@ -16,11 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A temporary's name: "." + the target's name (or its start) + ".tmp-" +
+// a random tag + "-" + a check of the name and tag, in lowercase hex.
 constexpr std::string_view kTemporaryTag = ".tmp-";
 constexpr std::size_t kTagDigits = 16;
-// The name an earlier build's copy used: ".<target>.copy-<n>.tmp".
-constexpr std::string_view kOldCopyTag = ".copy-";
-constexpr std::string_view kOldCopyEnd = ".tmp";
+constexpr char kCheckSeparator = '-';
+constexpr std::size_t kCheckDigits = 8;
+constexpr std::size_t kTemporarySuffixSize = kTemporaryTag.size() + kTagDigits + 1 + kCheckDigits;
 // A fresh random name is taken again only when one is already there, which
 // a 64-bit tag makes all but impossible: the bound only ends a loop that a
 // folder answering "exists" to everything would make endless.
@@ -46,10 +48,12 @@ class FolderSyncCategory : public std::error_category {
   }
 };
 
-// File systems allow 255 units in a name; the temporary name takes 22 more
-// than the part of the target's name it keeps, so that part is cut to fit,
-// at a character boundary. The random tag alone keeps the name unique.
+// File systems allow 255 units in a name; the temporary name takes the dot
+// and its suffix more than the part of the target's name it keeps, so that
+// part is cut to fit, at a character boundary. The random tag alone keeps
+// the name unique.
 constexpr std::size_t kKeptNameUnits = 200;
+static_assert(1 + kKeptNameUnits + kTemporarySuffixSize <= 255);
 
 fs::path::string_type KeptPartOfName(fs::path::string_type name) {
   if (name.size() <= kKeptNameUnits) return name;
@@ -64,6 +68,39 @@ fs::path::string_type KeptPartOfName(fs::path::string_type name) {
   return name;
 }
 
+constexpr char kHex[] = "0123456789abcdef";
+
+void AppendHex(std::string& text, std::uint64_t value, std::size_t digits) {
+  for (std::size_t digit = digits; digit-- > 0;) text += kHex[(value >> (4 * digit)) & 0xF];
+}
+
+bool IsLowerHex(std::string_view text) {
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// The check of a temporary's name: FNV-1a over the kept part of the
+// target's name (UTF-8) and the tag, folded to 32 bits. It is no secret;
+// it only makes a hidden file that a person named in the same pattern
+// pass for a temporary by a chance of one in four billion.
+std::uint32_t NameCheck(std::string_view keptName, std::string_view tag) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  const auto add = [&hash](std::string_view bytes) {
+    for (const char c : bytes) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 0x100000001b3u;
+    }
+  };
+  add(keptName);
+  add(std::string_view("\0", 1));
+  add(tag);
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+}  // namespace
+
 // Hidden, and without the set suffix at its end, so that a temporary left
 // by a crash is never listed as a set; unpredictable, so that nobody can
 // put anything at that name beforehand.
@@ -72,19 +109,19 @@ fs::path TemporaryNameBeside(const fs::path& target) {
   static thread_local std::mt19937_64 random(
       std::random_device{}() ^
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  const std::uint64_t tag = random() ^ (counter.fetch_add(1) << 48);
-  static constexpr char kHex[] = "0123456789abcdef";
+  const std::uint64_t value = random() ^ (counter.fetch_add(1) << 48);
+  std::string tag;
+  AppendHex(tag, value, kTagDigits);
+  const fs::path kept(KeptPartOfName(target.filename().native()));
   std::string suffix(kTemporaryTag);
-  for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(tag >> shift) & 0xF];
+  suffix += tag;
+  suffix += kCheckSeparator;
+  AppendHex(suffix, NameCheck(paths::FromFileSystem(kept), tag), kCheckDigits);
   fs::path name(".");
-  name += KeptPartOfName(target.filename().native());
-  name += suffix;
+  name += kept.native();
+  name += paths::ToFileSystem(suffix);
   return target.parent_path() / name;
 }
-
-bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-
-}  // namespace
 
 std::error_code NotARegularFile() {
   static const WriterErrorCategory category;
@@ -138,25 +175,17 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view content) {
 }
 
 bool IsWritersTemporaryName(std::string_view name) {
-  if (name.size() < 2 || name[0] != '.') return false;
-  const std::size_t tagged = kTemporaryTag.size() + kTagDigits;
-  if (name.size() > tagged + 1 && name.substr(name.size() - tagged, kTemporaryTag.size()) == kTemporaryTag) {
-    bool hex = true;
-    for (const char c : name.substr(name.size() - kTagDigits)) hex = hex && IsLowerHex(c);
-    if (hex) return true;
-  }
-  if (name.size() <= kOldCopyEnd.size() || name.substr(name.size() - kOldCopyEnd.size()) != kOldCopyEnd) {
-    return false;
-  }
-  const std::string_view beforeEnd = name.substr(0, name.size() - kOldCopyEnd.size());
-  const std::size_t tag = beforeEnd.rfind(kOldCopyTag);
-  if (tag == std::string_view::npos || tag == 0) return false;
-  const std::string_view number = beforeEnd.substr(tag + kOldCopyTag.size());
-  if (number.empty()) return false;
-  for (const char c : number) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  if (name.size() < 2 + kTemporarySuffixSize || name[0] != '.') return false;
+  const std::string_view kept = name.substr(1, name.size() - 1 - kTemporarySuffixSize);
+  std::string_view suffix = name.substr(name.size() - kTemporarySuffixSize);
+  if (!suffix.starts_with(kTemporaryTag)) return false;
+  suffix.remove_prefix(kTemporaryTag.size());
+  const std::string_view tag = suffix.substr(0, kTagDigits);
+  const std::string_view check = suffix.substr(kTagDigits + 1);
+  if (suffix[kTagDigits] != kCheckSeparator || !IsLowerHex(tag) || !IsLowerHex(check)) return false;
+  std::string expected;
+  AppendHex(expected, NameCheck(kept, tag), kCheckDigits);
+  return check == expected;
 }
 
 std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
@@ -168,7 +197,7 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
   });
   std::size_t removed = 0;
   for (const std::string& name : temporaries) {
-    if (platform::RemoveUnheldTemporary(folder / paths::ToFileSystem(name))) ++removed;
+    if (platform::RemoveUnheldTemporary(folder / paths::ToFileSystem(name), kLeftoverTemporaryAge)) ++removed;
   }
   return removed;
 }

@@ -31,13 +31,15 @@
 // answers. Every system call goes through the table of system_calls.h.
 //
 // While a temporary is being written it is locked (POSIX: flock; Windows:
-// the open handle denies deletion), so RemoveLeftoverTemporaries, run by
-// another host on the same folder at the same time, never takes it away.
+// the open handle denies deletion), and it is young, so
+// RemoveLeftoverTemporaries, run by another host on the same folder at the
+// same time, never takes it away, even where that host cannot see the lock.
 //
 // Safe to call from any thread; two writers of one target leave one of the
 // two contents whole.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -90,15 +92,32 @@ std::error_code NotARegularFile();
 // compares equal to the condition of `why` (std::errc::io_error, ...).
 std::error_code FolderNotSynced(std::error_code why);
 
-// Whether `fileName` is a temporary of this host's writer: a hidden name
-// ending in ".tmp-" and 16 hexadecimal digits, or, from earlier builds of
-// the host's copy, in ".copy-<number>.tmp".
+// A name for a new temporary of `target`, beside it: hidden, the target's
+// name (its first 200 units where it is longer) and ".tmp-", a random tag
+// of 16 lowercase hexadecimal digits, "-", and 8 more that check the name
+// and the tag: ".Rig.shortcut.tmp-0123456789abcdef-89abcdef".
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target);
+
+// Whether `fileName` (UTF-8) is a temporary's name, its check included, so
+// that a hidden file a person named alike (".my notes.tmp-0123456789abcdef")
+// is none. The names of earlier builds (".<name>.tmp-<16 digits>" without
+// a check, ".<name>.copy-<n>.tmp") are not recognised: they cannot be told
+// from a person's file.
 bool IsWritersTemporaryName(std::string_view fileName);
+
+// How long ago a temporary must have been written last before a cleanup
+// may take it: longer than any write takes and than two machines' clocks
+// differ, so that a live writer whose lock this host cannot see (a Linux
+// host beside one under Wine, which do not see each other's locks) never
+// loses its temporary.
+inline constexpr std::chrono::seconds kLeftoverTemporaryAge = std::chrono::hours(1);
 
 // Removes from `folder` (not below it) the temporaries that a writer killed
 // before it finished left behind: regular files with a temporary's name
-// that no writer holds. Links, folders and everything else are left alone.
-// Answers how many were removed; a missing folder has none.
+// (IsWritersTemporaryName), last written longer ago than
+// kLeftoverTemporaryAge, that no writer holds (POSIX: its flock is free;
+// Windows: nothing has it open). Links, folders and everything else are left
+// alone. Answers how many were removed; a missing folder has none.
 std::size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 
 }  // namespace hostkit

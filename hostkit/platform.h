@@ -8,6 +8,7 @@
 // Each function is safe on any thread unless its comment says otherwise.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -84,9 +85,10 @@ WriteAttempt WriteThroughTemporary(const std::filesystem::path& target, std::str
                                    const std::function<std::filesystem::path()>& temporaryName,
                                    int nameAttempts, std::error_code& error, std::string& note);
 
-// Removes the writer's temporary `file` unless a writer still holds it or
-// it is no regular file (a link, a folder, a device is left alone); true
-// when it was removed. Never blocks, never follows a link.
-bool RemoveUnheldTemporary(const std::filesystem::path& file);
+// Removes the writer's temporary `file` unless it was written less than
+// `minimumAge` ago (or in the future), a writer still holds it, or it is
+// no regular file (a link, a folder, a device is left alone); true when it
+// was removed. Never blocks, never follows a link.
+bool RemoveUnheldTemporary(const std::filesystem::path& file, std::chrono::seconds minimumAge);
 
 }  // namespace hostkit::platform

@@ -172,17 +172,10 @@ int OpenTemporary(const std::function<fs::path()>& temporaryName, int nameAttemp
       if (errno == EEXIST) continue;
       return -1;
     }
+    // A file system without locks gets no lock: a temporary is young while
+    // it is written, which keeps a cleanup away all the same.
     Retried([&] { return calls.flock(fd, LOCK_EX); });
-    // A file system without locks gets no lock; the name is checked all the
-    // same. A cleanup that came between the create and the lock has removed
-    // the file: another name is taken.
-    struct stat opened {}, named {};
-    if (Retried([&] { return calls.fstat(fd, &opened); }) == 0 &&
-        Retried([&] { return calls.lstat(temporary.c_str(), &named); }) == 0 && SameFile(opened, named)) {
-      return fd;
-    }
-    calls.close(fd);
-    error = std::make_error_code(std::errc::file_exists);
+    return fd;
   }
   return -1;
 }
@@ -345,16 +338,33 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   return ok ? WriteAttempt::kDone : WriteAttempt::kFailed;
 }
 
-bool RemoveUnheldTemporary(const fs::path& file) {
+namespace {
+
+bool WrittenLongerAgo(const struct timespec& written, const struct timespec& now, std::chrono::seconds age) {
+  const auto since = std::chrono::seconds(now.tv_sec - written.tv_sec) +
+                     std::chrono::nanoseconds(now.tv_nsec - written.tv_nsec);
+  return since > age;
+}
+
+}  // namespace
+
+bool RemoveUnheldTemporary(const fs::path& file, std::chrono::seconds minimumAge) {
   os::SystemCalls& calls = os::Calls();
   // Never blocks on a FIFO, never follows a link.
-  const int fd = calls.open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  const int fd = Retried([&] { return calls.open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0); });
   if (fd < 0) return false;
   struct stat opened {}, named {};
-  // A writer at work holds the lock; one killed has let it go.
-  const bool removed = calls.fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                       calls.flock(fd, LOCK_EX | LOCK_NB) == 0 && calls.lstat(file.c_str(), &named) == 0 &&
-                       SameFile(opened, named) && calls.unlink(file.c_str()) == 0;
+  struct timespec now {};
+  // A writer at work holds the lock, and has written its temporary lately:
+  // the age keeps away a cleanup that cannot see the lock (another system's
+  // host on the same folder). One killed has let the lock go.
+  const bool removed =
+      Retried([&] { return calls.fstat(fd, &opened); }) == 0 && S_ISREG(opened.st_mode) &&
+      Retried([&] { return calls.clock_gettime(CLOCK_REALTIME, &now); }) == 0 &&
+      WrittenLongerAgo(opened.st_mtim, now, minimumAge) &&
+      Retried([&] { return calls.flock(fd, LOCK_EX | LOCK_NB); }) == 0 &&
+      Retried([&] { return calls.lstat(file.c_str(), &named); }) == 0 && SameFile(opened, named) &&
+      Retried([&] { return calls.unlink(file.c_str()); }) == 0;
   calls.close(fd);
   return removed;
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 
 #include "hostkit/path_rules.h"
@@ -195,14 +196,34 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   return WriteAttempt::kFailed;
 }
 
-bool RemoveUnheldTemporary(const fs::path& file) {
-  const DWORD kind = os::Calls().GetFileAttributesW(file.c_str());
-  if (kind == INVALID_FILE_ATTRIBUTES ||
-      (kind & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+namespace {
+
+std::uint64_t HundredsOfNanoseconds(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+}  // namespace
+
+bool RemoveUnheldTemporary(const fs::path& file, std::chrono::seconds minimumAge) {
+  os::SystemCalls& calls = os::Calls();
+  WIN32_FILE_ATTRIBUTE_DATA found;
+  if (!calls.GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &found) ||
+      (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) !=
+          0) {
+    return false;
+  }
+  // Written lately, it may be a live writer's that this host cannot see
+  // hold it: under Wine, a Linux host's, whose flock Windows ignores.
+  FILETIME now;
+  calls.GetSystemTimeAsFileTime(&now);
+  const std::uint64_t written = HundredsOfNanoseconds(found.ftLastWriteTime);
+  const std::uint64_t current = HundredsOfNanoseconds(now);
+  constexpr std::uint64_t kPerSecond = 10'000'000;
+  if (current < written || current - written <= static_cast<std::uint64_t>(minimumAge.count()) * kPerSecond) {
     return false;
   }
   // A writer's open handle shares nothing, so its temporary cannot go.
-  return os::Calls().DeleteFileW(file.c_str()) != 0;
+  return calls.DeleteFileW(file.c_str()) != 0;
 }
 
 }  // namespace hostkit::platform
