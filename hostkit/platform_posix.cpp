@@ -115,7 +115,11 @@ struct FolderCloser {
 bool ListFolderEntries(const fs::path& folder,
                        const std::function<void(std::string_view name, bool folder, bool hidden)>& entry) {
   os::SystemCalls& calls = os::Calls();
-  std::unique_ptr<DIR, FolderCloser> dir(calls.opendir(folder.c_str()));
+  DIR* opened;
+  do {
+    opened = calls.opendir(folder.c_str());
+  } while (opened == nullptr && errno == EINTR);
+  std::unique_ptr<DIR, FolderCloser> dir(opened);
   if (dir == nullptr) return false;
   for (;;) {
     errno = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -78,7 +79,7 @@ Call FolderSyncAfter(Call move, Call end) {
 bool IsMove(const SystemCall& call) { return IsMoveRow(call.row); }
 
 TEST(WriterCalls, TemporaryIsExclusiveSyncedBeforeItsMoveAndTheFolderAfter) {
-  for (const WriterCase which : keyfold_test::kWriterCases) {
+  for (const WriterCase which : keyfold_test::kWriteCases) {
     SCOPED_TRACE(Describe(which));
     WriterScene scene(which);
     SystemCallSpy spy;
@@ -122,11 +123,201 @@ TEST(WriterCalls, KeepNeverReplacesAFileMadeJustBeforeTheMove) {
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.error, std::errc::file_exists) << outcome.error.message();
     EXPECT_EQ(scene.TargetText(), theirs);
-    EXPECT_EQ(scene.Names(), scene.NamesAfterWrite()) << spy.RowNames();
+    EXPECT_EQ(scene.Names(), scene.NamesAfter()) << spy.RowNames();
 #ifdef _WIN32
     break;  // MoveFileExW is the one way
 #endif
   }
+}
+
+
+// ---- every call failing in turn ---------------------------------------------------
+
+// The errors each row can meet, and what the writer makes of them.
+struct RowErrors {
+  const char* row;
+  std::vector<int> errors;
+};
+
+// How a write or cleanup answers one call failing.
+enum class Answer {
+  kAsIfNoneFailed,    // made again (EINTR), another name, a fallback, or no harm
+  kNote,              // written, with a note (an owner not kept)
+  kFails,             // not written, for that reason; nothing changed
+  kFailsInPlace,      // not written, for that reason; the new content is in place
+  kLeftoverKept,      // the cleanup leaves the leftover
+  kLeftoverEither,    // the cleanup may or may not have listed it
+};
+
+#ifdef _WIN32
+const RowErrors kRowErrors[] = {
+    {"GetFileAttributesW", {ERROR_ACCESS_DENIED, ERROR_IO_DEVICE}},
+    {"GetFileAttributesExW", {ERROR_ACCESS_DENIED, ERROR_IO_DEVICE}},
+    {"CreateFileW", {ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ERROR_IO_DEVICE, ERROR_FILE_EXISTS}},
+    {"WriteFile", {ERROR_DISK_FULL, ERROR_IO_DEVICE}},
+    {"FlushFileBuffers", {ERROR_DISK_FULL, ERROR_IO_DEVICE}},
+    // CloseHandle fails only for a handle that is not open.
+    {"MoveFileExW", {ERROR_DISK_FULL, ERROR_IO_DEVICE, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION}},
+    {"DeleteFileW", {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION}},
+    {"FindFirstFileW", {ERROR_ACCESS_DENIED, ERROR_IO_DEVICE}},
+    {"FindNextFileW", {ERROR_IO_DEVICE}},
+    // FindClose fails only for a search that is not open; the clock cannot.
+};
+
+// The reason the writer gives for a Windows error: said as on POSIX where
+// Windows has a word of its own for the same thing.
+std::error_code ReasonFor(int error) {
+  switch (error) {
+    case ERROR_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_ACCESS_DENIED: return std::make_error_code(std::errc::permission_denied);
+    default: return std::error_code(error, std::system_category());
+  }
+}
+
+bool SameReason(const std::error_code& given, int error) { return given == ReasonFor(error); }
+
+Answer AnswerTo(WriterCase which, const std::string& row, bool afterMove, int error) {
+  (void)afterMove;
+  if (which == WriterCase::kCleanup) {
+    if (row == "FindNextFileW") return Answer::kLeftoverEither;
+    return Answer::kLeftoverKept;
+  }
+  // A target whose kind cannot be asked is written as a new one; the move
+  // says why where that is wrong.
+  if (row == "GetFileAttributesW") return Answer::kAsIfNoneFailed;
+  if (row == "CreateFileW" && error == ERROR_FILE_EXISTS) return Answer::kAsIfNoneFailed;  // another name
+  // Another writer's move over the same target, for a moment.
+  if (row == "MoveFileExW" && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)) {
+    return Answer::kAsIfNoneFailed;
+  }
+  return Answer::kFails;
+}
+#else
+const RowErrors kRowErrors[] = {
+    {"lstat", {EACCES, EIO, EINTR}},
+    {"open", {ENOSPC, EIO, EACCES, EMFILE, EEXIST, EINTR}},
+    {"flock", {ENOLCK, EWOULDBLOCK, EINTR}},
+    {"fstat", {EIO, EINTR}},
+    {"write", {ENOSPC, EIO, EINTR}},
+    {"fchown", {EPERM, EIO, EINTR}},
+    {"fchmod", {EPERM, EIO, EINTR}},
+    {"fsync", {EIO, ENOSPC, EINTR}},
+    {"rename", {EACCES, EIO, ENOSPC, EINTR}},
+    {"renameat2", {EACCES, EIO, ENOSPC, EINVAL, EINTR}},
+    {"link", {EACCES, EIO, ENOSPC, EINTR}},
+    {"unlink", {EACCES, EIO, EINTR}},
+    {"close", {EIO, EINTR}},
+    {"opendir", {EACCES, EIO, EMFILE, EINTR}},
+    {"readdir", {EIO}},
+    {"fstatat", {EIO}},
+    {"closedir", {EIO}},
+    {"clock_gettime", {EINVAL}},
+};
+
+bool SameReason(const std::error_code& given, int error) {
+  return given == std::error_condition(error, std::generic_category());
+}
+
+Answer AnswerTo(WriterCase which, const std::string& row, bool afterMove, int error) {
+  // Gone whatever it answers, and after the last use.
+  if (row == "close" || row == "closedir") return Answer::kAsIfNoneFailed;
+  if (error == EINTR) return Answer::kAsIfNoneFailed;
+  if (which == WriterCase::kCleanup) return row == "readdir" ? Answer::kLeftoverEither : Answer::kLeftoverKept;
+  if (row == "open" && error == EEXIST && !afterMove) return Answer::kAsIfNoneFailed;  // another name
+  // The lock only keeps other hosts' cleanups away, as the age does.
+  if (row == "flock") return Answer::kAsIfNoneFailed;
+  if (row == "renameat2" && error == EINVAL) return Answer::kAsIfNoneFailed;  // a link instead
+  if (row == "fchown" && error == EPERM) return Answer::kNote;
+  return afterMove ? Answer::kFailsInPlace : Answer::kFails;
+}
+#endif
+
+const std::vector<int>& ErrorsOf(const std::string& row) {
+  static const std::vector<int> none;
+  for (const RowErrors& errors : kRowErrors) {
+    if (row == errors.row) return errors.errors;
+  }
+  return none;
+}
+
+// Where the move into place is in a journal, or its end.
+std::size_t MoveIndex(const Journal& calls) {
+  for (std::size_t i = calls.size(); i-- > 0;) {
+    if (IsMove(calls[i]) && !calls[i].failed) return i;
+  }
+  return calls.size();
+}
+
+// One write or cleanup with the call `ordinal` failing with `error`, held
+// against what `answer` promises.
+void ExpectAnswer(WriterCase which, std::size_t ordinal, int error, Answer answer) {
+  WriterScene scene(which);
+  const keyfold_test::SystemCallSpy spy(keyfold_test::FailAt(ordinal, error));
+  const keyfold_test::WriterOutcome outcome = scene.Run();
+  const auto& failed = spy.Journal().at(ordinal);
+  SCOPED_TRACE(std::string(Describe(which)) + ": call " + std::to_string(ordinal) + ", " + failed.row +
+               ", fails with " + std::to_string(error) + " (" + spy.RowNames() + ")");
+  ASSERT_TRUE(failed.planned);
+  const bool write = which != WriterCase::kCleanup;
+  switch (answer) {
+    case Answer::kAsIfNoneFailed:
+    case Answer::kNote:
+      if (write) {
+        EXPECT_TRUE(outcome.written) << outcome.error.message();
+        EXPECT_EQ(outcome.note.empty(), answer != Answer::kNote) << outcome.note;
+      } else {
+        EXPECT_EQ(outcome.removed, 1u);
+      }
+      EXPECT_EQ(scene.TargetText(), write ? WriterScene::kNew : WriterScene::kOld);
+      EXPECT_EQ(scene.Names(), scene.NamesAfter());
+      break;
+    case Answer::kFails:
+    case Answer::kFailsInPlace:
+      EXPECT_FALSE(outcome.written);
+      EXPECT_TRUE(SameReason(outcome.error, error)) << outcome.error.message();
+      EXPECT_EQ(outcome.error.message().find("may not survive a power loss") != std::string::npos,
+                answer == Answer::kFailsInPlace)
+          << outcome.error.message();
+      if (answer == Answer::kFails) {
+        EXPECT_EQ(scene.TargetText(), scene.HadOld() ? WriterScene::kOld : "(none)");
+        EXPECT_EQ(scene.Names(), scene.NamesBefore());
+      } else {
+        EXPECT_EQ(scene.TargetText(), WriterScene::kNew);
+        EXPECT_EQ(scene.Names(), scene.NamesAfter());
+      }
+      break;
+    case Answer::kLeftoverKept:
+    case Answer::kLeftoverEither:
+      if (answer == Answer::kLeftoverKept) EXPECT_EQ(outcome.removed, 0u);
+      EXPECT_EQ(scene.Names(), outcome.removed == 1 ? scene.NamesAfter() : scene.NamesBefore());
+      EXPECT_EQ(scene.TargetText(), WriterScene::kOld);
+      break;
+  }
+  if (!write) EXPECT_TRUE(scene.PersonsFilesKept());
+}
+
+TEST(WriterCalls, EveryCallFailingInTurnIsAnsweredWithItsReasonAndLosesNothing) {
+  std::string tried;
+  for (const WriterCase which : keyfold_test::kWriterCases) {
+    Journal clean;
+    {
+      WriterScene scene(which);
+      const SystemCallSpy spy;
+      ASSERT_TRUE(which == WriterCase::kCleanup ? scene.Run().removed == 1 : scene.Run().written);
+      clean = spy.Journal();
+    }
+    const std::size_t move = MoveIndex(clean);
+    std::size_t failures = 0;
+    for (std::size_t ordinal = 0; ordinal < clean.size(); ++ordinal) {
+      for (const int error : ErrorsOf(clean[ordinal].row)) {
+        ++failures;
+        ExpectAnswer(which, ordinal, error, AnswerTo(which, clean[ordinal].row, ordinal > move, error));
+      }
+    }
+    tried += std::string(tried.empty() ? "" : "; ") + Describe(which) + ": " + std::to_string(failures) +
+             " failures at " + std::to_string(clean.size()) + " calls";
+  }
+  std::cout << "calls failed in turn: " << tried << "\n";
 }
 
 #ifndef _WIN32
@@ -145,7 +336,7 @@ TEST(WriterCalls, FolderSyncThatFailsFailsTheWriteAndSaysTheNewContentIsInPlace)
     int nth;  // the temporary's open and fsync come first
     int error;
   } cases[] = {{"fsync", 2, EIO}, {"fsync", 2, ENOSPC}, {"open", 2, EACCES}};
-  for (const WriterCase which : keyfold_test::kWriterCases) {
+  for (const WriterCase which : keyfold_test::kWriteCases) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(Describe(which)) + ", " + c.row + " " + std::to_string(c.nth));
       WriterScene scene(which);
@@ -157,16 +348,16 @@ TEST(WriterCalls, FolderSyncThatFailsFailsTheWriteAndSaysTheNewContentIsInPlace)
                 std::string::npos)
           << outcome.error.message();
       EXPECT_EQ(scene.TargetText(), WriterScene::kNew);
-      EXPECT_EQ(scene.Names(), scene.NamesAfterWrite()) << spy.RowNames();
+      EXPECT_EQ(scene.Names(), scene.NamesAfter()) << spy.RowNames();
     }
   }
 }
 
-// The file replaced, as the system reports it, belongs to another user and
-// group; where the test runs as root the file is really theirs.
-constexpr uid_t kTheirUser = 4242;
-constexpr gid_t kTheirGroup = 4243;
+using keyfold_test::kTheirGroup;
+using keyfold_test::kTheirUser;
 
+// The file replaced, as the system reports it, belongs to another user and
+// group; where the test runs as root the file is really theirs (WriterScene).
 int LstatOwnedByThem(const char* path, struct stat* status) {
   const int result = hostkit::os::Calls().lstat.system(path, status);
   if (result == 0 && S_ISREG(status->st_mode)) {
@@ -200,7 +391,6 @@ TEST(WriterCalls, ReplacingKeepsOwnerAndGroupOrSucceedsSayingWhoOwnsTheFileNow) 
     SCOPED_TRACE(c.what);
     WriterScene scene(WriterCase::kReplaceExisting);
     ASSERT_EQ(::chmod(scene.Target().c_str(), 0640), 0);
-    if (geteuid() == 0) ASSERT_EQ(::chown(scene.Target().c_str(), kTheirUser, kTheirGroup), 0);
     hostkit::os::ScopedRow theirs(hostkit::os::Calls().lstat, &LstatOwnedByThem);
     int refused = 0;
     SystemCallSpy spy([&](std::string_view row, std::size_t) {
