@@ -44,9 +44,9 @@ void SetSystemError(int error) {
 
 [[noreturn]] void StopProcess() {
 #ifdef _WIN32
-  TerminateProcess(GetCurrentProcess(), 0);
+  TerminateProcess(GetCurrentProcess(), kStoppedStatus);
 #endif
-  std::_Exit(0);
+  std::_Exit(kStoppedStatus);
 }
 
 template <typename T>

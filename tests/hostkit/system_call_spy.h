@@ -76,8 +76,12 @@ class SystemCallSpy {
 // A plan that fails the call `ordinal` with `error` and lets every other
 // call through.
 CallPlan FailAt(std::size_t ordinal, int error);
+// The exit status of a process stopped by a plan.
+inline constexpr int kStoppedStatus = 86;
+
 // A plan that stops the process before the call `ordinal` is made, as a
-// crash there would.
+// crash there would: it ends at once with kStoppedStatus, and the system
+// closes what it had open.
 CallPlan StopAt(std::size_t ordinal);
 
 // The error of the last failed call of the system: errno, or on Windows
