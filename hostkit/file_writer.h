@@ -28,7 +28,10 @@
 //
 // A call interrupted by a signal (EINTR) is made again, as the system would
 // with SA_RESTART; close is not, its descriptor being gone whatever it
-// answers. Every system call goes through the table of system_calls.h.
+// answers. Every system call goes through the table of system_calls.h, so
+// the tests hold these promises at the calls themselves (the flags, every
+// call failing in turn, a crash and a power loss before every call; see
+// hostkit/README.md, "The writer's system calls").
 //
 // While a temporary is being written it is locked (POSIX: flock; Windows:
 // the open handle denies deletion), and it is young, so
@@ -93,7 +96,7 @@ std::error_code NotARegularFile();
 std::error_code FolderNotSynced(std::error_code why);
 
 // A name for a new temporary of `target`, beside it: hidden, the target's
-// name (its first 200 units where it is longer) and ".tmp-", a random tag
+// name (cut short where it is long) and ".tmp-", a random tag
 // of 16 lowercase hexadecimal digits, "-", and 8 more that check the name
 // and the tag: ".Rig.shortcut.tmp-0123456789abcdef-89abcdef".
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target);
