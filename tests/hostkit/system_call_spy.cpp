@@ -85,12 +85,15 @@ constexpr bool kIsRow = [] {
   }
 }();
 
-// The row that gives a descriptor back, which is gone whatever it answers
-// (on Linux; a Windows handle that is open always closes).
+// Whether the row `Member` gives back what another row handed out, which
+// is gone whatever it answers (a descriptor on Linux; an open handle on
+// Windows always closes).
+template <auto Member>
+constexpr bool kGivesBack =
 #ifdef _WIN32
-constexpr auto kCloseRow = &os::SystemCalls::CloseHandle;
+    kIsRow<Member, &os::SystemCalls::CloseHandle> || kIsRow<Member, &os::SystemCalls::FindClose>;
 #else
-constexpr auto kCloseRow = &os::SystemCalls::close;
+    kIsRow<Member, &os::SystemCalls::close> || kIsRow<Member, &os::SystemCalls::closedir>;
 #endif
 
 // The hook of the row `Member`: planned, journalled, then passed on.
@@ -110,7 +113,7 @@ auto Spied(Arguments... arguments) {
     spy.Record(std::move(call));
   } else {
     if (step.kind == Step::kFail) {
-      if constexpr (kIsRow<Member, kCloseRow>) before.current(arguments...);
+      if constexpr (kGivesBack<Member>) before.current(arguments...);
       call.failed = call.planned = true;
       call.error = step.error;
       call.result = ResultNumber(FailureValue<Result>());
