@@ -63,6 +63,8 @@ if [ "$system" = linux ]; then
   # package: the guide must name each, the C library aside.
   for file in "$host" Keyfold/Keyfold.cdl64; do
     for soname in $("$objdump" -p "$root/unpacked/$file" | awk '$1 == "NEEDED" { print $2 }'); do
+      # A sanitizer build's runtime is never part of what users get.
+      case $soname in lib[at]san.so.* | libubsan.so.*) continue ;; esac
       package=$(dpkg -S "*/$soname" 2>/dev/null | grep "^[^:]*:$(dpkg --print-architecture): " |
         head -1 | cut -d: -f1)
       if [ -z "$package" ]; then
