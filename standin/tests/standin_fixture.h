@@ -158,9 +158,9 @@ class Standin : public ::testing::Test {
     fs::create_directories(root_);
     user_ = root_ / "user";
     plugin_ = KEYFOLD_PLUGIN_DIR;
-    const auto resources = hostkit::LoadPluginResources(plugin_);
-    ASSERT_TRUE(resources.has_value()) << "no resources in " << plugin_;
-    strings_ = resources->strings;
+    const auto loaded = hostkit::LoadPluginResources(plugin_);
+    ASSERT_TRUE(loaded.resources.has_value()) << loaded.fault->Text();
+    strings_ = loaded.resources->strings;
   }
   void TearDown() override { fs::remove_all(root_); }
 
