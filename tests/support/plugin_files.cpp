@@ -43,6 +43,10 @@ void PluginCopy::SetString(int32_t id, std::string_view text, std::string_view l
   ChangeStrings(language, [&](std::map<int32_t, std::string>& strings) { strings[id] = std::string(text); });
 }
 
+void PluginCopy::RemoveString(int32_t id, std::string_view language) const {
+  ChangeStrings(language, [&](std::map<int32_t, std::string>& strings) { strings.erase(id); });
+}
+
 void PluginCopy::ChangeStrings(std::string_view language,
                                const std::function<void(std::map<int32_t, std::string>&)>& change) const {
   const std::string file = "strings_" + std::string(language) + "/strings.str";

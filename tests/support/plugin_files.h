@@ -35,6 +35,8 @@ class PluginCopy {
   // Gives string resource `id` the text `text` in `language`'s table.
   void SetString(int32_t id, std::string_view text,
                  std::string_view language = hostkit::kFallbackLanguage) const;
+  // Takes string resource `id` out of `language`'s table.
+  void RemoveString(int32_t id, std::string_view language) const;
 
  private:
   // Rewrites `language`'s strings.str with what `change` makes of its table.

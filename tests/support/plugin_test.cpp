@@ -102,19 +102,8 @@ namespace {
 // The resource ids that expected lines name ({string:IDS_ERROR},
 // {id:DLG_SHORTCUT_FILE}), by the names their header gives them.
 int32_t ResourceId(const std::string& name) {
-#define KEYFOLD_RESOURCE(id) {#id, id}
-  static const std::map<std::string, int32_t, std::less<>> ids = {
-      KEYFOLD_RESOURCE(IDS_COMMAND_NAME),   KEYFOLD_RESOURCE(IDS_STARTUP_SET),
-      KEYFOLD_RESOURCE(IDS_STANDARD_SET),   KEYFOLD_RESOURCE(IDS_LOAD_FROM_FILE),
-      KEYFOLD_RESOURCE(IDS_SAVE_AS),        KEYFOLD_RESOURCE(IDS_STORE_STARTUP),
-      KEYFOLD_RESOURCE(IDS_ASK_OVERWRITE),  KEYFOLD_RESOURCE(IDS_ERROR),
-      KEYFOLD_RESOURCE(IDS_ASK_OVERWRITE_STARTUP), KEYFOLD_RESOURCE(IDS_SELECT_FILE_TITLE),
-      KEYFOLD_RESOURCE(EDIT_SET_NAME),      KEYFOLD_RESOURCE(DLG_SHORTCUT_FILE),
-      KEYFOLD_RESOURCE(TEXT_SET_NAME),
-  };
-#undef KEYFOLD_RESOURCE
-  auto found = ids.find(name);
-  if (found == ids.end()) throw std::invalid_argument("no resource named " + name);
+  auto found = ResourceIdsByName().find(name);
+  if (found == ResourceIdsByName().end()) throw std::invalid_argument("no resource named " + name);
   return found->second;
 }
 
