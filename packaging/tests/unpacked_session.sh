@@ -135,6 +135,14 @@ cmp -s "$set_file" "$root/user/shortcuts/startup.shortcut" ||
   fail "the start-up set was not loaded at the restart"
 has "keyfold-host: every block of memory and host value was given back"
 
+echo "== another language"
+# The host finds the table of the last language beside it.
+language=${languages[${#languages[@]}-1]}
+run_host --user-folder "$root/user" --language "$language" --script - </dev/null >"$root/language.txt" 2>&1 ||
+  fail "keyfold-host --language $language exited with $?"
+grep -qxF "keyfold-host: language: $language (from --language)" <(tr -d '\r' <"$root/language.txt") ||
+  { cat "$root/language.txt"; fail "the host did not find the table of $language"; }
+
 echo "== the default user folder"
 status=0
 if [ "$system" = windows ]; then
