@@ -57,6 +57,10 @@ void PluginTest::ExpectClean() {
   for (const std::string& line : host->Problems()) ADD_FAILURE() << "interface rule broken: " << line;
 }
 
+std::string PluginTest::Language() const {
+  return host ? host->Language() : std::string(hostkit::kFallbackLanguage);
+}
+
 hostkit::SubMenu PluginTest::Menu() { return host->Commands().BuildSubMenu(PLUGIN_ID_SHORTCUTS); }
 
 KfBool PluginTest::Pick(int32_t entryId) {
@@ -125,7 +129,7 @@ std::vector<std::string> PluginTest::Expand(std::vector<std::string> lines) cons
       } else if (name == "table") {
         value = Quoted({"prefs", "shortcuttable.res"});
       } else if (name.rfind("string:", 0) == 0) {
-        value = AsRecorded(PluginString(ResourceId(name.substr(7))));
+        value = AsRecorded(PluginString(ResourceId(name.substr(7)), Language()));
       } else if (name.rfind("id:", 0) == 0) {
         value = std::to_string(ResourceId(name.substr(3)));
       } else {
