@@ -6,6 +6,7 @@
 #include <utility>
 #include <system_error>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/set_file_io.h"
 
 namespace hostkit {
@@ -172,7 +173,7 @@ const DialogLayout* PluginResources::FindDialog(int32_t id) const {
 }
 
 std::string ResourceFault::Text() const {
-  return file.string() + ": " + (line ? "line " + std::to_string(*line) + ": " : std::string()) + what;
+  return paths::FromFileSystem(file) + ": " + (line ? "line " + std::to_string(*line) + ": " : std::string()) + what;
 }
 
 ParsedResources<StringTable> ParseStringResources(std::string_view text) {
@@ -248,7 +249,7 @@ std::vector<std::string> LanguageTables(const std::filesystem::path& pluginFolde
   std::vector<std::string> codes;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(pluginFolder / "res", error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = paths::FromFileSystem(entry.path().filename());
     if (name.rfind(kPrefix, 0) != 0 || !IsLanguageCode(std::string_view(name).substr(kPrefix.size()))) continue;
     if (entry.is_directory(error)) codes.push_back(name.substr(kPrefix.size()));
   }

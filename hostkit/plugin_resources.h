@@ -66,7 +66,7 @@ struct ResourceFault {
   std::filesystem::path file;
   std::optional<int> line;  // counted from 1; none for the file as a whole
   std::string what;
-  // "<file>: line 3: expected ..." or "<file>: <what>".
+  // "<file>: line 3: expected ..." or "<file>: <what>", the file in UTF-8.
   std::string Text() const;
 };
 

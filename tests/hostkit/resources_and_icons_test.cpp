@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host_interface.h"
+#include "hostkit/path_rules.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/tiff_header.h"
 #include "res/resource_ids.h"
@@ -144,7 +145,8 @@ TEST(PluginResources, EnglishStringsAreRequiredAndDialogsOptional) {
   WriteBytes(res / "strings_us" / "dialogs.str", "DIALOG 9\n9 \"Title\"\n3 \"Label\"\n1 \"OK\"\n");
   const auto unended = hostkit::LoadPluginResources(plugin.Path());
   ASSERT_FALSE(unended.resources.has_value()) << "dialog texts without END";
-  EXPECT_EQ(unended.fault->Text(), (res / "strings_us" / "dialogs.str").string() + ": line 1: dialog 9 has no END");
+  EXPECT_EQ(unended.fault->Text(),
+            hostkit::paths::FromFileSystem(res / "strings_us" / "dialogs.str") + ": line 1: dialog 9 has no END");
 
   WriteBytes(res / "strings_us" / "dialogs.str", "DIALOG 9\n9 \"Title\"\n1 \"OK\"\nEND\n");
   const auto unnamed = hostkit::LoadPluginResources(plugin.Path());
