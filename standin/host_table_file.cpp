@@ -56,7 +56,7 @@ void HostTableFile::TellAboutNextLaunch(const fs::path& pluginFolder) {
   const auto& bindings = host_.Shortcuts().Bindings();
   if (startup.bindings && *startup.bindings == bindings) return;
   std::string entry = "pick " + std::to_string(SUBID_STORE_STARTUP);
-  if (const auto resources = hostkit::LoadPluginResources(pluginFolder)) {
+  if (const auto resources = hostkit::LoadPluginResources(pluginFolder, host_.Language()).resources) {
     const auto label = resources->strings.find(IDS_STORE_STARTUP);
     if (label != resources->strings.end()) entry += " (" + hostkit::Quoted(label->second) + ")";
   }

@@ -11,10 +11,13 @@
 
 #include "hostkit/file_writer.h"
 #include "hostkit/host.h"
+#include "hostkit/plugin_resources.h"
 #include "hostkit/session.h"
+#include "hostkit/text_quote.h"
 #include "standin/platform.h"
 #include "standin/console_user.h"
 #include "standin/icon_decoder.h"
+#include "standin/language_choice.h"
 #include "standin/options.h"
 #include "standin/plugin_runner.h"
 #include "standin/seed_user_folder.h"
@@ -133,8 +136,18 @@ int Run(const Options& options) {
   // Folders are listed by name so that a script's transcript repeats.
   hostOptions.folderOrder = hostkit::FolderOrder::kNatural;
   if (options.interfaceVersion != 0) hostOptions.version = options.interfaceVersion;
+  const LanguageChoice language =
+      ChooseLanguage(options.language, options.language ? UserLanguages{} : PreferredUserLanguages(),
+                     [&](std::string_view code) { return hostkit::HasLanguageTable(pluginFolder, code); });
+  hostOptions.language = language.code;
   hostkit::Host host(userFolder, pluginFolder, user, hostOptions);
   out << "keyfold-host: user folder " << userFolder.string() << "\n";
+  out << "keyfold-host: language: " << language.code << " (" << hostkit::Printable(language.reason) << ")\n";
+  // Told once here; a table that does not load at all is told when the
+  // plug-in starts.
+  if (const auto resources = hostkit::LoadPluginResources(pluginFolder, language.code).resources) {
+    if (const auto lacking = FallbackLine(*resources)) out << "keyfold-host: " << *lacking << "\n";
+  }
   HostTableFile tableFile(host, out);
   tableFile.Read();
 

@@ -57,6 +57,20 @@ void InstallSessionHandlers(void (*note)(SessionRequest)) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+// ---- the user's language -----------------------------------------------------------
+
+UserLanguages PreferredUserLanguages() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return {{value}, std::string(variable) + "=" + value};
+  }
+  return {{}, "none of LC_ALL, LC_MESSAGES and LANG is set"};
+}
+
+const char* UserLanguageUsage() {
+  return "                     (LC_ALL, LC_MESSAGES or LANG, the first one set),\n";
+}
+
 // ---- folders -----------------------------------------------------------------------
 
 fs::path RunningProgram() {

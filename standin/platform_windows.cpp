@@ -219,6 +219,30 @@ void InstallSessionHandlers(void (*note)(SessionRequest)) {
   SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
 }
 
+// ---- the user's language -----------------------------------------------------------
+
+UserLanguages PreferredUserLanguages() {
+  UserLanguages languages;
+  ULONG count = 0, size = 0;
+  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) && size > 0) {
+    // Names, each ended by a NUL, and one more NUL after the last.
+    std::wstring names(size, L'\0');
+    if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size)) {
+      for (const wchar_t* name = names.c_str(); *name != L'\0'; name += wcslen(name) + 1) {
+        languages.names.push_back(ToUtf8(name, int(wcslen(name))));
+      }
+    }
+  }
+  if (languages.names.empty()) return {{}, "Windows names no interface language for the user"};
+  languages.source = "the user's interface languages";
+  for (const std::string& name : languages.names) languages.source += " " + name;
+  return languages;
+}
+
+const char* UserLanguageUsage() {
+  return "                     (the first of Windows' display languages it has),\n";
+}
+
 // ---- folders -----------------------------------------------------------------------
 
 fs::path RunningProgram() {

@@ -45,13 +45,8 @@ bool PluginRunner::Start() {
 
   if (launched.loaded && launched.init == 1 && launched.message != 1) {
     out_ << "keyfold-host: warning: the plug-in's resources did not load";
-    const fs::path res = host_.PluginFolder() / "res";
-    std::error_code error;
-    if (!fs::is_regular_file(res / "strings.str", error)) {
-      out_ << " (" << (res / "strings.str").string() << " is missing)";
-    } else if (!hostkit::LoadPluginResources(host_.PluginFolder())) {
-      out_ << " (a file in " << res.string() << " is malformed)";
-    }
+    const auto loaded = hostkit::LoadPluginResources(host_.PluginFolder(), host_.Language());
+    if (loaded.fault) out_ << " (" << Printable(loaded.fault->Text()) << ")";
     out_ << "\n";
   }
   if (!launched.Started()) {
@@ -137,9 +132,9 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
 }
 
 std::vector<std::string> PluginRunner::WhyNoCommand() const {
-  if (!hostkit::LoadPluginResources(host_.PluginFolder())) {
-    return {"its resources did not load from " + (host_.PluginFolder() / "res").string() +
-            ", so the command has no name"};
+  const auto loaded = hostkit::LoadPluginResources(host_.PluginFolder(), host_.Language());
+  if (loaded.fault) {
+    return {"its resources did not load (" + Printable(loaded.fault->Text()) + "), so the command has no name"};
   }
   return {"the command's name (string resource " + std::to_string(IDS_COMMAND_NAME) + ") is empty"};
 }

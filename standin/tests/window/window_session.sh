@@ -15,6 +15,10 @@
 # pictures the README shows are copied into that folder after a run that
 # passed.
 set -uo pipefail
+# keyfold-host shows the plug-in's texts in English whatever the machine's
+# locale says.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 program=$(realpath -- "$1") plugin=$(realpath -- "$2") prefix=$(realpath -m -- "$3")
 images=${4:+$(realpath -m -- "$4")}
 here=$(cd "$(dirname "$0")" && pwd)
