@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
 
 namespace hostkit {
@@ -61,7 +62,7 @@ fs::path TemporaryNameBeside(const fs::path& target) {
   for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(tag >> shift) & 0xF];
   fs::path name(".");
   name += KeptPartOfName(target.filename().native());
-  name += suffix;
+  name += paths::ToFileSystem(suffix);
   return target.parent_path() / name;
 }
 

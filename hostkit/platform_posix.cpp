@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "hostkit/path_rules.h"
+
 namespace hostkit::platform {
 namespace fs = std::filesystem;
 
@@ -31,7 +33,7 @@ void* LoadLibraryFile(const fs::path& file, std::string& error) {
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
-    error = why != nullptr ? why : "cannot load " + file.string();
+    error = why != nullptr ? why : "cannot load " + paths::FromFileSystem(file);
   }
   return handle;
 }

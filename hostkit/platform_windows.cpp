@@ -43,7 +43,7 @@ std::error_code LastError() {
 void* LoadLibraryFile(const fs::path& file, std::string& error) {
   HMODULE module = LoadLibraryW(file.c_str());
   if (module == nullptr) {
-    error = "cannot load " + file.string() + " (error " + std::to_string(GetLastError()) + ")";
+    error = "cannot load " + paths::FromFileSystem(file) + " (error " + std::to_string(GetLastError()) + ")";
   }
   return module;
 }

@@ -11,6 +11,7 @@
 
 #include "hostkit/file_writer.h"
 #include "hostkit/host.h"
+#include "hostkit/path_rules.h"
 #include "hostkit/session.h"
 #include "standin/platform.h"
 #include "standin/console_user.h"
@@ -24,6 +25,8 @@
 
 namespace {
 namespace fs = std::filesystem;
+using hostkit::paths::FromFileSystem;
+using hostkit::paths::ToFileSystem;
 using namespace standin;
 
 // Exit statuses; when several apply, the largest is given.
@@ -61,7 +64,7 @@ int Run(const Options& options) {
   if (options.script == "-") {
     script = &std::cin;
   } else if (!options.script.empty()) {
-    scriptFile.open(options.script, std::ios::binary);
+    scriptFile.open(ToFileSystem(options.script), std::ios::binary);
     if (!scriptFile) {
       std::cerr << "keyfold-host: cannot read the script " << options.script << "\n";
       return kExitUsage;
@@ -75,7 +78,7 @@ int Run(const Options& options) {
   if (!options.traceFile.empty()) {
     trace = std::make_unique<TraceWriter>(options.traceFile);
     if (!trace->Ok()) {
-      std::cerr << "keyfold-host: cannot write the trace " << options.traceFile.string() << ": "
+      std::cerr << "keyfold-host: cannot write the trace " << FromFileSystem(options.traceFile) << ": "
                 << trace->Failure() << "\n";
       return kExitUsage;
     }
@@ -89,16 +92,17 @@ int Run(const Options& options) {
     return seeded.unusable ? kExitUsage : kExitNotWritten;
   }
   if (!seeded.created.empty()) {
-    out << "keyfold-host: new user folder " << userFolder.string() << "; created";
+    out << "keyfold-host: new user folder " << FromFileSystem(userFolder) << "; created";
     for (const std::string& file : seeded.created) out << " " << file;
     out << "\n";
   }
   if (seeded.seededByAnother) {
-    out << "keyfold-host: new user folder " << userFolder.string() << ", seeded by another host at the same time\n";
+    out << "keyfold-host: new user folder " << FromFileSystem(userFolder)
+        << ", seeded by another host at the same time\n";
   }
   if (options.complete) {
     const SeedResult completed = CompleteUserFolder(userFolder);
-    out << "keyfold-host: user folder " << userFolder.string() << " completed; created "
+    out << "keyfold-host: user folder " << FromFileSystem(userFolder) << " completed; created "
         << (completed.created.empty() ? "nothing" : "");
     for (std::size_t i = 0; i < completed.created.size(); ++i) out << (i ? " " : "") << completed.created[i];
     out << "\n";
@@ -110,7 +114,7 @@ int Run(const Options& options) {
   // What an earlier host killed in the middle of a write left behind.
   std::size_t leftovers = 0;
   for (const char* folder : {"shortcuts", "prefs"}) {
-    leftovers += hostkit::RemoveLeftoverTemporaries(userFolder / folder);
+    leftovers += hostkit::RemoveLeftoverTemporaries(userFolder / ToFileSystem(folder));
   }
   if (leftovers != 0) {
     out << "keyfold-host: removed " << leftovers << " temporary file" << (leftovers == 1 ? "" : "s")
@@ -134,7 +138,7 @@ int Run(const Options& options) {
   hostOptions.folderOrder = hostkit::FolderOrder::kNatural;
   if (options.interfaceVersion != 0) hostOptions.version = options.interfaceVersion;
   hostkit::Host host(userFolder, pluginFolder, user, hostOptions);
-  out << "keyfold-host: user folder " << userFolder.string() << "\n";
+  out << "keyfold-host: user folder " << FromFileSystem(userFolder) << "\n";
   HostTableFile tableFile(host, out);
   tableFile.Read();
 
@@ -151,8 +155,8 @@ int Run(const Options& options) {
   auto flushTrace = [&] {
     if (!trace || traceLost || trace->Write(host.Calls())) return;
     traceLost = true;
-    out << "error: the trace " << options.traceFile.string() << " could not be written: " << trace->Failure()
-        << "; the session ends\n";
+    out << "error: the trace " << FromFileSystem(options.traceFile) << " could not be written: "
+        << trace->Failure() << "; the session ends\n";
   };
 
   int status = kExitOk;

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "hostkit/path_rules.h"
 #include "standin/session_signals.h"
 
 namespace standin {
@@ -177,7 +178,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 // cmd.exe undoes no escapes, and a Windows path holds no double quote, so
 // the path stands in double quotes as it is.
-std::string CommandLineWord(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string CommandLineWord(const fs::path& path) { return "\"" + hostkit::paths::FromFileSystem(path) + "\""; }
 
 // ---- requests from outside the input -----------------------------------------------
 
@@ -242,8 +243,8 @@ const char* DefaultUserFolderUsage() {
 }
 
 std::string HomeFolder() {
-  const char* home = std::getenv("USERPROFILE");
-  return home != nullptr ? home : "";
+  const wchar_t* home = _wgetenv(L"USERPROFILE");
+  return home != nullptr ? ToUtf8(home, int(wcslen(home))) : "";
 }
 
 std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {

@@ -54,10 +54,10 @@ std::optional<std::string> WhyNotSaved(const fs::path& file) {
   if (fs::is_directory(file, error)) return "a folder of that name is in the way";
   const fs::path folder = file.parent_path();
   if (!fs::is_directory(folder, error)) {
-    if (fs::exists(folder, error)) return folder.string() + " is a file, not a folder";
-    return "the folder " + folder.string() + " does not exist";
+    if (fs::exists(folder, error)) return hostkit::paths::FromFileSystem(folder) + " is a file, not a folder";
+    return "the folder " + hostkit::paths::FromFileSystem(folder) + " does not exist";
   }
-  const std::size_t length = file.filename().string().size();
+  const std::size_t length = hostkit::paths::FromFileSystem(file.filename()).size();
   if (length > 255) {
     return "the file name is " + std::to_string(length) + " bytes long; the file system allows 255";
   }
