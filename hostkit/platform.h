@@ -17,6 +17,18 @@
 
 namespace hostkit::platform {
 
+// ---- paths for the system's own file functions -----------------------------------
+
+// `file` as it is to be handed to a file function of the system called
+// directly (as the writer's are). On Windows an absolute path too long for
+// the classic functions, which take a longer one only where the process is
+// long-path aware and the system's LongPathsEnabled policy is on, gets the
+// extended-length form (\\?\C:\..., \\?\UNC\server\share\...) that they take
+// whatever the policy: its separators made '\' and its "." and ".."
+// resolved, since the system takes such a path as it stands. Any other
+// path, and every path on POSIX, is `file` itself.
+std::filesystem::path ExtendedLengthForm(const std::filesystem::path& file);
+
 // ---- plug-in libraries (plugin_library.cpp) -------------------------------------
 // A library is loaded with its own load routines and unloaded with its
 // unload routines; one thread at a time.

@@ -25,6 +25,10 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 }  // namespace
 
+// ---- paths for the system's own file functions -----------------------------------
+
+fs::path ExtendedLengthForm(const fs::path& file) { return file; }
+
 // ---- plug-in libraries -------------------------------------------------------------
 
 void* LoadLibraryFile(const fs::path& file, std::string& error) {

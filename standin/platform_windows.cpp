@@ -13,6 +13,7 @@
 #include <streambuf>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/platform.h"
 #include "standin/session_signals.h"
 
 namespace standin {
@@ -248,10 +249,12 @@ std::string HomeFolder() {
 }
 
 std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {
+  const fs::path from = hostkit::platform::ExtendedLengthForm(prepared);
+  const fs::path to = hostkit::platform::ExtendedLengthForm(folder);
   // Windows moves no folder over another, so an empty one goes first; a
   // folder that is no longer empty stays, and the move then fails.
-  RemoveDirectoryW(folder.c_str());
-  if (MoveFileExW(prepared.c_str(), folder.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  RemoveDirectoryW(to.c_str());
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
   return std::make_error_code(GetLastError() == ERROR_ACCESS_DENIED ? std::errc::permission_denied
                                                                      : std::errc::file_exists);
 }
