@@ -56,10 +56,13 @@ WholeFileRead ReadWholeRegularFile(const std::filesystem::path& file, std::size_
 // Calls `entry` for each entry of `folder` but "." and "..", in the order
 // the system lists them: its name (UTF-8), whether it is a folder (a link
 // to one counts) and whether it is hidden (a dot-file; on Windows also one
-// with the hidden attribute). False when the folder cannot be read, also
-// midway.
+// with the hidden attribute). False, with `error` saying why, when the
+// folder cannot be read, also midway. Unlike std::filesystem's folder
+// iterators with mingw, whose C runtime stops at MAX_PATH, it reaches
+// folders at any depth on Windows.
 bool ListFolderEntries(const std::filesystem::path& folder,
-                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry);
+                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry,
+                       std::error_code& error);
 
 // ---- the file writer (file_writer.cpp) -------------------------------------------
 

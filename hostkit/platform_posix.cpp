@@ -113,13 +113,21 @@ struct FolderCloser {
 // readdir and its entry types: a stat only where the type is a link (a
 // link to a folder counts as a folder) or not known.
 bool ListFolderEntries(const fs::path& folder,
-                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry) {
+                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry,
+                       std::error_code& error) {
+  error.clear();
   std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
-  if (dir == nullptr) return false;
+  if (dir == nullptr) {
+    error = std::error_code(errno, std::generic_category());
+    return false;
+  }
   for (;;) {
     errno = 0;
     const dirent* found = ::readdir(dir.get());
-    if (found == nullptr) return errno == 0;
+    if (found == nullptr) {
+      if (errno != 0) error = std::error_code(errno, std::generic_category());
+      return errno == 0;
+    }
     const std::string_view name = found->d_name;
     if (name == "." || name == "..") continue;
     bool isFolder = found->d_type == DT_DIR;

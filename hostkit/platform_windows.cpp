@@ -118,24 +118,48 @@ WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
 
 namespace {
 
-bool HasHiddenAttribute(const fs::path& file) {
-  DWORD attributes = GetFileAttributesW(ExtendedLengthForm(file).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+// Whether `file`, a link or another reparse point, leads to a folder: the
+// attributes of what it leads to, as the link's own do not tell.
+bool LeadsToFolder(const fs::path& file) {
+  const HANDLE opened = CreateFileW(ExtendedLengthForm(file).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool folder = GetFileInformationByHandle(opened, &information) &&
+                      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  CloseHandle(opened);
+  return folder;
 }
 
 }  // namespace
 
+// FindFirstFileExW over the extended-length form, which takes any depth.
 bool ListFolderEntries(const fs::path& folder,
-                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry) {
-  std::error_code error;
-  fs::directory_iterator it(folder, error);
-  if (error) return false;
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    if (error) return false;
-    const std::string name = paths::FromFileSystem(it->path().filename());
-    std::error_code ignored;
-    entry(name, it->is_directory(ignored), (!name.empty() && name.front() == '.') || HasHiddenAttribute(it->path()));
+                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry,
+                       std::error_code& error) {
+  error.clear();
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileExW(ExtendedLengthForm(folder / L"*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    // Only a drive's root lists neither "." nor "..", and so nothing at all.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    error = LastError();
+    return false;
   }
+  do {
+    const std::wstring_view wide = found.cFileName;
+    if (wide == L"." || wide == L"..") continue;
+    const std::string name = paths::FromFileSystem(fs::path(wide));
+    const DWORD attributes = found.dwFileAttributes;
+    const bool isFolder = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                              ? LeadsToFolder(folder / wide)
+                              : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry(name, isFolder, name.front() == '.' || (attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
+  } while (FindNextFileW(search, &found));
+  if (GetLastError() != ERROR_NO_MORE_FILES) error = LastError();
+  FindClose(search);
   return !error;
 }
 

@@ -5,6 +5,7 @@
 
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
+#include "hostkit/platform.h"
 #include "hostkit/set_file.h"
 #include "hostkit/shortcut_table.h"
 #include "standin/platform.h"
@@ -53,9 +54,16 @@ SeedResult Failed(std::string why, bool unusable = false) {
 
 SeedResult Unusable(std::string why) { return Failed(std::move(why), true); }
 
+// Listed as the host lists, which reaches folders at any depth.
+bool HoldsNothing(const fs::path& folder, std::error_code& error) {
+  bool empty = true;
+  hostkit::platform::ListFolderEntries(folder, [&](std::string_view, bool, bool) { empty = false; }, error);
+  return empty;
+}
+
 bool IsUsedFolder(const fs::path& folder) {
   std::error_code error;
-  return fs::is_directory(folder, error) && !fs::is_empty(folder, error) && !error;
+  return fs::is_directory(folder, error) && !HoldsNothing(folder, error) && !error;
 }
 
 }  // namespace
@@ -70,7 +78,7 @@ SeedResult SeedUserFolder(const fs::path& userFolder) {
   }
   if (fs::exists(status)) {
     if (!fs::is_directory(status)) return Unusable(FromFileSystem(userFolder) + " is not a folder");
-    const bool empty = fs::is_empty(userFolder, error);
+    const bool empty = HoldsNothing(userFolder, error);
     if (error) return Unusable("cannot read " + FromFileSystem(userFolder) + ": " + error.message());
     if (!empty) return result;
     target = fs::canonical(userFolder, error);

@@ -135,6 +135,30 @@ TEST(WholeFileRead, RefusesFoldersAndFilesLargerThanTheLimit) {
   EXPECT_EQ(hostkit::ReadRegularFile(folder.Path() / "none", 100).error, std::errc::no_such_file_or_directory);
 }
 
+// Past the length the classic Windows file functions take (MAX_PATH),
+// where only the extended-length form reaches.
+TEST(FileWriter, WritesReadsAndCleansUpInAFolderWhosePathIsLongerThanMaxPath) {
+  TempFolder root;
+  fs::path folder = root.Path();
+  while (hostkit::paths::FromFileSystem(folder).size() < 300) folder /= "a-folder-name-of-forty-letters-and-digit";
+  fs::create_directories(folder);
+  const fs::path target = folder / hostkit::paths::ToFileSystem("Été modèle.shortcut");
+  std::error_code error;
+  ASSERT_TRUE(hostkit::WriteWholeFile(target, "first", ExistingTarget::kKeep, error)) << error.message();
+  ASSERT_TRUE(hostkit::ReplaceFileAtomically(target, "second", error)) << error.message();
+  EXPECT_EQ(hostkit::ReadRegularFile(target, 100).content, "second");
+  const fs::path leftover = folder / ".x.shortcut.tmp-0123456789abcdef";
+  WriteBytes(leftover, "left by a killed writer");
+  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
+  EXPECT_FALSE(fs::exists(leftover));
+  std::vector<std::string> listed;
+  std::error_code listError;
+  EXPECT_TRUE(hostkit::platform::ListFolderEntries(
+      folder, [&](std::string_view name, bool, bool) { listed.emplace_back(name); }, listError))
+      << listError.message();
+  EXPECT_EQ(listed, (std::vector<std::string>{"Été modèle.shortcut"}));
+}
+
 TEST(ExtendedLengthForm, GivenOnlyToAbsolutePathsTooLongForTheClassicFunctions) {
   const std::string longPart(300, 'n');
   const struct {
