@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "hostkit/path_rules.h"
 #include "tests/support/temp_folder.h"
 
 namespace keyfold_test {
@@ -24,7 +25,9 @@ class PluginCopy {
   PluginCopy();
   const std::filesystem::path& Folder() const { return folder_.Path(); }
   std::filesystem::path LibraryFile() const;
-  std::filesystem::path Resource(std::string_view name) const { return Folder() / "res" / name; }
+  std::filesystem::path Resource(std::string_view name) const {
+    return Folder() / "res" / hostkit::paths::ToFileSystem(name);
+  }
 
   void RemoveResource(std::string_view name) const;
   void WriteResource(std::string_view name, std::string_view bytes) const;
