@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
 
 namespace hostkit {
@@ -61,7 +63,7 @@ fs::path TemporaryNameBeside(const fs::path& target) {
   for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(tag >> shift) & 0xF];
   fs::path name(".");
   name += KeptPartOfName(target.filename().native());
-  name += suffix;
+  name += paths::ToFileSystem(suffix);
   return target.parent_path() / name;
 }
 
@@ -127,15 +129,17 @@ bool IsWritersTemporaryName(std::string_view name) {
 }
 
 std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
-  std::size_t removed = 0;
+  std::vector<std::string> temporaries;
   std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const fs::path& path = entry->path();
-    const auto name = path.filename().u8string();
-    if (!IsWritersTemporaryName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()))) {
-      continue;
-    }
-    if (platform::RemoveUnheldTemporary(path)) ++removed;
+  platform::ListFolderEntries(
+      folder,
+      [&](std::string_view name, bool, bool) {
+        if (IsWritersTemporaryName(name)) temporaries.emplace_back(name);
+      },
+      error);
+  std::size_t removed = 0;
+  for (const std::string& name : temporaries) {
+    if (platform::RemoveUnheldTemporary(folder / paths::ToFileSystem(name))) ++removed;
   }
   return removed;
 }

@@ -59,13 +59,13 @@ std::optional<std::string> WhyFilesUnusable(const Options& options, const fs::pa
     }
   }
   if (options.traceFile.empty()) return std::nullopt;
-  const std::string trace = options.traceFile.string();
+  const std::string trace = hostkit::paths::FromFileSystem(options.traceFile);
   if (fs::is_directory(options.traceFile, error)) return "the trace " + trace + " is a folder";
   if (scriptFile && fs::equivalent(options.traceFile, script, error)) {
     return "the trace " + trace + " is the script: writing it would destroy the script before it is read";
   }
   if (InsideFolder(Resolved(options.traceFile), Resolved(userFolder))) {
-    return "the trace " + trace + " is inside the user folder " + userFolder.string() +
+    return "the trace " + trace + " is inside the user folder " + hostkit::paths::FromFileSystem(userFolder) +
            ", whose files it could overwrite; write it elsewhere";
   }
   return std::nullopt;

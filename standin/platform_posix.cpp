@@ -32,7 +32,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 // In double quotes, with the escapes a POSIX shell undoes.
-std::string CommandLineWord(const fs::path& path) { return hostkit::Quoted(path.string()); }
+std::string CommandLineWord(const fs::path& path) { return hostkit::Quoted(hostkit::paths::FromFileSystem(path)); }
 
 // ---- requests from outside the input -----------------------------------------------
 

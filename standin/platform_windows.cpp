@@ -12,6 +12,8 @@
 #include <iostream>
 #include <streambuf>
 
+#include "hostkit/path_rules.h"
+#include "hostkit/platform.h"
 #include "standin/session_signals.h"
 
 namespace standin {
@@ -177,7 +179,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 // cmd.exe undoes no escapes, and a Windows path holds no double quote, so
 // the path stands in double quotes as it is.
-std::string CommandLineWord(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string CommandLineWord(const fs::path& path) { return "\"" + hostkit::paths::FromFileSystem(path) + "\""; }
 
 // ---- requests from outside the input -----------------------------------------------
 
@@ -266,15 +268,17 @@ const char* DefaultUserFolderUsage() {
 }
 
 std::string HomeFolder() {
-  const char* home = std::getenv("USERPROFILE");
-  return home != nullptr ? home : "";
+  const wchar_t* home = _wgetenv(L"USERPROFILE");
+  return home != nullptr ? ToUtf8(home, int(wcslen(home))) : "";
 }
 
 std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {
+  const fs::path from = hostkit::platform::ExtendedLengthForm(prepared);
+  const fs::path to = hostkit::platform::ExtendedLengthForm(folder);
   // Windows moves no folder over another, so an empty one goes first; a
   // folder that is no longer empty stays, and the move then fails.
-  RemoveDirectoryW(folder.c_str());
-  if (MoveFileExW(prepared.c_str(), folder.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  RemoveDirectoryW(to.c_str());
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
   return std::make_error_code(GetLastError() == ERROR_ACCESS_DENIED ? std::errc::permission_denied
                                                                      : std::errc::file_exists);
 }

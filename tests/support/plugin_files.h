@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "hostkit/plugin_resources.h"
+#include "hostkit/path_rules.h"
 #include "tests/support/temp_folder.h"
 
 namespace keyfold_test {
@@ -28,7 +29,9 @@ class PluginCopy {
   const std::filesystem::path& Folder() const { return folder_.Path(); }
   std::filesystem::path LibraryFile() const;
   // A file of res/, by its path there ("dialogs.dlg", "strings_us/strings.str").
-  std::filesystem::path Resource(std::string_view name) const { return Folder() / "res" / name; }
+  std::filesystem::path Resource(std::string_view name) const {
+    return Folder() / "res" / hostkit::paths::ToFileSystem(name);
+  }
 
   void RemoveResource(std::string_view name) const;
   void WriteResource(std::string_view name, std::string_view bytes) const;
