@@ -2,7 +2,8 @@
 #
 #   Keyfold/Keyfold.cdl64      the 64-bit plug-in
 #   Keyfold/Keyfold.cdl        the 32-bit plug-in (Windows: from the windows-x86 tree)
-#   Keyfold/res/...            its strings, dialog layout and icon
+#   Keyfold/res/...            its dialog layout, its icon and the table of its
+#                              texts in each language (strings_<code>/)
 #   keyfold-host[.exe]         the stand-in host, which finds Keyfold/ beside it
 #   USER_GUIDE.md              how to install and use it
 #
@@ -79,10 +80,11 @@ if(KEYFOLD_BUILD_TESTS AND TARGET keyfold-host)
   endif()
   # The binutils of the target read the shipped files' sections.
   find_program(KEYFOLD_PACKAGE_OBJDUMP NAMES ${CMAKE_OBJDUMP} objdump REQUIRED)
+  list(JOIN KEYFOLD_LANGUAGES "," keyfold_package_languages)
   add_test(NAME package.unpacked_session
     COMMAND bash "${PROJECT_SOURCE_DIR}/packaging/tests/unpacked_session.sh"
             "${KEYFOLD_PACKAGE_FILE}" "${keyfold_package_system}" "${KEYFOLD_PACKAGE_OBJDUMP}"
-            ${keyfold_package_runner})
+            "${keyfold_package_languages}" ${keyfold_package_runner})
   set_tests_properties(package.unpacked_session PROPERTIES FIXTURES_REQUIRED keyfold_package
     LABELS package TIMEOUT 600 RESOURCE_LOCK keyfold_package)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)

@@ -192,9 +192,13 @@ std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
   // Listed first and removed after, so that the listing never meets its own
   // removals. A listing that fails midway still offers what it found.
   std::vector<std::string> temporaries;
-  platform::ListFolderEntries(folder, [&temporaries](std::string_view name, bool /*folder*/, bool /*hidden*/) {
-    if (IsWritersTemporaryName(name)) temporaries.emplace_back(name);
-  });
+  std::error_code error;
+  platform::ListFolderEntries(
+      folder,
+      [&temporaries](std::string_view name, bool /*folder*/, bool /*hidden*/) {
+        if (IsWritersTemporaryName(name)) temporaries.emplace_back(name);
+      },
+      error);
   std::size_t removed = 0;
   for (const std::string& name : temporaries) {
     if (platform::RemoveUnheldTemporary(folder / paths::ToFileSystem(name), kLeftoverTemporaryAge)) ++removed;

@@ -20,6 +20,18 @@
 
 namespace hostkit::platform {
 
+// ---- paths for the system's own file functions -----------------------------------
+
+// `file` as it is to be handed to a file function of the system called
+// directly (as the writer's are). On Windows an absolute path too long for
+// the classic functions, which take a longer one only where the process is
+// long-path aware and the system's LongPathsEnabled policy is on, gets the
+// extended-length form (\\?\C:\..., \\?\UNC\server\share\...) that they take
+// whatever the policy: its separators made '\' and its "." and ".."
+// resolved, since the system takes such a path as it stands. Any other
+// path, and every path on POSIX, is `file` itself.
+std::filesystem::path ExtendedLengthForm(const std::filesystem::path& file);
+
 // ---- plug-in libraries (plugin_library.cpp) -------------------------------------
 // A library is loaded with its own load routines and unloaded with its
 // unload routines; one thread at a time.
@@ -47,10 +59,13 @@ WholeFileRead ReadWholeRegularFile(const std::filesystem::path& file, std::size_
 // Calls `entry` for each entry of `folder` but "." and "..", in the order
 // the system lists them: its name (UTF-8), whether it is a folder (a link
 // to one counts) and whether it is hidden (a dot-file; on Windows also one
-// with the hidden attribute). False when the folder cannot be read, also
-// midway.
+// with the hidden attribute). False, with `error` saying why, when the
+// folder cannot be read, also midway. Unlike std::filesystem's folder
+// iterators with mingw, whose C runtime stops at MAX_PATH, it reaches
+// folders at any depth on Windows.
 bool ListFolderEntries(const std::filesystem::path& folder,
-                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry);
+                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry,
+                       std::error_code& error);
 
 // ---- the file writer (file_writer.cpp) -------------------------------------------
 

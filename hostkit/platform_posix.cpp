@@ -29,6 +29,10 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 }  // namespace
 
+// ---- paths for the system's own file functions -----------------------------------
+
+fs::path ExtendedLengthForm(const fs::path& file) { return file; }
+
 // ---- plug-in libraries -------------------------------------------------------------
 
 void* LoadLibraryFile(const fs::path& file, std::string& error) {
@@ -37,7 +41,7 @@ void* LoadLibraryFile(const fs::path& file, std::string& error) {
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();
-    error = why != nullptr ? why : "cannot load " + file.string();
+    error = why != nullptr ? why : "cannot load " + paths::FromFileSystem(file);
   }
   return handle;
 }
@@ -113,18 +117,26 @@ struct FolderCloser {
 // readdir and its entry types: a stat only where the type is a link (a
 // link to a folder counts as a folder) or not known.
 bool ListFolderEntries(const fs::path& folder,
-                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry) {
+                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry,
+                       std::error_code& error) {
   os::SystemCalls& calls = os::Calls();
+  error.clear();
   DIR* opened;
   do {
     opened = calls.opendir(folder.c_str());
   } while (opened == nullptr && errno == EINTR);
   std::unique_ptr<DIR, FolderCloser> dir(opened);
-  if (dir == nullptr) return false;
+  if (dir == nullptr) {
+    error = std::error_code(errno, std::generic_category());
+    return false;
+  }
   for (;;) {
     errno = 0;
     const dirent* found = calls.readdir(dir.get());
-    if (found == nullptr) return errno == 0;
+    if (found == nullptr) {
+      if (errno != 0) error = std::error_code(errno, std::generic_category());
+      return errno == 0;
+    }
     const std::string_view name = found->d_name;
     if (name == "." || name == "..") continue;
     bool isFolder = found->d_type == DT_DIR;

@@ -6,6 +6,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
@@ -40,12 +41,41 @@ std::error_code LastError() {
 
 }  // namespace
 
+// ---- paths for the system's own file functions -----------------------------------
+
+namespace {
+
+// The longest path every classic file function takes: MAX_PATH less its
+// terminating zero and less the room for an 8.3 name that CreateDirectoryW
+// keeps, its limit being the shortest.
+constexpr std::size_t kClassicPathLimit = MAX_PATH - 12;
+
+}  // namespace
+
+fs::path ExtendedLengthForm(const fs::path& file) {
+  if (file.native().size() < kClassicPathLimit) return file;
+  std::wstring text = file.native();
+  std::replace(text.begin(), text.end(), L'/', L'\\');
+  if (text.starts_with(L"\\\\?\\") || text.starts_with(L"\\\\.\\")) return file;
+  if (text.starts_with(L"\\\\")) {
+    // \\server\share, which std::filesystem with mingw takes for no root:
+    // kept as it is, and only what follows it resolved.
+    const std::size_t server = text.find(L'\\', 2);
+    const std::size_t share = server == std::wstring::npos ? server : text.find(L'\\', server + 1);
+    if (share == std::wstring::npos) return file;
+    return fs::path(L"\\\\?\\UNC\\" + text.substr(2, share - 2) +
+                    fs::path(text.substr(share)).lexically_normal().native());
+  }
+  if (!file.is_absolute()) return file;
+  return fs::path(L"\\\\?\\" + fs::path(text).lexically_normal().native());
+}
+
 // ---- plug-in libraries -------------------------------------------------------------
 
 void* LoadLibraryFile(const fs::path& file, std::string& error) {
   HMODULE module = LoadLibraryW(file.c_str());
   if (module == nullptr) {
-    error = "cannot load " + file.string() + " (error " + std::to_string(GetLastError()) + ")";
+    error = "cannot load " + paths::FromFileSystem(file) + " (error " + std::to_string(GetLastError()) + ")";
   }
   return module;
 }
@@ -88,23 +118,53 @@ WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
 
 // ---- folder listings ---------------------------------------------------------------
 
-bool ListFolderEntries(const fs::path& folder,
-                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry) {
+namespace {
+
+// Whether `file`, a link or another reparse point, leads to a folder: the
+// attributes of what it leads to, as the link's own do not tell.
+bool LeadsToFolder(const fs::path& file) {
   os::SystemCalls& calls = os::Calls();
+  const HANDLE opened = calls.CreateFileW(ExtendedLengthForm(file).c_str(), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool folder = calls.GetFileInformationByHandle(opened, &information) &&
+                      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  calls.CloseHandle(opened);
+  return folder;
+}
+
+}  // namespace
+
+// FindFirstFileExW over the extended-length form, which takes any depth.
+bool ListFolderEntries(const fs::path& folder,
+                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry,
+                       std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
+  error.clear();
   WIN32_FIND_DATAW found;
-  const HANDLE search = calls.FindFirstFileW((folder / L"*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
+  const HANDLE search = calls.FindFirstFileExW(ExtendedLengthForm(folder / L"*").c_str(), FindExInfoBasic, &found,
+                                               FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    // Only a drive's root lists neither "." nor "..", and so nothing at all.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    error = LastError();
+    return false;
+  }
   do {
     const std::wstring_view wide = found.cFileName;
     if (wide == L"." || wide == L"..") continue;
     const std::string name = paths::FromFileSystem(fs::path(wide));
-    // A link to a folder is a folder link on Windows, marked as a folder.
-    entry(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
-          (!name.empty() && name.front() == '.') || (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0);
+    const DWORD attributes = found.dwFileAttributes;
+    const bool isFolder = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                              ? LeadsToFolder(folder / wide)
+                              : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry(name, isFolder, name.front() == '.' || (attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
   } while (calls.FindNextFileW(search, &found));
-  const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+  if (GetLastError() != ERROR_NO_MORE_FILES) error = LastError();
   calls.FindClose(search);
-  return complete;
+  return !error;
 }
 
 // ---- the file writer ---------------------------------------------------------------
@@ -145,7 +205,7 @@ bool MoveWithPatience(const fs::path& from, const fs::path& to, DWORD flags) {
 
 std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing, ReplacedFile& replaced) {
   replaced = ReplacedFile{};
-  const DWORD kind = os::Calls().GetFileAttributesW(target.c_str());
+  const DWORD kind = os::Calls().GetFileAttributesW(ExtendedLengthForm(target).c_str());
   if (kind == INVALID_FILE_ATTRIBUTES) return {};  // missing, or the write will say why
   if ((kind & FILE_ATTRIBUTE_DIRECTORY) != 0 && (kind & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return std::make_error_code(std::errc::is_a_directory);
@@ -158,10 +218,11 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
                                    const ReplacedFile& /*replaced: Windows keeps no permission bits*/,
                                    const std::function<fs::path()>& temporaryName, int nameAttempts,
                                    std::error_code& error, std::string& /*note: nothing to tell*/) {
+  const fs::path systemTarget = ExtendedLengthForm(target);
   fs::path temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < nameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = temporaryName();
+    temporary = ExtendedLengthForm(temporaryName());
     // No sharing at all: while it is open nobody can delete, read or write it.
     file = os::Calls().CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -183,11 +244,11 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   }
   if (ok) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == ExistingTarget::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (MoveWithPatience(temporary, target, flags)) return WriteAttempt::kDone;
+    if (MoveWithPatience(temporary, systemTarget, flags)) return WriteAttempt::kDone;
     error = LastError();
     if (os::Calls().GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return WriteAttempt::kAgain;
     // Said alike on every system: Windows would only say "Access denied".
-    const DWORD kind = os::Calls().GetFileAttributesW(target.c_str());
+    const DWORD kind = os::Calls().GetFileAttributesW(systemTarget.c_str());
     if (kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       error = std::make_error_code(std::errc::is_a_directory);
     }
@@ -204,8 +265,9 @@ std::uint64_t HundredsOfNanoseconds(const FILETIME& time) {
 
 }  // namespace
 
-bool RemoveUnheldTemporary(const fs::path& file, std::chrono::seconds minimumAge) {
+bool RemoveUnheldTemporary(const fs::path& given, std::chrono::seconds minimumAge) {
   os::SystemCalls& calls = os::Calls();
+  const fs::path file = ExtendedLengthForm(given);
   WIN32_FILE_ATTRIBUTE_DATA found;
   if (!calls.GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &found) ||
       (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) !=

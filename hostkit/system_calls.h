@@ -57,7 +57,12 @@ namespace hostkit::os {
   X(CloseHandle, BOOL, (HANDLE handle), (handle))                                                            \
   X(MoveFileExW, BOOL, (LPCWSTR from, LPCWSTR to, DWORD flags), (from, to, flags))                           \
   X(DeleteFileW, BOOL, (LPCWSTR path), (path))                                                               \
-  X(FindFirstFileW, HANDLE, (LPCWSTR pattern, LPWIN32_FIND_DATAW found), (pattern, found))                   \
+  X(GetFileInformationByHandle, BOOL, (HANDLE file, LPBY_HANDLE_FILE_INFORMATION information),                \
+    (file, information))                                                                                     \
+  X(FindFirstFileExW, HANDLE,                                                                                \
+    (LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID found, FINDEX_SEARCH_OPS search, LPVOID filter,       \
+     DWORD flags),                                                                                           \
+    (pattern, level, found, search, filter, flags))                                                          \
   X(FindNextFileW, BOOL, (HANDLE search, LPWIN32_FIND_DATAW found), (search, found))                         \
   X(FindClose, BOOL, (HANDLE search), (search))                                                              \
   X(GetSystemTimeAsFileTime, void, (LPFILETIME now), (now))

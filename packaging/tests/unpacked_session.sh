@@ -9,14 +9,19 @@
 # The shipped libraries and the program carry no debugging sections, and the
 # user guide names every library package the Linux host and plug-in load.
 #
-# usage: unpacked_session.sh ARCHIVE windows|linux OBJDUMP [RUNNER...]
-# OBJDUMP reads the target's files (mingw's for the Windows archive). RUNNER
-# is what starts the program (the Wine wrapper and its prefix for the
-# Windows archive); nothing for a native one.
+# usage: unpacked_session.sh ARCHIVE windows|linux OBJDUMP LANGUAGES [RUNNER...]
+# OBJDUMP reads the target's files (mingw's for the Windows archive).
+# LANGUAGES are the codes of the plug-in's languages, joined by commas: each
+# has its table in the archive. RUNNER is what starts the program (the Wine
+# wrapper and its prefix for the Windows archive); nothing for a native one.
 set -uo pipefail
 archive=$1 system=$2 objdump=$3
-shift 3
+IFS=, read -r -a languages <<<"$4"
+shift 4
 runner=("$@")
+# The session is in English whatever the machine's locale.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-package.XXXXXX")
 trap 'rm -rf "$root"' EXIT
@@ -39,7 +44,10 @@ else
   host=keyfold-host
   expected=(keyfold-host Keyfold/Keyfold.cdl64)
 fi
-expected+=(USER_GUIDE.md Keyfold/res/strings.str Keyfold/res/dialogs.dlg Keyfold/res/icon.tif)
+expected+=(USER_GUIDE.md Keyfold/res/dialogs.dlg Keyfold/res/icon.tif)
+for language in "${languages[@]}"; do
+  expected+=("Keyfold/res/strings_$language/strings.str" "Keyfold/res/strings_$language/dialogs.str")
+done
 for file in "${expected[@]}"; do
   [ -f "$root/unpacked/$file" ] || fail "the archive has no $file"
 done
@@ -63,6 +71,8 @@ if [ "$system" = linux ]; then
   # package: the guide must name each, the C library aside.
   for file in "$host" Keyfold/Keyfold.cdl64; do
     for soname in $("$objdump" -p "$root/unpacked/$file" | awk '$1 == "NEEDED" { print $2 }'); do
+      # A sanitizer build's runtime is never part of what users get.
+      case $soname in lib[at]san.so.* | libubsan.so.*) continue ;; esac
       package=$(dpkg -S "*/$soname" 2>/dev/null | grep "^[^:]*:$(dpkg --print-architecture): " |
         head -1 | cut -d: -f1)
       if [ -z "$package" ]; then
@@ -126,6 +136,14 @@ cmp -s "$set_file" "$root/user/shortcuts/startup.shortcut" ||
 [ "$(grep -cxF "$(printf 'Ctrl+K\tKnife')" <<<"$out")" -eq 1 ] ||
   fail "the start-up set was not loaded at the restart"
 has "keyfold-host: every block of memory and host value was given back"
+
+echo "== another language"
+# The host finds the table of the last language beside it.
+language=${languages[${#languages[@]}-1]}
+run_host --user-folder "$root/user" --language "$language" --script - </dev/null >"$root/language.txt" 2>&1 ||
+  fail "keyfold-host --language $language exited with $?"
+grep -qxF "keyfold-host: language: $language (from --language)" <(tr -d '\r' <"$root/language.txt") ||
+  { cat "$root/language.txt"; fail "the host did not find the table of $language"; }
 
 echo "== the default user folder"
 status=0

@@ -159,7 +159,8 @@ const RowErrors kRowErrors[] = {
     // CloseHandle fails only for a handle that is not open.
     {"MoveFileExW", {ERROR_DISK_FULL, ERROR_IO_DEVICE, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION}},
     {"DeleteFileW", {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION}},
-    {"FindFirstFileW", {ERROR_ACCESS_DENIED, ERROR_IO_DEVICE}},
+    {"FindFirstFileExW", {ERROR_ACCESS_DENIED, ERROR_IO_DEVICE}},
+    {"GetFileInformationByHandle", {ERROR_IO_DEVICE}},
     {"FindNextFileW", {ERROR_IO_DEVICE}},
     // FindClose fails only for a search that is not open; the clock cannot.
 };

@@ -64,14 +64,6 @@ void ExpectOldOrNew(const WriterScene& scene, const std::string& text) {
 constexpr std::chrono::seconds kLater = hostkit::kLeftoverTemporaryAge + std::chrono::minutes(1);
 
 #ifdef _WIN32
-void ClockLater(LPFILETIME now) {
-  hostkit::os::Calls().GetSystemTimeAsFileTime.system(now);
-  ULARGE_INTEGER time{{now->dwLowDateTime, now->dwHighDateTime}};
-  time.QuadPart += static_cast<ULONGLONG>(kLater.count()) * 10'000'000;
-  *now = FILETIME{time.LowPart, time.HighPart};
-}
-constexpr auto kClockRow = &hostkit::os::SystemCalls::GetSystemTimeAsFileTime;
-
 constexpr const wchar_t* kChildVariable = L"KEYFOLD_WRITER_STOPPED_AT";
 
 // A process of this program that runs `which` on `target` and stops
@@ -122,13 +114,6 @@ void RunAsStoppedProcessIfTold() {
   ExitProcess(0);
 }
 #else
-int ClockLater(clockid_t clock, struct timespec* now) {
-  const int result = hostkit::os::Calls().clock_gettime.system(clock, now);
-  now->tv_sec += kLater.count();
-  return result;
-}
-constexpr auto kClockRow = &hostkit::os::SystemCalls::clock_gettime;
-
 // A child process that runs `which` on `target` and stops before its call
 // `ordinal`, as a crash there would.
 bool RunStoppedAt(WriterCase which, const fs::path& target, std::size_t ordinal) {
@@ -176,7 +161,7 @@ TEST(WriterCrash, StoppedAtEveryCallLeavesOldOrNewWholeAndAnOldLeftoverGoes) {
         EXPECT_EQ(scene.Names(), names);
       }
       {
-        const hostkit::os::ScopedRow later(hostkit::os::Calls().*kClockRow, &ClockLater);
+        const keyfold_test::ClockAhead later(kLater);
         hostkit::RemoveLeftoverTemporaries(scene.Folder());
       }
       EXPECT_EQ(scene.Names(), scene.TargetText() == "(none)" ? scene.NamesBefore() : scene.NamesAfter());

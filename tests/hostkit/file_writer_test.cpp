@@ -29,8 +29,10 @@
 
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
+#include "hostkit/platform.h"
 #include "hostkit/set_file.h"
 #include "hostkit/set_file_io.h"
+#include "tests/hostkit/system_call_spy.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -198,6 +200,56 @@ TEST(LeftoverTemporaries, OnlyTheWritersOwnAreRemovedAndOnlyOnceOldEnough) {
   EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
   EXPECT_EQ(NamesIn(folder), persons);
 #endif
+}
+
+// Past the length the classic Windows file functions take (MAX_PATH),
+// where only the extended-length form reaches.
+TEST(FileWriter, WritesReadsAndCleansUpInAFolderWhosePathIsLongerThanMaxPath) {
+  TempFolder root;
+  fs::path folder = root.Path();
+  while (hostkit::paths::FromFileSystem(folder).size() < 300) folder /= "a-folder-name-of-forty-letters-and-digit";
+  fs::create_directories(folder);
+  const fs::path target = folder / hostkit::paths::ToFileSystem("Été modèle.shortcut");
+  std::error_code error;
+  ASSERT_TRUE(hostkit::WriteWholeFile(target, "first", ExistingTarget::kKeep, error)) << error.message();
+  ASSERT_TRUE(hostkit::ReplaceFileAtomically(target, "second", error)) << error.message();
+  EXPECT_EQ(hostkit::ReadRegularFile(target, 100).content, "second");
+  const fs::path leftover = hostkit::TemporaryNameBeside(folder / "x.shortcut");
+  WriteBytes(leftover, "left by a killed writer");
+  {
+    const keyfold_test::ClockAhead later(kOldEnough);
+    EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
+  }
+  EXPECT_FALSE(fs::exists(leftover));
+  std::vector<std::string> listed;
+  std::error_code listError;
+  EXPECT_TRUE(hostkit::platform::ListFolderEntries(
+      folder, [&](std::string_view name, bool, bool) { listed.emplace_back(name); }, listError))
+      << listError.message();
+  EXPECT_EQ(listed, (std::vector<std::string>{"Été modèle.shortcut"}));
+}
+
+TEST(ExtendedLengthForm, GivenOnlyToAbsolutePathsTooLongForTheClassicFunctions) {
+  const std::string longPart(300, 'n');
+  const struct {
+    std::string given;
+    std::string expected;  // on Windows; POSIX keeps every path as it is
+  } cases[] = {
+      {"C:\\short\\a.shortcut", "C:\\short\\a.shortcut"},
+      {"C:\\" + longPart + "\\a.shortcut", "\\\\?\\C:\\" + longPart + "\\a.shortcut"},
+      // The system takes the extended form as it stands: no '/' for '\', no
+      // "." or ".." resolved.
+      {"C:/" + longPart + "/./x/../Ελλάδα.shortcut", "\\\\?\\C:\\" + longPart + "\\Ελλάδα.shortcut"},
+      {"\\\\server\\share\\" + longPart, "\\\\?\\UNC\\server\\share\\" + longPart},
+      {"//server/share/x/../" + longPart, "\\\\?\\UNC\\server\\share\\" + longPart},
+      {"\\\\?\\C:\\" + longPart, "\\\\?\\C:\\" + longPart},
+      {longPart + "\\relative", longPart + "\\relative"},
+  };
+  for (const auto& c : cases) {
+    const fs::path form = hostkit::platform::ExtendedLengthForm(hostkit::paths::ToFileSystem(c.given));
+    const std::string expected = hostkit::kPlatformPathStyle == hostkit::PathStyle::kWindows ? c.expected : c.given;
+    EXPECT_EQ(hostkit::paths::FromFileSystem(form), expected) << c.given;
+  }
 }
 
 #ifndef _WIN32

@@ -183,6 +183,38 @@ CallPlan StopAt(std::size_t ordinal) {
   return [ordinal](std::string_view, std::size_t at) { return at == ordinal ? Step::Stop() : Step::Call(); };
 }
 
+namespace {
+
+std::chrono::seconds clockAhead{0};
+
+#ifdef _WIN32
+void ClockAheadNow(LPFILETIME now) {
+  os::Calls().GetSystemTimeAsFileTime.system(now);
+  ULARGE_INTEGER time{{now->dwLowDateTime, now->dwHighDateTime}};
+  time.QuadPart += static_cast<ULONGLONG>(clockAhead.count()) * 10'000'000;
+  *now = FILETIME{time.LowPart, time.HighPart};
+}
+#else
+int ClockAheadNow(clockid_t clock, struct timespec* now) {
+  const int result = os::Calls().clock_gettime.system(clock, now);
+  now->tv_sec += clockAhead.count();
+  return result;
+}
+#endif
+
+}  // namespace
+
+ClockAhead::ClockAhead(std::chrono::seconds ahead) : before_(os::Calls()) {
+  clockAhead = ahead;
+#ifdef _WIN32
+  os::Calls().GetSystemTimeAsFileTime.current = &ClockAheadNow;
+#else
+  os::Calls().clock_gettime.current = &ClockAheadNow;
+#endif
+}
+
+ClockAhead::~ClockAhead() { os::Calls() = before_; }
+
 int LastSystemError() {
 #ifdef _WIN32
   return static_cast<int>(GetLastError());

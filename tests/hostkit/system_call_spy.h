@@ -4,6 +4,7 @@
 // process right there, before the call is made.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,20 @@ inline constexpr int kStoppedStatus = 86;
 // crash there would: it ends at once with kStoppedStatus, and the system
 // closes what it had open.
 CallPlan StopAt(std::size_t ordinal);
+
+// The system's clock, as the writer's cleanup reads it through its row,
+// `ahead` later for the lifetime of this object: every file then looks that
+// much older. Not with a SystemCallSpy made before it.
+class ClockAhead {
+ public:
+  explicit ClockAhead(std::chrono::seconds ahead);
+  ~ClockAhead();
+  ClockAhead(const ClockAhead&) = delete;
+  ClockAhead& operator=(const ClockAhead&) = delete;
+
+ private:
+  hostkit::os::SystemCalls before_;
+};
 
 // The error of the last failed call of the system: errno, or on Windows
 // GetLastError().

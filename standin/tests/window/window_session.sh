@@ -2,8 +2,8 @@
 # keyfold-host.exe --window under Wine, on an X server of its own (Xvfb),
 # through window_session.script: the sub-menu with its check mark, saving
 # "Rig v1.2" in the dialog, a refused name with the dialog still open, the
-# overwrite question, storing the start-up set and a load that fails. The
-# script checks each step through the window's own controls (its expect
+# overwrite question, storing the start-up set, a load that fails and
+# saving "Été modèle", a name beyond ASCII. The script checks each step through the window's own controls (its expect
 # lines) and photographs it; this test then checks that the session ended
 # well and that every screenshot is a picture of the window.
 #
@@ -15,6 +15,10 @@
 # pictures the README shows are copied into that folder after a run that
 # passed.
 set -uo pipefail
+# keyfold-host shows the plug-in's texts in English whatever the machine's
+# locale says.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 program=$(realpath -- "$1") plugin=$(realpath -- "$2") prefix=$(realpath -m -- "$3")
 images=${4:+$(realpath -m -- "$4")}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -107,6 +111,7 @@ if [ "$status" -ne 0 ]; then
   cat transcript.txt errors.txt
 fi
 [ -f "user/shortcuts/Rig v1.2.shortcut" ] || fail "the set Rig v1.2 was not saved"
+[ -f "user/shortcuts/Été modèle.shortcut" ] || fail "the set Été modèle was not saved"
 
 # Every screenshot the script asks for was written, and is a picture of the
 # window of the window's size.
