@@ -82,9 +82,9 @@ bool IsLowerHex(std::string_view text) {
 }
 
 // The check of a temporary's name: FNV-1a over the kept part of the
-// target's name (UTF-8) and the tag, folded to 32 bits. It is no secret;
-// it only makes a hidden file that a person named in the same pattern
-// pass for a temporary by a chance of one in four billion.
+// target's name (UTF-8) and the tag, folded to the check's digits. It is
+// no secret: it only keeps a hidden file that a person named in the same
+// pattern from passing for a temporary, but by the rarest chance.
 std::uint32_t NameCheck(std::string_view keptName, std::string_view tag) {
   std::uint64_t hash = 0xcbf29ce484222325u;
   const auto add = [&hash](std::string_view bytes) {
