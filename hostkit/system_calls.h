@@ -41,7 +41,8 @@
 namespace hostkit::os {
 
 // X(name, return type, (parameters), (arguments)): one line a row, in the
-// order of the table. The name is the system's own.
+// order of the table. The name is the system's own; fcntl's row takes the
+// one integer argument of the commands the writer gives it.
 #ifdef _WIN32
 #define HOSTKIT_SYSTEM_CALLS(X)                                                                              \
   X(GetFileAttributesW, DWORD, (LPCWSTR path), (path))                                                       \
@@ -59,6 +60,10 @@ namespace hostkit::os {
   X(DeleteFileW, BOOL, (LPCWSTR path), (path))                                                               \
   X(GetFileInformationByHandle, BOOL, (HANDLE file, LPBY_HANDLE_FILE_INFORMATION information),                \
     (file, information))                                                                                     \
+  X(GetFileType, DWORD, (HANDLE file), (file))                                                               \
+  X(SetEndOfFile, BOOL, (HANDLE file), (file))                                                               \
+  X(CreateDirectoryW, BOOL, (LPCWSTR path, LPSECURITY_ATTRIBUTES security), (path, security))                \
+  X(RemoveDirectoryW, BOOL, (LPCWSTR path), (path))                                                          \
   X(FindFirstFileExW, HANDLE,                                                                                \
     (LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID found, FINDEX_SEARCH_OPS search, LPVOID filter,       \
      DWORD flags),                                                                                           \
@@ -81,6 +86,10 @@ namespace hostkit::os {
     (fromFolder, from, toFolder, to, flags))                                                                 \
   X(link, int, (const char* from, const char* to), (from, to))                                               \
   X(unlink, int, (const char* path), (path))                                                                 \
+  X(mkdir, int, (const char* path, mode_t mode), (path, mode))                                               \
+  X(rmdir, int, (const char* path), (path))                                                                  \
+  X(ftruncate, int, (int fd, off_t size), (fd, size))                                                        \
+  X(fcntl, int, (int fd, int command, int argument), (fd, command, argument))                                \
   X(close, int, (int fd), (fd))                                                                              \
   X(opendir, DIR*, (const char* path), (path))                                                               \
   X(readdir, struct dirent*, (DIR * folder), (folder))                                                       \
