@@ -128,8 +128,15 @@ std::error_code NotARegularFile() {
   return std::error_code(1, category);
 }
 
-std::error_code FolderNotSynced(std::error_code why) {
+static const FolderSyncCategory& FolderSync() {
   static const FolderSyncCategory category;
+  return category;
+}
+
+bool NewContentInPlace(const std::error_code& why) { return why.category() == FolderSync(); }
+
+std::error_code FolderNotSynced(std::error_code why) {
+  const FolderSyncCategory& category = FolderSync();
   const std::error_condition condition = why.default_error_condition();
   return std::error_code(condition.category() == std::generic_category() ? condition.value() : EIO, category);
 }

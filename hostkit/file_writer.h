@@ -95,6 +95,11 @@ std::error_code NotARegularFile();
 // compares equal to the condition of `why` (std::errc::io_error, ...).
 std::error_code FolderNotSynced(std::error_code why);
 
+// Whether `why`, the reason of a write that failed, is FolderNotSynced's:
+// the new content is then at the target, so the caller must not say the
+// file is as it was.
+bool NewContentInPlace(const std::error_code& why);
+
 // A name for a new temporary of `target`, beside it: hidden, the target's
 // name (cut short where it is long) and ".tmp-", a random tag
 // of 16 lowercase hexadecimal digits, "-", and 8 more that check the name

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -99,6 +100,49 @@ WriteAttempt WriteThroughTemporary(const std::filesystem::path& target, std::str
                                    ExistingTarget existing, const ReplacedFile& replaced,
                                    const std::function<std::filesystem::path()>& temporaryName,
                                    int nameAttempts, std::error_code& error, std::string& note);
+
+// Makes the folder itself last: the names made, moved or removed in it
+// survive a power loss (POSIX: the folder's fsync; Windows, whose moves are
+// written through and whose folders are journalled by the file system:
+// nothing to do). Nothing when it was synced.
+std::error_code SyncFolder(const std::filesystem::path& folder);
+
+// ---- folders (folder_writer.cpp) ---------------------------------------------------
+
+// mkdir / CreateDirectoryW of `folder`, whose parent exists; "File exists"
+// for anything at the name.
+std::error_code MakeFolder(const std::filesystem::path& folder);
+// Moves the folder `from` to `to`, never replacing anything at `to` (a
+// folder with something in it, or anything else: "File exists").
+std::error_code MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+// rmdir / RemoveDirectoryW: an empty folder.
+std::error_code RemoveEmptyFolder(const std::filesystem::path& folder);
+// unlink / DeleteFileW: one name of a file, never what a link leads to.
+std::error_code RemoveFileName(const std::filesystem::path& file);
+
+// A folder held by this process while it prepares it, so that no cleanup
+// of another host takes it (POSIX: the folder's flock; Windows: an open
+// handle that shares no deletion). Released by ReleaseFolder.
+using FolderHold = std::intptr_t;
+inline constexpr FolderHold kNoHold = -1;
+FolderHold HoldFolder(const std::filesystem::path& folder, std::error_code& error);
+void ReleaseFolder(FolderHold hold);
+// The hold of a folder that nobody holds and that was last changed longer
+// than `minimumAge` ago, or kNoHold (held, young, in the future, a link,
+// no folder). Never blocks, never follows a link.
+FolderHold TakeUnheldFolder(const std::filesystem::path& folder, std::chrono::seconds minimumAge);
+
+// ---- streamed files (streamed_file.cpp) -------------------------------------------
+
+// An output opened in place and written as a session goes (a trace): POSIX
+// a descriptor, Windows a HANDLE; kNoStream when none.
+using StreamHandle = std::intptr_t;
+inline constexpr StreamHandle kNoStream = -1;
+// Opens `file` as streamed_file.h describes it, or kNoStream with `error`.
+StreamHandle OpenStream(const std::filesystem::path& file, std::error_code& error);
+// Writes all of `bytes`; false with `error` when it could not.
+bool WriteToStream(StreamHandle stream, std::string_view bytes, std::error_code& error);
+void CloseStream(StreamHandle stream);
 
 // Removes the writer's temporary `file` unless it was written less than
 // `minimumAge` ago (or in the future), a writer still holds it, or it is

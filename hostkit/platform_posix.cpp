@@ -16,6 +16,7 @@
 #include <string>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/streamed_file.h"
 #include "hostkit/system_calls.h"
 
 namespace hostkit::platform {
@@ -291,17 +292,20 @@ bool MoveInto(const fs::path& temporary, const fs::path& target, ExistingTarget 
 // Makes the rename itself last: without it a crash of the machine could
 // bring the old name back. Nothing when it was synced.
 std::error_code SyncFolderOf(const fs::path& target) {
-  os::SystemCalls& calls = os::Calls();
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const int fd = Retried([&] { return calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
-  if (fd < 0) return FolderNotSynced(LastError());
-  const std::error_code why = Retried([&] { return calls.fsync(fd); }) != 0 ? FolderNotSynced(LastError())
-                                                                             : std::error_code();
-  calls.close(fd);
-  return why;
+  const std::error_code why = SyncFolder(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+  return why ? FolderNotSynced(why) : why;
 }
 
 }  // namespace
+
+std::error_code SyncFolder(const fs::path& folder) {
+  os::SystemCalls& calls = os::Calls();
+  const int fd = Retried([&] { return calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+  if (fd < 0) return LastError();
+  const std::error_code why = Retried([&] { return calls.fsync(fd); }) != 0 ? LastError() : std::error_code();
+  calls.close(fd);
+  return why;
+}
 
 std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing, ReplacedFile& replaced) {
   replaced = ReplacedFile{};
@@ -384,5 +388,129 @@ bool RemoveUnheldTemporary(const fs::path& file, std::chrono::seconds minimumAge
   calls.close(fd);
   return removed;
 }
+
+// ---- folders -------------------------------------------------------------------------
+
+std::error_code MakeFolder(const fs::path& folder) {
+  if (Retried([&] { return os::Calls().mkdir(folder.c_str(), 0777); }) == 0) return {};
+  return LastError();
+}
+
+std::error_code MoveFolder(const fs::path& from, const fs::path& to) {
+  os::SystemCalls& calls = os::Calls();
+  if (Retried([&] { return calls.renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE); }) ==
+      0) {
+    return {};
+  }
+  if (errno != EINVAL && errno != ENOSYS) return LastError();
+  // A file system without a rename that never replaces: rename() itself
+  // replaces only an empty folder, which loses nothing, and refuses one
+  // with anything in it.
+  if (Retried([&] { return calls.rename(from.c_str(), to.c_str()); }) == 0) return {};
+  return errno == ENOTEMPTY ? std::make_error_code(std::errc::file_exists) : LastError();
+}
+
+std::error_code RemoveEmptyFolder(const fs::path& folder) {
+  if (Retried([&] { return os::Calls().rmdir(folder.c_str()); }) == 0) return {};
+  return LastError();
+}
+
+std::error_code RemoveFileName(const fs::path& file) {
+  if (Retried([&] { return os::Calls().unlink(file.c_str()); }) == 0) return {};
+  return LastError();
+}
+
+FolderHold HoldFolder(const fs::path& folder, std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
+  const int fd =
+      Retried([&] { return calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0); });
+  if (fd < 0) {
+    error = LastError();
+    return kNoHold;
+  }
+  // As for a temporary: where there is no lock, the folder's youth keeps a
+  // cleanup away all the same.
+  Retried([&] { return calls.flock(fd, LOCK_EX); });
+  return fd;
+}
+
+void ReleaseFolder(FolderHold hold) {
+  if (hold != kNoHold) os::Calls().close(static_cast<int>(hold));
+}
+
+FolderHold TakeUnheldFolder(const fs::path& folder, std::chrono::seconds minimumAge) {
+  os::SystemCalls& calls = os::Calls();
+  const int fd = Retried(
+      [&] { return calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0); });
+  if (fd < 0) return kNoHold;
+  struct stat opened {};
+  struct timespec now {};
+  const bool taken = Retried([&] { return calls.fstat(fd, &opened); }) == 0 && S_ISDIR(opened.st_mode) &&
+                     Retried([&] { return calls.clock_gettime(CLOCK_REALTIME, &now); }) == 0 &&
+                     WrittenLongerAgo(opened.st_mtim, now, minimumAge) &&
+                     Retried([&] { return calls.flock(fd, LOCK_EX | LOCK_NB); }) == 0;
+  if (taken) return fd;
+  calls.close(fd);
+  return kNoHold;
+}
+
+// ---- streamed files ----------------------------------------------------------------
+
+namespace {
+
+// The checks of streamed_file.h on the open file; nothing when it may be
+// written.
+std::error_code WhyNotStreamed(int fd) {
+  os::SystemCalls& calls = os::Calls();
+  struct stat opened {};
+  if (Retried([&] { return calls.fstat(fd, &opened); }) != 0) return LastError();
+  if (S_ISREG(opened.st_mode)) {
+    if (opened.st_nlink > 1) return HasOtherNames();
+    if (Retried([&] { return calls.ftruncate(fd, 0); }) != 0) return LastError();
+  } else if (!S_ISFIFO(opened.st_mode) && !S_ISCHR(opened.st_mode)) {
+    return NotARegularFile();
+  }
+  // Writes wait for the reader of a FIFO or a terminal, as any program's do.
+  const int flags = Retried([&] { return calls.fcntl(fd, F_GETFL, 0); });
+  if (flags < 0 || Retried([&] { return calls.fcntl(fd, F_SETFL, flags & ~O_NONBLOCK); }) != 0) return LastError();
+  return {};
+}
+
+}  // namespace
+
+StreamHandle OpenStream(const fs::path& file, std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
+  // What is there is opened as it is, links followed; a new file is made
+  // only where nothing is, a link to nothing included.
+  int fd = Retried([&] { return calls.open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0); });
+  if (fd < 0 && errno == ENOENT) {
+    struct stat found {};
+    if (Retried([&] { return calls.lstat(file.c_str(), &found); }) == 0 && S_ISLNK(found.st_mode)) {
+      error = LinkToNothing();
+      return kNoStream;
+    }
+    fd = Retried([&] {
+      return calls.open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                        0666);
+    });
+  }
+  if (fd < 0) {
+    error = errno == ENXIO ? NobodyReads() : LastError();
+    return kNoStream;
+  }
+  if ((error = WhyNotStreamed(fd))) {
+    calls.close(fd);
+    return kNoStream;
+  }
+  return fd;
+}
+
+bool WriteToStream(StreamHandle stream, std::string_view bytes, std::error_code& error) {
+  if (WriteAll(static_cast<int>(stream), bytes)) return true;
+  error = LastError();
+  return false;
+}
+
+void CloseStream(StreamHandle stream) { os::Calls().close(static_cast<int>(stream)); }
 
 }  // namespace hostkit::platform

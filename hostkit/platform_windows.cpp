@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/streamed_file.h"
 #include "hostkit/system_calls.h"
 
 namespace hostkit::platform {
@@ -287,5 +288,133 @@ bool RemoveUnheldTemporary(const fs::path& given, std::chrono::seconds minimumAg
   // A writer's open handle shares nothing, so its temporary cannot go.
   return calls.DeleteFileW(file.c_str()) != 0;
 }
+
+// Moves are written through (MOVEFILE_WRITE_THROUGH) and NTFS journals its
+// folders: there is nothing left to sync.
+std::error_code SyncFolder(const fs::path&) { return {}; }
+
+// ---- folders -------------------------------------------------------------------------
+
+std::error_code MakeFolder(const fs::path& folder) {
+  if (os::Calls().CreateDirectoryW(ExtendedLengthForm(folder).c_str(), nullptr)) return {};
+  return LastError();
+}
+
+std::error_code MoveFolder(const fs::path& from, const fs::path& to) {
+  // Without MOVEFILE_REPLACE_EXISTING nothing at `to` is ever replaced.
+  if (os::Calls().MoveFileExW(ExtendedLengthForm(from).c_str(), ExtendedLengthForm(to).c_str(),
+                              MOVEFILE_WRITE_THROUGH)) {
+    return {};
+  }
+  return LastError();
+}
+
+std::error_code RemoveEmptyFolder(const fs::path& folder) {
+  if (os::Calls().RemoveDirectoryW(ExtendedLengthForm(folder).c_str())) return {};
+  return LastError();
+}
+
+std::error_code RemoveFileName(const fs::path& file) {
+  if (os::Calls().DeleteFileW(ExtendedLengthForm(file).c_str())) return {};
+  return LastError();
+}
+
+namespace {
+
+constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+
+}  // namespace
+
+FolderHold HoldFolder(const fs::path& folder, std::error_code& error) {
+  // Shared for everything but deletion: nobody can take the folder away
+  // while it is held.
+  const HANDLE held = os::Calls().CreateFileW(ExtendedLengthForm(folder).c_str(), FILE_LIST_DIRECTORY,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                              kFolderFlags, nullptr);
+  if (held == INVALID_HANDLE_VALUE) {
+    error = LastError();
+    return kNoHold;
+  }
+  return reinterpret_cast<FolderHold>(held);
+}
+
+void ReleaseFolder(FolderHold hold) {
+  if (hold != kNoHold) os::Calls().CloseHandle(reinterpret_cast<HANDLE>(hold));
+}
+
+FolderHold TakeUnheldFolder(const fs::path& given, std::chrono::seconds minimumAge) {
+  os::SystemCalls& calls = os::Calls();
+  const fs::path folder = ExtendedLengthForm(given);
+  // Asking for deletion fails while a host holds the folder.
+  const HANDLE taken = calls.CreateFileW(folder.c_str(), DELETE | FILE_LIST_DIRECTORY,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, kFolderFlags, nullptr);
+  if (taken == INVALID_HANDLE_VALUE) return kNoHold;
+  BY_HANDLE_FILE_INFORMATION information;
+  FILETIME now;
+  bool old = false;
+  if (calls.GetFileInformationByHandle(taken, &information) &&
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+          FILE_ATTRIBUTE_DIRECTORY) {
+    calls.GetSystemTimeAsFileTime(&now);
+    const std::uint64_t written = HundredsOfNanoseconds(information.ftLastWriteTime);
+    const std::uint64_t current = HundredsOfNanoseconds(now);
+    constexpr std::uint64_t kPerSecond = 10'000'000;
+    old = current >= written && current - written > static_cast<std::uint64_t>(minimumAge.count()) * kPerSecond;
+  }
+  if (old) return reinterpret_cast<FolderHold>(taken);
+  calls.CloseHandle(taken);
+  return kNoHold;
+}
+
+// ---- streamed files ----------------------------------------------------------------
+
+namespace {
+
+std::error_code WhyNotStreamed(HANDLE file) {
+  os::SystemCalls& calls = os::Calls();
+  // A console or NUL is written as it is; only a file on a disk has names.
+  if (calls.GetFileType(file) != FILE_TYPE_DISK) return {};
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!calls.GetFileInformationByHandle(file, &information)) return LastError();
+  if (information.nNumberOfLinks > 1) return HasOtherNames();
+  if (!calls.SetEndOfFile(file)) return LastError();
+  return {};
+}
+
+}  // namespace
+
+StreamHandle OpenStream(const fs::path& given, std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
+  const fs::path file = ExtendedLengthForm(given);
+  // Opened as it is; a new file only where nothing is, made exclusively.
+  HANDLE opened = calls.CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+    opened = calls.CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (opened == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    const DWORD kind = code == ERROR_ACCESS_DENIED ? calls.GetFileAttributesW(file.c_str()) : INVALID_FILE_ATTRIBUTES;
+    error = kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY) != 0
+                ? std::make_error_code(std::errc::is_a_directory)
+                : (SetLastError(code), LastError());
+    return kNoStream;
+  }
+  if ((error = WhyNotStreamed(opened))) {
+    calls.CloseHandle(opened);
+    return kNoStream;
+  }
+  return reinterpret_cast<StreamHandle>(opened);
+}
+
+bool WriteToStream(StreamHandle stream, std::string_view bytes, std::error_code& error) {
+  if (WriteAll(reinterpret_cast<HANDLE>(stream), bytes)) return true;
+  error = LastError();
+  return false;
+}
+
+void CloseStream(StreamHandle stream) { os::Calls().CloseHandle(reinterpret_cast<HANDLE>(stream)); }
 
 }  // namespace hostkit::platform

@@ -1,0 +1,34 @@
+#include "hostkit/folder_writer.h"
+
+#include "hostkit/file_writer.h"
+
+namespace hostkit {
+namespace fs = std::filesystem;
+
+std::error_code CreateFolder(const fs::path& folder) {
+  if (const std::error_code made = platform::MakeFolder(folder)) return made;
+  const std::error_code synced = SyncFolder(folder.parent_path().empty() ? fs::path(".") : folder.parent_path());
+  return synced;
+}
+
+std::error_code MoveFolder(const fs::path& from, const fs::path& to) { return platform::MoveFolder(from, to); }
+
+std::error_code RemoveEmptyFolder(const fs::path& folder) { return platform::RemoveEmptyFolder(folder); }
+
+std::error_code RemoveFileName(const fs::path& file) { return platform::RemoveFileName(file); }
+
+std::error_code SyncFolder(const fs::path& folder) {
+  const std::error_code why = platform::SyncFolder(folder);
+  return why ? FolderNotSynced(why) : why;
+}
+
+HeldFolder HeldFolder::Create(const fs::path& folder, std::error_code& error) {
+  if ((error = CreateFolder(folder))) return {};
+  return HeldFolder(platform::HoldFolder(folder, error));
+}
+
+HeldFolder HeldFolder::TakeLeftover(const fs::path& folder, std::chrono::seconds minimumAge) {
+  return HeldFolder(platform::TakeUnheldFolder(folder, minimumAge));
+}
+
+}  // namespace hostkit
