@@ -3,11 +3,17 @@
 // between, as the application keeps its shortcuts from one run to the next.
 // A restart is a quit and a launch.
 //
+// Several hosts may share a user folder. One that finds the file changed by
+// another since it read it does not replace it: it writes its own table
+// beside it and says where, so that neither host's bindings are lost.
+//
 // Use on the host's user-interface thread, with the Host alive and current.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "hostkit/host.h"
 #include "hostkit/shortcut_table.h"
@@ -19,10 +25,14 @@ class HostTableFile {
   HostTableFile(hostkit::Host& host, std::ostream& out) : host_(host), out_(out) {}
 
   // Launch: the host's table becomes the saved one, or the factory table when
-  // the file is missing or not a set file.
-  void Read();
+  // the file is missing or not a set file. False, with the reason said, when
+  // the file is there but cannot be read (no permission, an I/O error): the
+  // session must not start, as its quit would replace a table it never read.
+  bool Read();
   // Quit: writes the host's table, whole or not at all, when it is no longer
-  // the one Read gave. False when it had to be written and could not be.
+  // the one Read gave; beside the file when another host changed it since.
+  // Never makes a user folder that is gone. False when it had to be written
+  // and could not be.
   bool Write();
   // At the last quit: when the host's table is not the start-up set, says
   // plainly that the next launch loads the start-up set over it, and which
@@ -33,9 +43,17 @@ class HostTableFile {
   bool EverFailed() const { return everFailed_; }
 
  private:
+  // A name beside the saved table that nothing has yet, relative to the user
+  // folder: "prefs/shortcuttable-20250102-170312.res".
+  std::string NameBeside() const;
+  bool Failed(const std::string& why);
+
   hostkit::Host& host_;
   std::ostream& out_;
   hostkit::ShortcutTable launched_;
+  // The file's bytes as this host read or wrote them last; none when it was
+  // missing.
+  std::optional<std::string> seen_;
   bool everFailed_ = false;
 };
 

@@ -24,6 +24,7 @@
 #include "standin/seed_user_folder.h"
 #include "standin/shell.h"
 #include "standin/trace_writer.h"
+#include "standin/transcript_check.h"
 #include "standin/window/window_front_end.h"
 
 namespace {
@@ -40,6 +41,8 @@ constexpr int kExitNotStarted = 3;  // the plug-in did not load or refused to st
 constexpr int kExitLeak = 4;        // memory or a host value not given back, or a broken rule
 constexpr int kExitNotWritten = 5;  // a file the host was asked to write was not: a save, the
                                     // start-up copy, the host's table, the user folder, the trace
+constexpr int kExitTranscriptLost = 6;  // standard output could not be written: a reader gone, a
+                                        // full device, standard output closed
 
 fs::path Absolute(const fs::path& path) {
   std::error_code error;
@@ -105,10 +108,12 @@ int Run(const Options& options) {
   }
   if (options.complete) {
     const SeedResult completed = CompleteUserFolder(userFolder);
-    out << "keyfold-host: user folder " << FromFileSystem(userFolder) << " completed; created "
-        << (completed.created.empty() ? "nothing" : "");
-    for (std::size_t i = 0; i < completed.created.size(); ++i) out << (i ? " " : "") << completed.created[i];
-    out << "\n";
+    if (completed.ok || !completed.created.empty()) {
+      out << "keyfold-host: user folder " << FromFileSystem(userFolder)
+          << (completed.ok ? " completed; created " : "; created ") << (completed.created.empty() ? "nothing" : "");
+      for (std::size_t i = 0; i < completed.created.size(); ++i) out << (i ? " " : "") << completed.created[i];
+      out << "\n";
+    }
     if (!completed.ok) {
       std::cerr << "keyfold-host: " << completed.error << "\n";
       return completed.unusable ? kExitUsage : kExitNotWritten;
@@ -122,6 +127,10 @@ int Run(const Options& options) {
   if (leftovers != 0) {
     out << "keyfold-host: removed " << leftovers << " temporary file" << (leftovers == 1 ? "" : "s")
         << " that an interrupted write left in shortcuts/ or prefs/\n";
+  }
+  if (const std::size_t seeds = RemoveLeftoverSeeds(userFolder)) {
+    out << "keyfold-host: removed " << seeds << " seed folder" << (seeds == 1 ? "" : "s")
+        << " that an interrupted seeding left in the user folder\n";
   }
 
   // At a terminal the person gets line editing; piped input is read as is.
@@ -153,7 +162,7 @@ int Run(const Options& options) {
     if (const auto lacking = FallbackLine(*resources)) out << "keyfold-host: " << *lacking << "\n";
   }
   HostTableFile tableFile(host, out);
-  tableFile.Read();
+  if (!tableFile.Read()) return kExitNotStarted;
 
   // Told from the host's call log, which records from the start; a host
   // that turned recording off would lose these lines.
@@ -172,6 +181,17 @@ int Run(const Options& options) {
         << trace->Failure() << "; the session ends\n";
   };
 
+  // Said on standard error, the transcript being lost, once the session
+  // has ended as at quit.
+  TranscriptCheck transcript(out);
+  const auto withTranscript = [&](int status) {
+    if (!transcript.Lost()) return status;
+    std::cerr << "keyfold-host: the transcript could not be written to standard output (" << transcript.Reason()
+              << "); the session ended there, as at quit"
+              << (tableFile.EverFailed() ? ", and the host's table could not be saved" : "") << "\n";
+    return std::max(status, kExitTranscriptLost);
+  };
+
   int status = kExitOk;
   const bool started = runner.Start();
   files.Report();
@@ -183,7 +203,7 @@ int Run(const Options& options) {
     flushTrace();
     int status = std::max(kExitNotStarted, clean ? kExitOk : kExitLeak);
     if (tableFile.EverFailed() || traceLost) status = std::max(status, kExitNotWritten);
-    return status;
+    return withTranscript(status);
   }
 
   Shell shell(host, runner, user, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
@@ -195,7 +215,7 @@ int Run(const Options& options) {
     files.Report();
     flushTrace();
     host.Calls().ForgetRecords();
-    return !traceLost;
+    return !traceLost && !transcript.Lost();
   };
   int stoppedAt = 0;  // the script's line at which it stopped with an error
   if (options.window) {
@@ -207,7 +227,7 @@ int Run(const Options& options) {
     if (interactive && !seeded.created.empty()) out << Shell::Walkthrough();
     const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
     std::string line;
-    while (!traceLost) {
+    while (!traceLost && !transcript.Lost()) {
       if (interactive) {
         const auto read = person->ReadLine("keyfold> ", complete);
         if (!read) break;
@@ -254,7 +274,7 @@ int Run(const Options& options) {
     }
     status = std::max(status, kExitNotWritten);
   }
-  return status;
+  return withTranscript(status);
 }
 
 }  // namespace

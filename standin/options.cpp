@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "hostkit/path_rules.h"
+#include "standin/output_files.h"
 #include "standin/platform.h"
 
 namespace standin {
@@ -34,18 +35,10 @@ bool InsideFolder(const fs::path& file, const fs::path& folder) {
   return true;
 }
 
-namespace {
-
-// `path` made absolute with every link in it resolved, as far as it exists.
-fs::path Resolved(const fs::path& path) {
-  std::error_code error;
-  fs::path absolute = fs::absolute(path, error);
-  if (error) absolute = path;
-  fs::path resolved = fs::weakly_canonical(absolute, error);
-  return (error ? absolute : resolved).lexically_normal();
+fs::path WithoutTrailingSeparators(fs::path folder) {
+  while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+  return folder;
 }
-
-}  // namespace
 
 std::optional<std::string> WhyFilesUnusable(const Options& options, const fs::path& userFolder) {
   std::error_code error;
@@ -64,11 +57,9 @@ std::optional<std::string> WhyFilesUnusable(const Options& options, const fs::pa
   if (scriptFile && fs::equivalent(options.traceFile, script, error)) {
     return "the trace " + trace + " is the script: writing it would destroy the script before it is read";
   }
-  if (InsideFolder(Resolved(options.traceFile), Resolved(userFolder))) {
-    return "the trace " + trace + " is inside the user folder " + hostkit::paths::FromFileSystem(userFolder) +
-           ", whose files it could overwrite; write it elsewhere";
-  }
-  return std::nullopt;
+  fs::path pluginFolder = fs::absolute(options.pluginFolder, error);
+  if (error) pluginFolder = options.pluginFolder;
+  return WhyNotAnOutputFile("the trace", options.traceFile, userFolder, pluginFolder);
 }
 
 DefaultFolders DefaultFoldersFor(const fs::path& program, const fs::path& buildTree,
@@ -158,7 +149,7 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
     *given = true;
     const std::string& value = arguments[++i];
     if (argument == "--plugin") options.pluginFolder = hostkit::paths::ToFileSystem(value);
-    if (argument == "--user-folder") options.userFolder = hostkit::paths::ToFileSystem(value);
+    if (argument == "--user-folder") options.userFolder = WithoutTrailingSeparators(hostkit::paths::ToFileSystem(value));
     if (argument == "--script") options.script = value;
     if (argument == "--trace") options.traceFile = hostkit::paths::ToFileSystem(value);
     if (argument == "--language") options.language = value;

@@ -44,8 +44,9 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
 
 // Why the files the command line names cannot serve, or nothing. Judged
 // before anything is created: the script must be "-" or a readable regular
-// file; the trace must not be the script, a folder, or any file inside
-// `userFolder` (which it would overwrite); links are followed for both.
+// file; the trace must not be the script, nor a file WhyNotAnOutputFile
+// refuses (a folder, a file inside `userFolder` or the plug-in's folder, a
+// hard link); links are followed for both.
 // `userFolder` is absolute.
 std::optional<std::string> WhyFilesUnusable(const Options& options, const std::filesystem::path& userFolder);
 
@@ -69,6 +70,10 @@ DefaultFolders DefaultFoldersFor(const std::filesystem::path& program,
                                  const std::filesystem::path& buildPluginFolder,
                                  const std::filesystem::path& developmentUserFolder,
                                  const std::filesystem::path& userDataFolder);
+
+// `folder` without the separators at its end ("sets/" is "sets"), so that
+// its last part is its own name; a root stays as it is.
+std::filesystem::path WithoutTrailingSeparators(std::filesystem::path folder);
 
 // Whether `file` lies inside `folder`, part by part; on Windows letter case
 // and the kind of separator do not count. Both are absolute.

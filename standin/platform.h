@@ -22,7 +22,11 @@ namespace standin {
 // environment (LANG, LC_ALL, LC_CTYPE), as the line editor reads letters by
 // it; one that is not UTF-8 (unset, "C", a legacy code page) is replaced by
 // C.UTF-8, as the host's names are UTF-8 whatever the environment says.
-// Only the character type changes: numbers print as before.
+// Only the character type changes: numbers print as before. A standard
+// stream that is closed (POSIX) is held by a descriptor that refuses writes
+// and reads nothing, so that no file opened later takes its place, and a
+// write to a pipe whose reader has gone fails (EPIPE) instead of ending the
+// process.
 // Call once, before anything is read or written.
 void PrepareConsole();
 
@@ -85,10 +89,6 @@ const char* DefaultUserFolderUsage();
 // The person's home folder (HOME, on Windows USERPROFILE) as UTF-8; empty
 // when none is known.
 std::string HomeFolder();
-
-// Moves the prepared folder to `folder`, which is missing or an empty
-// folder; fails when anything else is there by then.
-std::error_code MoveFolderInto(const std::filesystem::path& prepared, const std::filesystem::path& folder);
 
 // Why a file cannot be made in the existing `folder`, in the system's words,
 // where the system tells before a write; empty otherwise.

@@ -1,6 +1,7 @@
 // The stand-in's platform interface (platform.h) on POSIX systems (Linux).
 #include "standin/platform.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
@@ -23,6 +24,16 @@ void PrepareConsole() {
   if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
+  // A standard stream that was closed gets a descriptor that reads nothing
+  // and refuses every write, as the closed one did: otherwise the next file
+  // opened (the trace, a writer's temporary) would take its number and
+  // receive the transcript.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) ::open("/dev/null", O_RDONLY);
+  }
+  // A reader that goes away (`| head`) makes the writes fail instead of
+  // ending the process, so that the session ends as at quit.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
@@ -95,12 +106,6 @@ const char* DefaultUserFolderUsage() {
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
   return home != nullptr ? home : "";
-}
-
-std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {
-  // rename() replaces an empty folder and refuses one that has anything in it.
-  if (std::rename(prepared.c_str(), folder.c_str()) == 0) return {};
-  return std::error_code(errno, std::generic_category());
 }
 
 std::string FolderWriteRefusal(const fs::path& folder) {

@@ -272,17 +272,6 @@ std::string HomeFolder() {
   return home != nullptr ? ToUtf8(home, int(wcslen(home))) : "";
 }
 
-std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {
-  const fs::path from = hostkit::platform::ExtendedLengthForm(prepared);
-  const fs::path to = hostkit::platform::ExtendedLengthForm(folder);
-  // Windows moves no folder over another, so an empty one goes first; a
-  // folder that is no longer empty stays, and the move then fails.
-  RemoveDirectoryW(to.c_str());
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
-  return std::make_error_code(GetLastError() == ERROR_ACCESS_DENIED ? std::errc::permission_denied
-                                                                     : std::errc::file_exists);
-}
-
 // Windows tells at the write.
 std::string FolderWriteRefusal(const fs::path&) { return {}; }
 

@@ -1,14 +1,15 @@
 #include "standin/seed_user_folder.h"
 
-#include <random>
+#include <algorithm>
+#include <string_view>
 #include <system_error>
 
 #include "hostkit/file_writer.h"
+#include "hostkit/folder_writer.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
 #include "hostkit/set_file.h"
 #include "hostkit/shortcut_table.h"
-#include "standin/platform.h"
 
 namespace standin {
 namespace fs = std::filesystem;
@@ -17,31 +18,26 @@ using hostkit::paths::ToFileSystem;
 
 namespace {
 
-std::string FactorySetFile() { return hostkit::FormatSetFile(hostkit::ShortcutTable::Factory().Bindings()); }
+// A seed folder is named as the writer names a temporary of a file "seed"
+// in the user folder: ".seed.tmp-<tag>-<check>".
+constexpr const char* kSeedName = "seed";
+constexpr std::string_view kSeedPrefix = ".seed.tmp-";
 
-// Writes the seeded file `relative` into `folder`, where nothing may be in
-// its way; empty, or what could not be done and why.
-std::string CreateSeededFile(const fs::path& folder, const char* relative, const std::string& content) {
-  const fs::path file = folder / ToFileSystem(relative);
-  std::error_code error;
-  fs::create_directories(file.parent_path(), error);
-  if (!error) hostkit::WriteWholeFile(file, content, hostkit::ExistingTarget::kKeep, error);
-  return error ? std::string(relative) + ": " + error.message() : std::string();
+bool IsSeedName(std::string_view name) {
+  return name.starts_with(kSeedPrefix) && hostkit::IsWritersTemporaryName(name);
 }
 
-// A hidden folder beside `folder` that nobody else uses.
-fs::path NewFolderBeside(const fs::path& folder, std::error_code& error) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    fs::path name(".");
-    name += folder.filename().native();
-    name += ToFileSystem(".seed-" + std::to_string(random()) + std::to_string(random()));
-    const fs::path candidate = folder.parent_path() / name;
-    if (fs::create_directory(candidate, error)) return candidate;
-    if (error) return {};
+std::string FactorySetFile() { return hostkit::FormatSetFile(hostkit::ShortcutTable::Factory().Bindings()); }
+
+// The folders of the seeded files, relative to the user folder, in the
+// order of kSeededFiles.
+std::vector<fs::path> SeededFolders() {
+  std::vector<fs::path> folders;
+  for (const char* relative : kSeededFiles) {
+    const fs::path folder = ToFileSystem(relative).parent_path();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
-  error = std::make_error_code(std::errc::file_exists);
-  return {};
+  return folders;
 }
 
 SeedResult Failed(std::string why, bool unusable = false) {
@@ -54,75 +50,179 @@ SeedResult Failed(std::string why, bool unusable = false) {
 
 SeedResult Unusable(std::string why) { return Failed(std::move(why), true); }
 
-// Listed as the host lists, which reaches folders at any depth.
-bool HoldsNothing(const fs::path& folder, std::error_code& error) {
+// Whether `folder` holds nothing but seed folders; listed as the host
+// lists, which reaches folders at any depth.
+bool HoldsNothingButSeeds(const fs::path& folder, std::error_code& error) {
   bool empty = true;
-  hostkit::platform::ListFolderEntries(folder, [&](std::string_view, bool, bool) { empty = false; }, error);
+  hostkit::platform::ListFolderEntries(
+      folder, [&](std::string_view name, bool isFolder, bool) { empty = empty && isFolder && IsSeedName(name); },
+      error);
   return empty;
 }
 
 bool IsUsedFolder(const fs::path& folder) {
   std::error_code error;
-  return fs::is_directory(folder, error) && !HoldsNothing(folder, error) && !error;
+  return fs::is_directory(folder, error) && !HoldsNothingButSeeds(folder, error) && !error;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// Takes away a seed folder's content, only what a seeding puts there (the
+// seeded files and the writer's temporaries of them), then the folder;
+// whether it is gone.
+bool RemoveSeed(const fs::path& seed) {
+  for (const fs::path& folder : SeededFolders()) {
+    std::vector<std::string> names;
+    std::error_code error;
+    hostkit::platform::ListFolderEntries(
+        seed / folder,
+        [&](std::string_view name, bool isFolder, bool) {
+          if (isFolder) return;
+          const bool seeded = std::any_of(std::begin(kSeededFiles), std::end(kSeededFiles), [&](const char* file) {
+            return ToFileSystem(file) == folder / ToFileSystem(std::string(name));
+          });
+          if (seeded || hostkit::IsWritersTemporaryName(name)) names.emplace_back(name);
+        },
+        error);
+    for (const std::string& name : names) hostkit::RemoveFileName(seed / folder / ToFileSystem(name));
+    hostkit::RemoveEmptyFolder(seed / folder);
+  }
+  return !hostkit::RemoveEmptyFolder(seed);
+}
+
+// The folders between the nearest existing ancestor of `folder` and it,
+// outermost first.
+std::vector<fs::path> MissingFolders(const fs::path& folder) {
+  std::vector<fs::path> missing;
+  for (fs::path at = folder; !at.empty() && !Exists(at); at = at.parent_path()) {
+    missing.insert(missing.begin(), at);
+    if (at == at.parent_path()) break;
+  }
+  return missing;
+}
+
+void RemoveMade(const std::vector<fs::path>& made) {
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) hostkit::RemoveEmptyFolder(*folder);
+}
+
+// Fills the existing, empty `target` through a seed folder inside it.
+// `made` are the folders this seeding made, taken back when it fails.
+SeedResult SeedInto(const fs::path& target, const fs::path& shown, const std::vector<fs::path>& made) {
+  const std::string cannot = "cannot create the user folder " + FromFileSystem(shown) + ": ";
+  std::error_code error;
+  const fs::path seed = hostkit::TemporaryNameBeside(target / kSeedName);
+  hostkit::HeldFolder held = hostkit::HeldFolder::Create(seed, error);
+  if (error) {
+    RemoveMade(made);
+    return Failed(cannot + error.message());
+  }
+  const auto giveUp = [&](const std::string& why) {
+    held.Release();
+    RemoveSeed(seed);
+    RemoveMade(made);
+    return Failed(cannot + why + "; nothing was created");
+  };
+  SeedResult result;
+  const std::string factory = FactorySetFile();
+  for (const char* relative : kSeededFiles) {
+    const fs::path file = seed / ToFileSystem(relative);
+    if (!Exists(file.parent_path()) && (error = hostkit::CreateFolder(file.parent_path()))) {
+      return giveUp(relative + std::string(": ") + error.message());
+    }
+    const hostkit::WriteOutcome written = hostkit::WriteWholeFile(file, factory, hostkit::ExistingTarget::kKeep);
+    if (!written.written) return giveUp(relative + std::string(": ") + written.error.message());
+    result.created.push_back(relative);
+  }
+  std::vector<fs::path> moved;
+  for (const fs::path& folder : SeededFolders()) {
+    if (const std::error_code why = hostkit::MoveFolder(seed / folder, target / folder)) {
+      // Another host that started at the same moment got there first.
+      if (moved.empty() && IsUsedFolder(target)) {
+        held.Release();
+        RemoveSeed(seed);
+        result.created.clear();
+        result.seededByAnother = true;
+        return result;
+      }
+      for (auto back = moved.rbegin(); back != moved.rend(); ++back) hostkit::MoveFolder(target / *back, seed / *back);
+      return giveUp(FromFileSystem(folder) + ": " + why.message());
+    }
+    moved.push_back(folder);
+  }
+  held.Release();
+  // Empty now; should it stay, a later start takes it once it is old.
+  hostkit::RemoveEmptyFolder(seed);
+  if ((error = hostkit::SyncFolder(target))) return Failed(cannot + error.message());
+  return result;
 }
 
 }  // namespace
 
 SeedResult SeedUserFolder(const fs::path& userFolder) {
-  SeedResult result;
   std::error_code error;
-  fs::path target = userFolder;
   const fs::file_status status = fs::status(userFolder, error);
   if (error && status.type() != fs::file_type::not_found) {
     return Unusable("cannot use " + FromFileSystem(userFolder) + " as the user folder: " + error.message());
   }
   if (fs::exists(status)) {
     if (!fs::is_directory(status)) return Unusable(FromFileSystem(userFolder) + " is not a folder");
-    const bool empty = HoldsNothing(userFolder, error);
+    const bool empty = HoldsNothingButSeeds(userFolder, error);
     if (error) return Unusable("cannot read " + FromFileSystem(userFolder) + ": " + error.message());
-    if (!empty) return result;
-    target = fs::canonical(userFolder, error);
+    if (!empty) return {};
+    const fs::path target = fs::canonical(userFolder, error);
     if (error) {
       return Unusable("cannot use " + FromFileSystem(userFolder) + " as the user folder: " + error.message());
     }
-  } else if (fs::is_symlink(fs::symlink_status(userFolder, error))) {
+    return SeedInto(target, userFolder, {});
+  }
+  if (fs::is_symlink(fs::symlink_status(userFolder, error))) {
     return Unusable(FromFileSystem(userFolder) + " is a link to nothing; it must lead to a folder");
   }
+  std::vector<fs::path> made;
+  for (const fs::path& folder : MissingFolders(userFolder)) {
+    error = hostkit::CreateFolder(folder);
+    // Another host made it at the same moment: it is seeded below as any
+    // empty folder, or found seeded.
+    if (error == std::errc::file_exists && fs::is_directory(folder)) continue;
+    if (error) {
+      RemoveMade(made);
+      return Failed("cannot create the user folder " + FromFileSystem(userFolder) + ": " + error.message());
+    }
+    made.push_back(folder);
+  }
+  if (!HoldsNothingButSeeds(userFolder, error) && !error) {
+    SeedResult result;
+    result.seededByAnother = true;
+    return result;
+  }
+  return SeedInto(userFolder, userFolder, made);
+}
 
-  fs::create_directories(target.parent_path(), error);
-  const fs::path prepared = error ? fs::path() : NewFolderBeside(target, error);
-  if (error) {
-    return Failed("cannot create the user folder " + FromFileSystem(userFolder) + ": " + error.message());
+std::size_t RemoveLeftoverSeeds(const fs::path& userFolder) {
+  std::vector<std::string> seeds;
+  std::error_code error;
+  hostkit::platform::ListFolderEntries(
+      userFolder,
+      [&](std::string_view name, bool isFolder, bool) {
+        if (isFolder && IsSeedName(name)) seeds.emplace_back(name);
+      },
+      error);
+  std::size_t removed = 0;
+  for (const std::string& name : seeds) {
+    const fs::path seed = userFolder / ToFileSystem(name);
+    const hostkit::HeldFolder taken = hostkit::HeldFolder::TakeLeftover(seed, hostkit::kLeftoverTemporaryAge);
+    if (taken.Held() && RemoveSeed(seed)) ++removed;
   }
-  const std::string factory = FactorySetFile();
-  for (const char* relative : kSeededFiles) {
-    const std::string failed = CreateSeededFile(prepared, relative, factory);
-    if (!failed.empty()) {
-      fs::remove_all(prepared, error);
-      return Failed("cannot create the user folder " + FromFileSystem(userFolder) + ": " + failed +
-                         "; nothing was created");
-    }
-    result.created.push_back(relative);
-  }
-  if (const std::error_code moved = MoveFolderInto(prepared, target)) {
-    fs::remove_all(prepared, error);
-    // Another host that started at the same moment got there first.
-    if (IsUsedFolder(target)) {
-      result.created.clear();
-      result.seededByAnother = true;
-      return result;
-    }
-    return Failed("cannot create the user folder " + FromFileSystem(userFolder) + ": " + moved.message());
-  }
-  return result;
+  return removed;
 }
 
 std::vector<std::string> MissingSeededFiles(const fs::path& userFolder) {
   std::vector<std::string> missing;
   for (const char* relative : kSeededFiles) {
-    std::error_code error;
-    const fs::path file = userFolder / ToFileSystem(relative);
-    if (!fs::exists(fs::symlink_status(file, error))) missing.push_back(relative);
+    if (!Exists(userFolder / ToFileSystem(relative))) missing.push_back(relative);
   }
   return missing;
 }
@@ -131,12 +231,25 @@ SeedResult CompleteUserFolder(const fs::path& userFolder) {
   SeedResult result;
   std::error_code error;
   if (!fs::is_directory(userFolder, error)) return Unusable(FromFileSystem(userFolder) + " is not a folder");
+  const std::string cannot = "cannot complete the user folder " + FromFileSystem(userFolder) + ": ";
+  for (const char* relative : kSeededFiles) {
+    const fs::path file = userFolder / ToFileSystem(relative);
+    if (fs::is_symlink(fs::symlink_status(file, error)) && !fs::exists(fs::status(file, error))) {
+      SeedResult refused = Unusable(cannot + relative + " is a link to nothing, which --complete does not replace: "
+                                             "remove it to have the file created");
+      refused.created = result.created;
+      return refused;
+    }
+  }
   const std::string factory = FactorySetFile();
   for (const std::string& relative : MissingSeededFiles(userFolder)) {
-    const std::string failed = CreateSeededFile(userFolder, relative.c_str(), factory);
-    if (!failed.empty()) {
+    const fs::path file = userFolder / ToFileSystem(relative);
+    error.clear();
+    if (!Exists(file.parent_path())) error = hostkit::CreateFolder(file.parent_path());
+    if (!error) error = hostkit::WriteWholeFile(file, factory, hostkit::ExistingTarget::kKeep).error;
+    if (error) {
       result.ok = false;
-      result.error = "cannot complete the user folder " + FromFileSystem(userFolder) + ": " + failed;
+      result.error = cannot + relative + ": " + error.message();
       return result;
     }
     result.created.push_back(relative);

@@ -2,6 +2,7 @@
 // standard set and the host's own saved shortcut table.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@ inline constexpr const char* kStandardSetFile = "shortcuts/standard.shortcut";
 inline constexpr const char* kStartupSetFile = "shortcuts/startup.shortcut";
 inline constexpr const char* kHostTableFile = "prefs/shortcuttable.res";
 
-// The files a new user folder is seeded with, in creation order.
+// The files a new user folder is seeded with, in creation order. Their
+// folders are moved into the user folder in this order too: the standard
+// set's first, as the plug-in cannot start without it, while a host table
+// that is missing only makes the host start with its factory table.
 inline constexpr const char* kSeededFiles[] = {kStandardSetFile, kHostTableFile};
 
 struct SeedResult {
@@ -28,19 +32,32 @@ struct SeedResult {
   bool seededByAnother = false;
 };
 
-// Seeds `userFolder` when it does not exist yet or is an empty folder. The
-// new folder is prepared whole under a hidden name beside it and renamed
-// into place in one step, so a seeding that fails part-way (a full disk)
-// leaves no folder at all and the next start seeds it again. A folder that
-// has anything in it is left exactly as it is; one reached through a link
-// is seeded where the link leads.
+// Seeds `userFolder` when it does not exist yet or holds nothing (but seed
+// folders an interrupted seeding left). The folder itself is made where it
+// is missing, never replaced: a folder already there keeps its owner,
+// permissions and place (a mount point, a folder in a parent that is not
+// writable). Its files are prepared whole in a hidden seed folder inside it
+// (`.seed.tmp-<tag>-<check>`, named as the writer names its temporaries and
+// held while it is made), then their folders are moved into place and the
+// user folder is synced. A seeding that fails takes back what it did, the
+// folder it made included, so the next start seeds again; a folder that has
+// anything in it is left exactly as it is; one reached through a link is
+// seeded where the link leads. Every folder and file is made through
+// hostkit's folder and file writers.
 SeedResult SeedUserFolder(const std::filesystem::path& userFolder);
+
+// Removes the seed folders in `userFolder` that a seeding killed before it
+// ended left there: a seed folder's name, held by nobody, last changed
+// longer ago than hostkit::kLeftoverTemporaryAge; of its content only what
+// a seeding makes is taken. Answers how many were removed.
+std::size_t RemoveLeftoverSeeds(const std::filesystem::path& userFolder);
 
 // The seeded files that `userFolder` lacks, relative to it.
 std::vector<std::string> MissingSeededFiles(const std::filesystem::path& userFolder);
 
 // Creates the seeded files that `userFolder` lacks, each whole, never
-// replacing a file or anything else that is at its name.
+// replacing a file or anything else that is at its name; a link to nothing
+// at one of them is no file to replace either, and is said (unusable).
 SeedResult CompleteUserFolder(const std::filesystem::path& userFolder);
 
 }  // namespace standin

@@ -1,27 +1,25 @@
-// --trace: the host's record of calls, one line each, written as they happen.
+// --trace: the host's record of calls, one line each, written as they happen
+// to a file opened in place through hostkit's streamed file, which refuses
+// a hard link, a FIFO nobody reads and anything else writing in place would
+// harm (hostkit/streamed_file.h).
 #pragma once
 
-#include <cerrno>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
-#include <system_error>
 
 #include "hostkit/call_log.h"
+#include "hostkit/streamed_file.h"
 
 namespace standin {
 
 class TraceWriter {
  public:
-  explicit TraceWriter(const std::filesystem::path& file) {
-    errno = 0;
-    out_.open(file, std::ios::binary | std::ios::trunc);
-    if (!out_) NoteFailure();
-  }
-  bool Ok() const { return failure_.empty(); }
+  explicit TraceWriter(const std::filesystem::path& file) { file_.Open(file); }
+  bool Ok() const { return file_.IsOpen() && !file_.Error(); }
   // Why the trace could not be opened or written in full.
-  const std::string& Failure() const { return failure_; }
+  std::string Failure() const { return file_.Error().message(); }
   // Writes the calls recorded since the last Write. Call it between user
   // actions, when every recorded call has returned and carries its answer.
   // False once anything could not be written (a full disk): the trace is
@@ -32,22 +30,15 @@ class TraceWriter {
     // the host writes before it forgets, so none are.
     const std::size_t first = calls.Forgotten();
     if (written_ < first) written_ = first;
-    errno = 0;
-    calls.WriteLines(out_, written_ - first);
+    std::ostringstream lines;
+    calls.WriteLines(lines, written_ - first);
     written_ = first + calls.Records().size();
-    out_.flush();
-    if (!out_) NoteFailure();
-    return Ok();
+    return lines.view().empty() || file_.Write(lines.view());
   }
 
  private:
-  void NoteFailure() {
-    failure_ = std::error_code(errno != 0 ? errno : EIO, std::generic_category()).message();
-  }
-
-  std::ofstream out_;
+  hostkit::StreamedFile file_;
   std::size_t written_ = 0;  // records written, counted as CallLog::Forgotten() counts
-  std::string failure_;
 };
 
 }  // namespace standin
