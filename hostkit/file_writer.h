@@ -23,8 +23,11 @@
 // says who owns the file now and why: the person saving a shared set had
 // the right to replace it (the folder is writable to them), and refusing
 // would leave them no way to save it, while the note lets them or the
-// owner put it right. A failure of any other kind fails the write. Windows
-// keeps no owner: a new file takes its folder's inherited permissions.
+// owner put it right. A failure of any other kind fails the write. A new
+// file that root makes in a folder of another user is given to the
+// folder's owner and group, so that the owner can read and replace it (a
+// note where the system refuses). Windows keeps no owner: a new file takes
+// its folder's inherited permissions.
 //
 // A call interrupted by a signal (EINTR) is made again, as the system would
 // with SA_RESTART; close is not, its descriptor being gone whatever it

@@ -77,6 +77,10 @@ struct ReplacedFile {
   unsigned permissions = 0;
   unsigned owner = 0;
   unsigned group = 0;
+  // A new file made by root in a folder of another user: it is given to the
+  // folder's owner and group, as the owner's own file would be, with the
+  // permission bits the umask leaves.
+  bool giveToFolderOwner = false;
 };
 
 // Why `target` cannot be written, found before anything is made (a folder,

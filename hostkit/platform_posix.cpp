@@ -268,6 +268,21 @@ bool KeepOwnerAndPermissions(int fd, const fs::path& target, const ReplacedFile&
   return true;
 }
 
+// A new file of root's in another user's folder goes to that user and the
+// folder's group; where the system refuses (a file system that maps root to
+// nobody) it stays root's and the note says so.
+bool GiveToFolderOwner(int fd, const fs::path& target, const ReplacedFile& folder, std::error_code& error,
+                       std::string& note) {
+  if (Retried([&] { return os::Calls().fchown(fd, folder.owner, folder.group); }) == 0) return true;
+  if (errno != EPERM) {
+    error = LastError();
+    return false;
+  }
+  note = paths::FromFileSystem(target.filename()) + " is owned by " + UserName(::geteuid()) + ", not by " +
+         UserName(folder.owner) + " who owns its folder: the system did not let root give it away";
+  return true;
+}
+
 // Moves the temporary to `target`: over it, or only where there is nothing.
 // `linked` tells that the temporary's name is still there, the target being
 // a second name of the file.
@@ -313,7 +328,18 @@ std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing
   if (Retried([&] { return os::Calls().lstat(target.c_str(), &found); }) != 0) {
     // Missing is what a new file is; any other reason (the folder is a file,
     // no permission) stands.
-    return errno == ENOENT ? std::error_code() : LastError();
+    if (errno != ENOENT) return LastError();
+    // Root writing in another user's folder leaves a file that user can
+    // read and replace, as their own would be.
+    struct stat folder {};
+    const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    if (::geteuid() == 0 && Retried([&] { return os::Calls().lstat(parent.c_str(), &folder); }) == 0 &&
+        S_ISDIR(folder.st_mode) && folder.st_uid != 0) {
+      replaced.giveToFolderOwner = true;
+      replaced.owner = folder.st_uid;
+      replaced.group = folder.st_gid;
+    }
+    return {};
   }
   if (S_ISDIR(found.st_mode)) return std::make_error_code(std::errc::is_a_directory);
   if (!S_ISREG(found.st_mode) && !S_ISLNK(found.st_mode)) return NotARegularFile();
@@ -335,6 +361,7 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   bool ok = WriteAll(fd, content);
   if (!ok) error = LastError();
   if (ok && replaced.regular) ok = KeepOwnerAndPermissions(fd, target, replaced, error, note);
+  if (ok && replaced.giveToFolderOwner) ok = GiveToFolderOwner(fd, target, replaced, error, note);
   // Without the sync a crash of the machine right after the rename could
   // leave the new name on an empty file.
   if (ok && Retried([&] { return calls.fsync(fd); }) != 0) {
