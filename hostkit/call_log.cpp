@@ -170,4 +170,8 @@ void CallLog::NoteBindings(std::size_t bindings) {
   if (!records_.empty() && !records_.back().finished) records_.back().bindings = bindings;
 }
 
+void CallLog::NoteWrite(std::string note) {
+  if (!records_.empty() && !records_.back().finished) records_.back().note = std::move(note);
+}
+
 }  // namespace hostkit

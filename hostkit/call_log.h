@@ -45,6 +45,10 @@ struct CallRecord {
   // A set file this call loaded or saved: how many bindings the host read
   // from it or wrote to it, as it did so. Not part of Line().
   std::optional<std::size_t> bindings;
+  // What the person should be told of a file this call wrote: that it could
+  // not keep the owner of the file it replaced (WriteOutcome::note). Not
+  // part of Line().
+  std::string note;
   bool finished = false;  // the call has returned
   int depth = 0;          // 0 for the host's own calls into the plug-in
 
@@ -125,6 +129,8 @@ class CallLog {
   // Notes `bindings` on the call that is running now, if it is recorded.
   // Called by a function's body, which makes no nested calls.
   void NoteBindings(std::size_t bindings);
+  // Notes the writer's note on the call that is running now, likewise.
+  void NoteWrite(std::string note);
 
  private:
   std::vector<CallRecord> records_;

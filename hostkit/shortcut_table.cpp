@@ -184,22 +184,22 @@ const std::vector<CommandGroup>& ShortcutTable::FactoryGroups() {
 
 SetFileOutcome ShortcutTable::LoadFile(const std::filesystem::path& file, bool add) {
   SetFileRead read = ReadSetFile(file);
-  if (!read.bindings) return SetFileOutcome{std::move(read.fault)};
+  if (!read.bindings) return SetFileOutcome{std::move(read.fault), 0, {}};
   const std::size_t count = read.bindings->size();
   if (!add) {
     bindings_ = std::move(*read.bindings);
-    return SetFileOutcome{std::nullopt, count};
+    return SetFileOutcome{std::nullopt, count, {}};
   }
   ShortcutTable merged = *this;
   for (const Shortcut& binding : *read.bindings) merged.Bind(binding.chord, binding.command);
   *this = std::move(merged);
-  return SetFileOutcome{std::nullopt, count};
+  return SetFileOutcome{std::nullopt, count, {}};
 }
 
 SetFileOutcome ShortcutTable::SaveFile(const std::filesystem::path& file) const {
-  std::error_code error;
-  if (ReplaceFileAtomically(file, FormatSetFile(bindings_), error)) return SetFileOutcome{std::nullopt, bindings_.size()};
-  return SetFileOutcome{SetFileFault{std::nullopt, error.message()}};
+  WriteOutcome written = WriteWholeFile(file, FormatSetFile(bindings_), ExistingTarget::kReplace);
+  if (written.written) return SetFileOutcome{std::nullopt, bindings_.size(), std::move(written.note)};
+  return SetFileOutcome{SetFileFault{std::nullopt, written.error.message()}, 0, {}};
 }
 
 std::optional<std::string> ShortcutTable::CommandFor(std::string_view chord) const {

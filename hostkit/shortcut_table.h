@@ -36,6 +36,7 @@ struct SetFileFault {
 struct SetFileOutcome {
   std::optional<SetFileFault> fault;
   std::size_t bindings = 0;  // without a fault: how many were read or written
+  std::string note;          // of a save: the writer's note (WriteOutcome::note)
   explicit operator bool() const { return !fault.has_value(); }
 };
 

@@ -41,6 +41,7 @@ void FileActivity::Report() {
     const hostkit::CallRecord& record = records[seen_ - first];
     const bool load = record.name == "shortcut.LoadSet";
     if (record.direction != hostkit::CallRecord::Direction::kToHost || (!load && record.name != "shortcut.SaveSet")) {
+      if (!record.note.empty()) out_ << "host: note: " << record.note << "\n";  // a copy's
       continue;
     }
     if (!record.finished) break;  // told once it has returned
@@ -52,6 +53,7 @@ void FileActivity::Report() {
              record.bindings);
     } else {
       Saved(ToFileSystem(*path), ok, record.refused, record.bindings);
+      if (!record.note.empty()) out_ << "host: note: " << record.note << "\n";
     }
   }
 }

@@ -72,7 +72,22 @@ bool PluginRunner::Start() {
                                       std::to_string(KF_MSG_RELOAD_STARTUP_SET) + " with " +
                                       std::to_string(launched.reload) + ")")
        << "\n";
+  if (launched.reload != 1) return StartupSetReadable();
   return true;
+}
+
+bool PluginRunner::StartupSetReadable() const {
+  const fs::path startup = host_.UserFolder() / ToFileSystem(kStartupSetFile);
+  const auto& refused = host_.LastRefusedRequest();
+  if (!refused || refused->function != "shortcut.LoadSet" || refused->file != startup) return true;
+  out_ << "keyfold-host: the start-up set " << kStartupSetFile << " was refused: " << Printable(refused->fault.Text())
+       << "\n";
+  // A fault of its own lines is the plug-in's to meet; a file that cannot be
+  // read at all (no permission, an I/O error) is one the person must mend.
+  std::error_code error;
+  if (refused->fault.line || !fs::is_regular_file(startup, error)) return true;
+  out_ << "keyfold-host: the session does not go on without the start-up set it could not read\n";
+  return false;
 }
 
 std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Launched& launched) const {

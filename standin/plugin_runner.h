@@ -21,7 +21,9 @@ class PluginRunner {
   PluginRunner(hostkit::Host& host, hostkit::Session& session, std::ostream& out);
 
   // Loads and starts the plug-in (action 1, message 1, action 2, message
-  // 1001) and says how it went. True when a command was registered.
+  // 1001) and says how it went. True when a command was registered and the
+  // start-up set, if the host refused it, was at least readable: a session
+  // that cannot read its start-up set (no permission) does not go on.
   bool Start();
   // Destroys the commands, ends and unloads the plug-in, and reports every
   // block of memory and host value it kept. True when nothing was kept and
@@ -45,6 +47,9 @@ class PluginRunner {
  private:
   std::vector<std::string> WhyNotStarted(const hostkit::Session::Launched& launched) const;
   std::vector<std::string> WhyNoCommand() const;
+  // After message 1001 failed: says why the host refused the start-up set,
+  // and whether the session may go on (the file was read, but is faulty).
+  bool StartupSetReadable() const;
 
   hostkit::Host& host_;
   hostkit::Session& session_;

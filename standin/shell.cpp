@@ -463,14 +463,16 @@ Shell::Outcome Shell::RestoreStandard() {
     out_ << "restore-standard: nothing written; " << shown << " is as it was\n";
     return Outcome::kGoOn;
   }
-  std::error_code error;
-  if (!hostkit::ReplaceFileAtomically(standard, hostkit::FormatSetFile(factory), error)) {
+  const hostkit::WriteOutcome written =
+      hostkit::WriteWholeFile(standard, hostkit::FormatSetFile(factory), hostkit::ExistingTarget::kReplace);
+  if (!written.written) {
     writeFailed_ = true;
-    return Error("restore-standard: " + shown + " could not be written: " + error.message() +
-                 "; the file is as it was");
+    return Error("restore-standard: " + shown + " could not be written: " + written.error.message() +
+                 (hostkit::NewContentInPlace(written.error) ? "" : "; the file is as it was"));
   }
   out_ << "restore-standard: wrote the host's factory table (" << CountText(factory.size()) << ") to " << shown
        << "\n";
+  if (!written.note.empty()) out_ << "restore-standard: note: " << written.note << "\n";
   return Outcome::kGoOn;
 }
 

@@ -10,14 +10,17 @@ namespace hostkit::detail {
 
 namespace fs = std::filesystem;
 
-std::optional<CopyRefusal> CopyWholeFile(const fs::path& source, const fs::path& target, bool replace) {
+std::optional<CopyRefusal> CopyWholeFile(const fs::path& source, const fs::path& target, bool replace,
+                                         std::string& note) {
   const WholeFileRead read = ReadRegularFile(source, kMaxSetFileBytes);
   if (!read.content) return CopyRefusal{true, read.Reason(kMaxSetFileBytes)};
-  std::error_code error;
-  if (WriteWholeFile(target, *read.content, replace ? ExistingTarget::kReplace : ExistingTarget::kKeep, error)) {
+  WriteOutcome written =
+      WriteWholeFile(target, *read.content, replace ? ExistingTarget::kReplace : ExistingTarget::kKeep);
+  if (written.written) {
+    note = std::move(written.note);
     return std::nullopt;
   }
-  return CopyRefusal{false, error.message()};
+  return CopyRefusal{false, written.error.message()};
 }
 
 }  // namespace hostkit::detail

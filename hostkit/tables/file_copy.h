@@ -20,7 +20,8 @@ struct CopyRefusal {
   bool atSource = false;  // the source could not be read; else the target not written
   std::string reason;     // the system's reason, or the source's size
 };
+// `note` gets the writer's note of a copy made (WriteOutcome::note).
 std::optional<CopyRefusal> CopyWholeFile(const std::filesystem::path& source,
-                                         const std::filesystem::path& target, bool replace);
+                                         const std::filesystem::path& target, bool replace, std::string& note);
 
 }  // namespace hostkit::detail

@@ -56,8 +56,12 @@ KfBool KF_CDECL CopyFile(const KfPath* source, const KfPath* target, int32_t fla
       [&](HostState& host) -> KfBool {
         const auto from = paths::ToFileSystem(Live(host, kPath, source).text);
         const auto to = paths::ToFileSystem(Live(host, kPath, target).text);
-        auto refused = CopyWholeFile(from, to, (flags & kCopyReplaces) != 0);
-        if (!refused) return 1;
+        std::string note;
+        auto refused = CopyWholeFile(from, to, (flags & kCopyReplaces) != 0, note);
+        if (!refused) {
+          if (!note.empty()) host.calls.NoteWrite(std::move(note));
+          return 1;
+        }
         host.lastRefused = RefusedRequest{"file.CopyFile", refused->atSource ? from : to,
                                           SetFileFault{std::nullopt, std::move(refused->reason)}};
         return 0;

@@ -28,6 +28,7 @@ KfBool KF_CDECL SaveSet(const KfPath* file) {
         SetFileOutcome saved = host.shortcuts.SaveFile(set);
         if (saved.fault) host.lastRefused = RefusedRequest{"shortcut.SaveSet", set, std::move(*saved.fault)};
         if (saved) host.calls.NoteBindings(saved.bindings);
+        if (!saved.note.empty()) host.calls.NoteWrite(std::move(saved.note));
         return saved ? 1 : 0;
       },
       Bool);
