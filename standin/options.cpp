@@ -92,7 +92,8 @@ const char* UsageText() {
       "  --script FILE      run the commands in FILE ('-': standard input) instead\n"
       "                     of an interactive session\n"
       "  --trace FILE       write every call between host and plug-in to FILE\n"
-      "                     (not the script, a folder or a file in the user folder)\n"
+      "                     (not the script, a folder, a hard link, a FIFO nobody\n"
+      "                     reads, or a file in the user or the plug-in's folder)\n"
       "  --language CODE    the language of the plug-in's texts, by its code:\n"
       "                     " KEYFOLD_LANGUAGES " (the plug-in's\n"
       "                     res/strings_CODE); by default the user's language\n" +
