@@ -75,6 +75,12 @@ class MainWindow {
   // The sub-menu's items as the menu holds them, read back.
   std::vector<Item> SubMenuItems() const;
   HWND ListView() const { return list_; }
+  const hostkit::Host& Host() const { return parts_.host; }
+  // A file the script named for the window's own output (a screenshot) was
+  // refused as one that must not be written: the session ends as a usage
+  // error does.
+  void NoteRefusedOutput() { refusedOutput_ = true; }
+  bool RefusedOutput() const { return refusedOutput_; }
   std::string StatusText() const;
   RECT ScreenArea() const;
 
@@ -110,6 +116,7 @@ class MainWindow {
   std::optional<std::vector<hostkit::Shortcut>> shownTable_;
   std::vector<int32_t> itemEntries_;  // the entry id of each sub-menu item, by position
   bool menuOpen_ = false;
+  bool refusedOutput_ = false;
   bool subMenuOpen_ = false;
   int actionDepth_ = 0;
   Outcomes outcomes_;

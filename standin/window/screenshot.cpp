@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <system_error>
 
 #include "hostkit/file_writer.h"
+#include "hostkit/path_rules.h"
+#include "standin/output_files.h"
 
 namespace standin {
 namespace {
@@ -36,11 +39,48 @@ struct ScreenCopy {
 
 }  // namespace
 
-bool WriteScreenshot(const RECT& requested, const std::filesystem::path& file, std::string& why) {
+namespace {
+
+std::optional<std::string> WhyRefused(const std::filesystem::path& file, const std::filesystem::path& userFolder,
+                                      const std::filesystem::path& pluginFolder) {
+  if (auto refused = WhyNotAnOutputFile("the screenshot", file, userFolder, pluginFolder)) return refused;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(file, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_symlink(status)) {
+    return "the screenshot " + hostkit::paths::FromFileSystem(file) + " is not a regular file";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ScreenshotOutcome WriteScreenshotFile(const std::filesystem::path& file, std::string_view png,
+                                      const std::filesystem::path& userFolder,
+                                      const std::filesystem::path& pluginFolder, std::string& why) {
+  if (const auto refused = WhyRefused(file, userFolder, pluginFolder)) {
+    why = *refused;
+    return ScreenshotOutcome::kRefused;
+  }
+  const hostkit::WriteOutcome written = hostkit::WriteWholeFile(file, png, hostkit::ExistingTarget::kReplace);
+  if (!written.written) {
+    why = written.error.message();
+    return ScreenshotOutcome::kFailed;
+  }
+  return ScreenshotOutcome::kWritten;
+}
+
+ScreenshotOutcome WriteScreenshot(const RECT& requested, const std::filesystem::path& file,
+                                  const hostkit::Host& host, std::string& why) {
   auto fail = [&](std::string reason) {
     why = std::move(reason);
-    return false;
+    return ScreenshotOutcome::kFailed;
   };
+  // Refused before the screen is read at all.
+  if (const auto refused = WhyRefused(file, host.UserFolder(), host.PluginFolder())) {
+    why = *refused;
+    return ScreenshotOutcome::kRefused;
+  }
   RECT screenArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   RECT area{};
   if (!IntersectRect(&area, &requested, &screenArea)) return fail("the window is not on the screen");
@@ -100,9 +140,7 @@ bool WriteScreenshot(const RECT& requested, const std::filesystem::path& file, s
   const void* png = GlobalLock(memory);
   const std::string content(static_cast<const char*>(png), std::size_t(size.cbSize.QuadPart));
   GlobalUnlock(memory);
-  std::error_code error;
-  if (!hostkit::ReplaceFileAtomically(file, content, error)) return fail(error.message());
-  return true;
+  return WriteScreenshotFile(file, content, host.UserFolder(), host.PluginFolder(), why);
 }
 
 }  // namespace standin

@@ -8,13 +8,32 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "hostkit/host.h"
 
 namespace standin {
 
+enum class ScreenshotOutcome {
+  kWritten,
+  kRefused,  // `file` may not be written at all (below): a usage error
+  kFailed,   // the pixels could not be read or encoded, or the write failed
+};
+
 // Writes the screen's pixels inside `area` (screen coordinates, clipped to
-// the screen) to `file`, through the host's file writer. False, with `why`,
-// when the pixels cannot be read or encoded or the file cannot be written.
-// COM must be entered on the calling thread.
-bool WriteScreenshot(const RECT& area, const std::filesystem::path& file, std::string& why);
+// the screen) to `file`, encoded in memory and written whole through the
+// host's file writer. `file` is refused before anything is read where
+// WhyNotAnOutputFile refuses it (inside the user folder or `host`'s plug-in
+// folder, a hard link, a folder) and where it is no regular file (a FIFO, a
+// device). `why` says why it was not written. COM must be entered on the
+// calling thread.
+ScreenshotOutcome WriteScreenshot(const RECT& area, const std::filesystem::path& file, const hostkit::Host& host,
+                                  std::string& why);
+
+// The write alone: the encoded picture `png` to `file`, with the refusals
+// above.
+ScreenshotOutcome WriteScreenshotFile(const std::filesystem::path& file, std::string_view png,
+                                      const std::filesystem::path& userFolder,
+                                      const std::filesystem::path& pluginFolder, std::string& why);
 
 }  // namespace standin

@@ -113,7 +113,7 @@ int RunWindowSession(const WindowSession& session) {
   const int stoppedAt = script ? script->Finish() : 0;
   user.SetBeforeShowing([&files = session.files] { files.Report(); });
   user.SetMainWindow(nullptr);
-  return stoppedAt;
+  return window.RefusedOutput() ? -1 : stoppedAt;
 }
 
 }  // namespace standin

@@ -47,7 +47,8 @@ struct WindowSession {
 // Shows the window with the started plug-in and runs the session until the
 // window is closed, or the script has ended and closed it. The line at
 // which the script stopped with an error, or 0; -1 when the window could
-// not be shown (said on the transcript).
+// not be shown or the script named a screenshot that must not be written
+// (said on the transcript), both usage errors.
 int RunWindowSession(const WindowSession& session);
 
 }  // namespace standin

@@ -375,14 +375,15 @@ WindowScript::Outcome WindowScript::Screenshot(const Arguments& arguments) {
     EnumThreadWindows(GetCurrentThreadId(), PaintNow, 0);
   });
   std::this_thread::sleep_for(kPaintWait);
-  bool written = false;
+  ScreenshotOutcome written = ScreenshotOutcome::kFailed;
   std::string why;
   RECT area{};
   window_.Call([&] {
     area = window_.ScreenArea();
-    written = WriteScreenshot(area, Resolved(arguments[0]), why);
+    written = WriteScreenshot(area, Resolved(arguments[0]), window_.Host(), why);
   });
-  if (!written) return Error("screenshot: " + arguments[0] + " was not written: " + why);
+  if (written == ScreenshotOutcome::kRefused) window_.NoteRefusedOutput();
+  if (written != ScreenshotOutcome::kWritten) return Error("screenshot: " + arguments[0] + " was not written: " + why);
   Say("screenshot: " + hostkit::Printable(arguments[0]) + " (" + std::to_string(area.right - area.left) + "x" +
       std::to_string(area.bottom - area.top) + ")");
   return Outcome::kGoOn;
