@@ -331,10 +331,11 @@ std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing
     if (errno != ENOENT) return LastError();
     // Root writing in another user's folder leaves a file that user can
     // read and replace, as their own would be.
+    if (::geteuid() != 0) return {};
     struct stat folder {};
     const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    if (::geteuid() == 0 && Retried([&] { return os::Calls().lstat(parent.c_str(), &folder); }) == 0 &&
-        S_ISDIR(folder.st_mode) && folder.st_uid != 0) {
+    if (Retried([&] { return os::Calls().lstat(parent.c_str(), &folder); }) != 0) return LastError();
+    if (S_ISDIR(folder.st_mode) && folder.st_uid != 0) {
       replaced.giveToFolderOwner = true;
       replaced.owner = folder.st_uid;
       replaced.group = folder.st_gid;

@@ -19,6 +19,7 @@
 
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
+#include "tests/hostkit/row_errors.h"
 #include "tests/hostkit/system_call_spy.h"
 #include "tests/hostkit/writer_cases.h"
 #include "tests/support/temp_folder.h"
@@ -31,6 +32,8 @@ using keyfold_test::SystemCall;
 using keyfold_test::SystemCallSpy;
 using keyfold_test::WriterCase;
 using keyfold_test::WriterScene;
+using keyfold_test::ErrorsOf;
+using keyfold_test::SameReason;
 
 using Journal = std::vector<SystemCall>;
 using Call = Journal::const_iterator;
@@ -130,14 +133,7 @@ TEST(WriterCalls, KeepNeverReplacesAFileMadeJustBeforeTheMove) {
   }
 }
 
-
 // ---- every call failing in turn ---------------------------------------------------
-
-// The errors each row can meet, and what the writer makes of them.
-struct RowErrors {
-  const char* row;
-  std::vector<int> errors;
-};
 
 // How a write or cleanup answers one call failing.
 enum class Answer {
@@ -150,33 +146,6 @@ enum class Answer {
 };
 
 #ifdef _WIN32
-const RowErrors kRowErrors[] = {
-    {"GetFileAttributesW", {ERROR_ACCESS_DENIED, ERROR_IO_DEVICE}},
-    {"GetFileAttributesExW", {ERROR_ACCESS_DENIED, ERROR_IO_DEVICE}},
-    {"CreateFileW", {ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ERROR_IO_DEVICE, ERROR_FILE_EXISTS}},
-    {"WriteFile", {ERROR_DISK_FULL, ERROR_IO_DEVICE}},
-    {"FlushFileBuffers", {ERROR_DISK_FULL, ERROR_IO_DEVICE}},
-    // CloseHandle fails only for a handle that is not open.
-    {"MoveFileExW", {ERROR_DISK_FULL, ERROR_IO_DEVICE, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION}},
-    {"DeleteFileW", {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION}},
-    {"FindFirstFileExW", {ERROR_ACCESS_DENIED, ERROR_IO_DEVICE}},
-    {"GetFileInformationByHandle", {ERROR_IO_DEVICE}},
-    {"FindNextFileW", {ERROR_IO_DEVICE}},
-    // FindClose fails only for a search that is not open; the clock cannot.
-};
-
-// The reason the writer gives for a Windows error: said as on POSIX where
-// Windows has a word of its own for the same thing.
-std::error_code ReasonFor(int error) {
-  switch (error) {
-    case ERROR_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
-    case ERROR_ACCESS_DENIED: return std::make_error_code(std::errc::permission_denied);
-    default: return std::error_code(error, std::system_category());
-  }
-}
-
-bool SameReason(const std::error_code& given, int error) { return given == ReasonFor(error); }
-
 Answer AnswerTo(WriterCase which, const std::string& row, bool afterMove, int error) {
   (void)afterMove;
   if (which == WriterCase::kCleanup) {
@@ -194,31 +163,6 @@ Answer AnswerTo(WriterCase which, const std::string& row, bool afterMove, int er
   return Answer::kFails;
 }
 #else
-const RowErrors kRowErrors[] = {
-    {"lstat", {EACCES, EIO, EINTR}},
-    {"open", {ENOSPC, EIO, EACCES, EMFILE, EEXIST, EINTR}},
-    {"flock", {ENOLCK, EWOULDBLOCK, EINTR}},
-    {"fstat", {EIO, EINTR}},
-    {"write", {ENOSPC, EIO, EINTR}},
-    {"fchown", {EPERM, EIO, EINTR}},
-    {"fchmod", {EPERM, EIO, EINTR}},
-    {"fsync", {EIO, ENOSPC, EINTR}},
-    {"rename", {EACCES, EIO, ENOSPC, EINTR}},
-    {"renameat2", {EACCES, EIO, ENOSPC, EINVAL, EINTR}},
-    {"link", {EACCES, EIO, ENOSPC, EINTR}},
-    {"unlink", {EACCES, EIO, EINTR}},
-    {"close", {EIO, EINTR}},
-    {"opendir", {EACCES, EIO, EMFILE, EINTR}},
-    {"readdir", {EIO}},
-    {"fstatat", {EIO}},
-    {"closedir", {EIO}},
-    {"clock_gettime", {EINVAL}},
-};
-
-bool SameReason(const std::error_code& given, int error) {
-  return given == std::error_condition(error, std::generic_category());
-}
-
 Answer AnswerTo(WriterCase which, const std::string& row, bool afterMove, int error) {
   // Gone whatever it answers, and after the last use.
   if (row == "close" || row == "closedir") return Answer::kAsIfNoneFailed;
@@ -232,14 +176,6 @@ Answer AnswerTo(WriterCase which, const std::string& row, bool afterMove, int er
   return afterMove ? Answer::kFailsInPlace : Answer::kFails;
 }
 #endif
-
-const std::vector<int>& ErrorsOf(const std::string& row) {
-  static const std::vector<int> none;
-  for (const RowErrors& errors : kRowErrors) {
-    if (row == errors.row) return errors.errors;
-  }
-  return none;
-}
 
 // Where the move into place is in a journal, or its end.
 std::size_t MoveIndex(const Journal& calls) {
@@ -406,6 +342,29 @@ TEST(WriterCalls, ReplacingKeepsOwnerAndGroupOrSucceedsSayingWhoOwnsTheFileNow) 
     EXPECT_EQ(made.st_uid, c.owner);
     EXPECT_EQ(made.st_gid, c.group);
     EXPECT_EQ(scene.TargetText(), WriterScene::kNew);
+  }
+}
+
+// Root's new file in another user's folder goes to that user, so that their
+// next start can read it; a system that refuses leaves a note.
+TEST(WriterCalls, RootsNewFileInAnotherUsersFolderGoesToThatUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "fchown refused" : "fchown allowed");
+    WriterScene scene(WriterCase::kReplaceNew);
+    ASSERT_EQ(::chown(scene.Folder().c_str(), kTheirUser, kTheirGroup), 0);
+    SystemCallSpy spy([&](std::string_view row, std::size_t) {
+      return refused && row == "fchown" ? Step::Fail(EPERM) : Step::Call();
+    });
+    const keyfold_test::WriterOutcome outcome = scene.Run();
+    ASSERT_TRUE(outcome.written) << outcome.error.message();
+    struct stat made {};
+    ASSERT_EQ(::stat(scene.Target().c_str(), &made), 0);
+    EXPECT_EQ(made.st_uid, refused ? 0u : kTheirUser);
+    EXPECT_EQ(made.st_gid, refused ? 0u : kTheirGroup);
+    EXPECT_EQ(outcome.note, refused ? "Réglage v1.2.shortcut is owned by root, not by 4242 who owns its folder: the "
+                                      "system did not let root give it away"
+                                    : "");
   }
 }
 #endif
