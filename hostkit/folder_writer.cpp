@@ -7,8 +7,7 @@ namespace fs = std::filesystem;
 
 std::error_code CreateFolder(const fs::path& folder) {
   if (const std::error_code made = platform::MakeFolder(folder)) return made;
-  const std::error_code synced = SyncFolder(folder.parent_path().empty() ? fs::path(".") : folder.parent_path());
-  return synced;
+  return platform::SyncFolder(folder.parent_path().empty() ? fs::path(".") : folder.parent_path());
 }
 
 std::error_code MoveFolder(const fs::path& from, const fs::path& to) { return platform::MoveFolder(from, to); }

@@ -18,7 +18,8 @@
 namespace hostkit {
 
 // Makes `folder`, whose parent exists, and syncs the parent. "File exists"
-// when anything is at the name, a folder too.
+// when anything is at the name, a folder too. When only the sync fails the
+// folder is there, but its name may not last: the caller takes it back.
 std::error_code CreateFolder(const std::filesystem::path& folder);
 
 // Moves the folder `from` to `to`, never replacing what is there ("File

@@ -102,6 +102,7 @@ int Run(const Options& options) {
     for (const std::string& file : seeded.created) out << " " << file;
     out << "\n";
   }
+  if (!seeded.note.empty()) out << "keyfold-host: note: " << seeded.note << "\n";
   if (seeded.seededByAnother) {
     out << "keyfold-host: new user folder " << FromFileSystem(userFolder)
         << ", seeded by another host at the same time\n";

@@ -22,6 +22,7 @@ namespace {
 // in the user folder: ".seed.tmp-<tag>-<check>".
 constexpr const char* kSeedName = "seed";
 constexpr std::string_view kSeedPrefix = ".seed.tmp-";
+constexpr int kSeedNameAttempts = 16;
 
 bool IsSeedName(std::string_view name) {
   return name.starts_with(kSeedPrefix) && hostkit::IsWritersTemporaryName(name);
@@ -113,9 +114,17 @@ void RemoveMade(const std::vector<fs::path>& made) {
 SeedResult SeedInto(const fs::path& target, const fs::path& shown, const std::vector<fs::path>& made) {
   const std::string cannot = "cannot create the user folder " + FromFileSystem(shown) + ": ";
   std::error_code error;
-  const fs::path seed = hostkit::TemporaryNameBeside(target / kSeedName);
+  // A name already taken (by the rarest chance) gets another, as the
+  // writer's temporaries do.
+  fs::path seed;
+  for (int attempt = 0; attempt < kSeedNameAttempts && (seed.empty() || Exists(seed)); ++attempt) {
+    seed = hostkit::TemporaryNameBeside(target / kSeedName);
+  }
   hostkit::HeldFolder held = hostkit::HeldFolder::Create(seed, error);
   if (error) {
+    held.Release();
+    // It was not there a moment ago: if it is now, this seeding made it.
+    if (Exists(seed)) hostkit::RemoveEmptyFolder(seed);
     RemoveMade(made);
     return Failed(cannot + error.message());
   }
@@ -154,7 +163,10 @@ SeedResult SeedInto(const fs::path& target, const fs::path& shown, const std::ve
   }
   held.Release();
   // Empty now; should it stay, a later start takes it once it is old.
-  hostkit::RemoveEmptyFolder(seed);
+  if (const std::error_code kept = hostkit::RemoveEmptyFolder(seed)) {
+    result.note = "the empty seed folder " + FromFileSystem(seed.filename()) + " could not be removed (" +
+                  kept.message() + "); a later start removes it";
+  }
   if ((error = hostkit::SyncFolder(target))) return Failed(cannot + error.message());
   return result;
 }

@@ -30,6 +30,7 @@ struct SeedResult {
   // Another host seeded the same new folder at the same moment; its files
   // are used, none were created here.
   bool seededByAnother = false;
+  std::string note;  // what the person should know of a seeding done
 };
 
 // Seeds `userFolder` when it does not exist yet or holds nothing (but seed
