@@ -1,0 +1,484 @@
+// Every write path of keyfold-host, end to end, at the system's calls: the
+// session runs in this process, as keyfold-host runs it (its own main.cpp,
+// built in here), on a user folder prepared for the path, with hostkit's
+// system-call table steered by a SystemCallSpy. For each path every call it
+// makes is, in turn,
+//   - failed with each error that call can meet: the reason is printed, the
+//     exit status is not 0, the old files are whole and nothing is left
+//     behind (or, where the writer makes good an interruption, a name taken
+//     or a refused owner, the session ends as if nothing failed);
+//   - a crash: the process stops there; every set and the host's table are
+//     the old or the new version, whole, and the next start works;
+//   - a power loss: the disk keeps only what was synced (DiskModel); the
+//     same holds of what it keeps.
+// Each path prints how many calls it tried.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "hostkit/file_writer.h"
+#include "hostkit/path_rules.h"
+#include "hostkit/set_file.h"
+#include "hostkit/set_file_io.h"
+#include "hostkit/shortcut_table.h"
+#include "tests/hostkit/disk_model.h"
+#include "tests/hostkit/row_errors.h"
+#include "tests/hostkit/system_call_spy.h"
+#include "tests/support/temp_folder.h"
+
+// keyfold-host's own session, its entry renamed so that this program keeps
+// its own: Run() below is the program's.
+#define main KeyfoldHostMain
+#include "standin/main.cpp"
+#undef main
+
+namespace write_paths {
+namespace fs = std::filesystem;
+using hostkit::paths::FromFileSystem;
+using hostkit::paths::ToFileSystem;
+using keyfold_test::Step;
+using keyfold_test::SystemCall;
+using keyfold_test::SystemCallSpy;
+
+constexpr const char* kNone = "(none)";
+
+std::string SetOf(std::initializer_list<std::pair<const char*, const char*>> bindings) {
+  std::vector<hostkit::Shortcut> list;
+  for (const auto& [chord, command] : bindings) list.push_back({chord, command});
+  return hostkit::FormatSetFile(list);
+}
+
+// A path: how its user folder is prepared, what the session does, and the
+// files (relative to the user folder) whose old and new versions it writes.
+struct WritePath {
+  const char* name;
+  std::function<void(const fs::path& user)> prepare;  // on a seeded folder; null: no folder yet
+  std::string script;
+  std::vector<std::string> arguments;
+  std::vector<std::string> targets;
+  bool trace = false;  // the path is the trace, written to "trace.txt" beside the user folder
+};
+
+const std::vector<WritePath>& Paths() {
+  static const std::vector<WritePath> paths = {
+      {"save", [](const fs::path&) {}, "type mine\nok\npick 1000\n", {}, {"shortcuts/mine.shortcut"}},
+      {"save over a set after yes",
+       [](const fs::path& user) { keyfold_test::WriteBytes(user / "shortcuts" / "old.shortcut", SetOf({{"E", "Move"}})); },
+       "type old\nok\nyes\npick 1000\n",
+       {},
+       {"shortcuts/old.shortcut"}},
+      {"store the start-up set",
+       [](const fs::path& user) {
+         keyfold_test::WriteBytes(user / "shortcuts" / "startup.shortcut", SetOf({{"E", "Move"}}));
+       },
+       "bind Ctrl+K Knife\nyes\npick 1002\n",
+       {},
+       {"shortcuts/startup.shortcut"}},
+      {"the start-up set made at the first start",
+       [](const fs::path& user) { fs::remove(user / "shortcuts" / "startup.shortcut"); },
+       "",
+       {},
+       {"shortcuts/startup.shortcut"}},
+      {"the host's table at quit", [](const fs::path&) {}, "bind Ctrl+K Knife\n", {}, {"prefs/shortcuttable.res"}},
+      {"seeding", nullptr, "", {}, {"shortcuts/standard.shortcut", "prefs/shortcuttable.res"}},
+      {"--complete",
+       [](const fs::path& user) { fs::remove(user / "shortcuts" / "standard.shortcut"); },
+       "",
+       {"--complete"},
+       {"shortcuts/standard.shortcut"}},
+      {"restore-standard",
+       [](const fs::path& user) {
+         keyfold_test::WriteBytes(user / "shortcuts" / "standard.shortcut", SetOf({{"E", "Move"}}));
+       },
+       "yes\nrestore-standard\n",
+       {},
+       {"shortcuts/standard.shortcut"}},
+      {"the trace", [](const fs::path&) {}, "menu\n", {}, {}, true},
+  };
+  return paths;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string transcript;
+};
+
+// One session of keyfold-host in this process, its transcript and its
+// complaints kept.
+Outcome RunHost(const fs::path& user, const fs::path& script, const std::vector<std::string>& extra,
+                const fs::path& trace = {}) {
+  std::vector<std::string> arguments = {"--plugin", KEYFOLD_PLUGIN_DIR, "--user-folder", FromFileSystem(user),
+                                        "--script", FromFileSystem(script)};
+  if (!trace.empty()) arguments.insert(arguments.end(), {"--trace", FromFileSystem(trace)});
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  std::ostringstream captured;
+  std::streambuf* const out = std::cout.rdbuf(captured.rdbuf());
+  std::streambuf* const err = std::cerr.rdbuf(captured.rdbuf());
+  Outcome outcome;
+  const auto parsed = standin::ParseOptions(arguments, KEYFOLD_PLUGIN_DIR);
+  try {
+    outcome.status = ::Run(std::get<standin::Options>(parsed));
+  } catch (const std::exception& error) {
+    captured << error.what();
+    outcome.status = 2;
+  }
+  std::cout.rdbuf(out);
+  std::cerr.rdbuf(err);
+  std::cout.clear();
+  outcome.transcript = captured.str();
+  return outcome;
+}
+
+// The files of a path, by name, as they stand: content or kNone.
+using Versions = std::vector<std::string>;
+
+Versions Read(const fs::path& user, const WritePath& path) {
+  Versions versions;
+  for (const std::string& target : path.targets) {
+    const fs::path file = user / ToFileSystem(target);
+    std::error_code error;
+    versions.push_back(fs::exists(fs::symlink_status(file, error)) ? keyfold_test::ReadBytes(file) : kNone);
+  }
+  return versions;
+}
+
+// What a killed writer or seeding may leave: the writer's temporaries and
+// seed folders, anywhere under `root`.
+std::vector<std::string> Leftovers(const fs::path& root) {
+  std::vector<std::string> found;
+  std::error_code error;
+  if (!fs::exists(root, error)) return found;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = FromFileSystem(entry.path().filename());
+    if (hostkit::IsWritersTemporaryName(name)) found.push_back(FromFileSystem(entry.path()));
+  }
+  return found;
+}
+
+// Every set and the host's table under `user` that is not hidden reads
+// whole.
+void ExpectWholeSets(const fs::path& user) {
+  std::error_code error;
+  for (const char* folder : {"shortcuts", "prefs"}) {
+    if (!fs::is_directory(user / folder, error)) continue;
+    for (const auto& entry : fs::directory_iterator(user / folder)) {
+      const std::string name = FromFileSystem(entry.path().filename());
+      if (name.front() == '.') continue;
+      EXPECT_TRUE(hostkit::ReadSetFile(entry.path()).bindings.has_value()) << name;
+    }
+  }
+}
+
+// A run's place: a fresh root with the user folder prepared and the script.
+class Scene {
+ public:
+  explicit Scene(const WritePath& path, const fs::path& seeded) : path_(path) {
+    if (path.prepare) {
+      fs::copy(seeded, User(), fs::copy_options::recursive);
+      path.prepare(User());
+    }
+    keyfold_test::WriteBytes(Script(), path.script);
+  }
+  fs::path Root() const { return root_.Path(); }
+  fs::path User() const { return root_.Path() / "user"; }
+  fs::path Script() const { return root_.Path() / "script.txt"; }
+  fs::path Trace() const { return path_.trace ? root_.Path() / "trace.txt" : fs::path(); }
+  Outcome Run() const { return RunHost(User(), Script(), path_.arguments, Trace()); }
+
+ private:
+  const WritePath& path_;
+  keyfold_test::TempFolder root_{"keyfold-write-path"};
+};
+
+// Whether `text`, a path of a call, names `file` or a writer's temporary of
+// it.
+bool NamesFileOrItsTemporary(const std::string& text, const fs::path& file) {
+  const fs::path called = ToFileSystem(text).lexically_normal();
+  if (called == file.lexically_normal()) return true;
+  const std::string name = FromFileSystem(called.filename());
+  return called.parent_path() == file.parent_path().lexically_normal() && hostkit::IsWritersTemporaryName(name) &&
+         name.starts_with("." + FromFileSystem(file.filename()));
+}
+
+// The calls of `journal` that belong to `path`: those that name one of its
+// files (or a temporary of one), its folder where a writer syncs or asks
+// it, and every call on a handle such a call opened; for the seeding every
+// call before the host first lists shortcuts/ after it.
+std::vector<std::size_t> CallsOfPath(const std::vector<SystemCall>& journal, const WritePath& path,
+                                     const Scene& scene) {
+  std::vector<std::size_t> ordinals;
+  if (!path.prepare) {
+    const fs::path sets = (scene.User() / "shortcuts").lexically_normal();
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+      const SystemCall& call = journal[i];
+      const bool lists = call.row == "opendir" || call.row == "FindFirstFileExW";
+      if (lists && ToFileSystem(call.Text(0)).lexically_normal().parent_path() == sets.parent_path() &&
+          (ToFileSystem(call.Text(0)).lexically_normal() == sets ||
+           ToFileSystem(call.Text(0)).lexically_normal() == sets / "*")) {
+        break;
+      }
+      ordinals.push_back(i);
+    }
+    return ordinals;
+  }
+  std::vector<fs::path> files;
+  for (const std::string& target : path.targets) files.push_back(scene.User() / ToFileSystem(target));
+  if (path.trace) files.push_back(scene.Trace());
+  std::vector<std::int64_t> handles;
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    const SystemCall& call = journal[i];
+    bool belongs = false;
+    for (const SystemCall::Argument& argument : call.arguments) {
+      if (!argument.isText) continue;
+      for (const fs::path& file : files) {
+        const fs::path called = ToFileSystem(argument.text).lexically_normal();
+        const bool folderAsked = called == file.parent_path().lexically_normal() &&
+                                 (call.row == "lstat" || (call.row == "open" && (call.Number(1) & O_DIRECTORY) != 0) ||
+                                  call.row == "mkdir" || call.row == "CreateDirectoryW");
+        if (NamesFileOrItsTemporary(argument.text, file) || folderAsked) belongs = true;
+      }
+    }
+    if (!call.arguments.empty() && !call.arguments[0].isText &&
+        std::find(handles.begin(), handles.end(), call.Number(0)) != handles.end()) {
+      belongs = true;
+    }
+    if (!belongs) continue;
+    ordinals.push_back(i);
+    if ((call.row == "open" || call.row == "CreateFileW") && !call.failed) handles.push_back(call.result);
+    if (call.row == "close" || call.row == "CloseHandle") {
+      handles.erase(std::remove(handles.begin(), handles.end(), call.Number(0)), handles.end());
+    }
+  }
+  return ordinals;
+}
+
+class WritePaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A seeded user folder, the start of every path but the seeding.
+    keyfold_test::WriteBytes(seeded_.Path() / "none.txt", "");
+    const Outcome seeded = RunHost(seeded_.Path() / "user", seeded_.Path() / "none.txt", {});
+    ASSERT_EQ(seeded.status, 0) << seeded.transcript;
+  }
+  fs::path Seeded() const { return seeded_.Path() / "user"; }
+
+  keyfold_test::TempFolder seeded_{"keyfold-write-path-seeded"};
+};
+
+// The versions `after` are those a path may leave: each file old or new.
+void ExpectOldOrNew(const Versions& after, const Versions& old, const Versions& fresh, const WritePath& path) {
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_TRUE(after[i] == old[i] || after[i] == fresh[i]) << path.targets[i] << ": " << after[i];
+  }
+}
+
+// The next start on `user`, as the path's was started, works.
+void ExpectNextStartWorks(const fs::path& user, const fs::path& root, const WritePath& path) {
+  keyfold_test::WriteBytes(root / "next.txt", "menu\n");
+  const Outcome next = RunHost(user, root / "next.txt", path.arguments);
+  EXPECT_EQ(next.status, 0) << next.transcript;
+}
+
+TEST_F(WritePaths, EveryCallFailingInTurnIsSaidLosesNothingAndLeavesNothing) {
+  std::string tried;
+  for (const WritePath& path : Paths()) {
+    SCOPED_TRACE(path.name);
+    Versions old, fresh;
+    std::vector<SystemCall> journal;
+    std::vector<std::size_t> ordinals;
+    {
+      const Scene scene(path, Seeded());
+      old = Read(scene.User(), path);
+      const SystemCallSpy spy;
+      const Outcome clean = scene.Run();
+      ASSERT_EQ(clean.status, 0) << clean.transcript;
+      journal = spy.Journal();
+      fresh = Read(scene.User(), path);
+      ordinals = CallsOfPath(journal, path, scene);
+    }
+    std::size_t failures = 0;
+    for (const std::size_t ordinal : ordinals) {
+      for (const int error : keyfold_test::ErrorsOf(journal[ordinal].row)) {
+        ++failures;
+        const Scene scene(path, Seeded());
+        const SystemCallSpy spy(keyfold_test::FailAt(ordinal, error));
+        const Outcome outcome = scene.Run();
+        const SystemCall& failed = spy.Journal().at(ordinal);
+        SCOPED_TRACE("call " + std::to_string(ordinal) + ", " + failed.row + ", fails with " + std::to_string(error) +
+                     "\n" + outcome.transcript);
+        ASSERT_TRUE(failed.planned);
+        const Versions after = Read(scene.User(), path);
+        if (outcome.status == 0) {
+          EXPECT_EQ(after, fresh);
+          if (path.trace) EXPECT_FALSE(keyfold_test::ReadBytes(scene.Trace()).empty());
+        } else {
+          EXPECT_FALSE(keyfold_test::IsInterruption(error)) << "an interruption is made good";
+          const std::string reason = keyfold_test::ReasonFor(error).message();
+          EXPECT_NE(outcome.transcript.find(reason), std::string::npos) << "the reason: " << reason;
+          const bool inPlace = outcome.transcript.find("may not survive a power loss") != std::string::npos;
+          EXPECT_TRUE(after == old || (inPlace && after == fresh));
+        }
+        // Only what the transcript names may stay, a seeding done aside.
+        for (const std::string& left : Leftovers(scene.Root())) {
+          EXPECT_TRUE(outcome.status == 0 &&
+                      outcome.transcript.find(FromFileSystem(ToFileSystem(left).filename()) +
+                                              " could not be removed") != std::string::npos)
+              << left;
+        }
+      }
+    }
+    tried += std::string(tried.empty() ? "" : "; ") + path.name + ": " + std::to_string(failures) +
+             " failures at " + std::to_string(ordinals.size()) + " calls";
+  }
+  std::cout << "calls failed in turn: " << tried << "\n";
+}
+
+// ---- a crash at every call --------------------------------------------------------
+
+#ifdef _WIN32
+constexpr const wchar_t* kChildVariable = L"KEYFOLD_WRITE_PATH_STOPPED_AT";
+
+// This program started again on this test alone, told through its
+// environment which path to run in `scene` and where to stop.
+bool RunStoppedAt(std::size_t pathIndex, const Scene& scene, std::size_t ordinal) {
+  wchar_t program[MAX_PATH];
+  if (GetModuleFileNameW(nullptr, program, MAX_PATH) == 0) return false;
+  const std::wstring order = std::to_wstring(pathIndex) + L" " + std::to_wstring(ordinal) + L" " + scene.Root().native();
+  SetEnvironmentVariableW(kChildVariable, order.c_str());
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_filter=" +
+                         ToFileSystem(std::string(test->test_suite_name()) + "." + test->name()).native();
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE quiet = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                   OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = startup.hStdError = quiet;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                      &process);
+  SetEnvironmentVariableW(kChildVariable, nullptr);
+  CloseHandle(quiet);
+  if (!started) return false;
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return status == keyfold_test::kStoppedStatus;
+}
+
+void RunAsStoppedProcessIfTold() {
+  wchar_t order[4 * MAX_PATH];
+  if (GetEnvironmentVariableW(kChildVariable, order, 4 * MAX_PATH) == 0) return;
+  const std::wstring text = order;
+  const std::size_t first = text.find(L' '), second = text.find(L' ', first + 1);
+  const WritePath& path = Paths().at(std::stoul(text.substr(0, first)));
+  const std::size_t ordinal = std::stoul(text.substr(first + 1, second - first - 1));
+  const fs::path root(text.substr(second + 1));
+  {
+    const SystemCallSpy spy(keyfold_test::StopAt(ordinal));
+    RunHost(root / "user", root / "script.txt", path.arguments, path.trace ? root / "trace.txt" : fs::path());
+  }
+  ExitProcess(0);
+}
+#else
+bool RunStoppedAt(std::size_t pathIndex, const Scene& scene, std::size_t ordinal) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    {
+      const SystemCallSpy spy(keyfold_test::StopAt(ordinal));
+      const WritePath& path = Paths().at(pathIndex);
+      RunHost(scene.User(), scene.Script(), path.arguments, scene.Trace());
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == keyfold_test::kStoppedStatus;
+}
+
+void RunAsStoppedProcessIfTold() {}
+#endif
+
+TEST_F(WritePaths, CrashAtEveryCallLeavesOldOrNewWholeAndTheNextStartWorks) {
+  RunAsStoppedProcessIfTold();
+  std::string tried;
+  for (std::size_t index = 0; index < Paths().size(); ++index) {
+    const WritePath& path = Paths()[index];
+    SCOPED_TRACE(path.name);
+    Versions old, fresh;
+    std::vector<std::size_t> ordinals;
+    {
+      const Scene scene(path, Seeded());
+      old = Read(scene.User(), path);
+      const SystemCallSpy spy;
+      ASSERT_EQ(scene.Run().status, 0);
+      fresh = Read(scene.User(), path);
+      ordinals = CallsOfPath(spy.Journal(), path, scene);
+    }
+    for (const std::size_t ordinal : ordinals) {
+      SCOPED_TRACE("stopped before call " + std::to_string(ordinal));
+      const Scene scene(path, Seeded());
+      ASSERT_TRUE(RunStoppedAt(index, scene, ordinal));
+      ExpectOldOrNew(Read(scene.User(), path), old, fresh, path);
+      ExpectWholeSets(scene.User());
+      ExpectNextStartWorks(scene.User(), scene.Root(), path);
+    }
+    tried += std::string(tried.empty() ? "" : "; ") + path.name + ": " + std::to_string(ordinals.size());
+  }
+  std::cout << "crashes tried before each call: " << tried << "\n";
+}
+
+// ---- a power loss at every call ---------------------------------------------------
+
+TEST_F(WritePaths, PowerLossAtEveryCallKeepsOldOrNewWholeAndTheNextStartWorks) {
+  std::string tried;
+  for (const WritePath& path : Paths()) {
+    SCOPED_TRACE(path.name);
+    const Scene scene(path, Seeded());
+    const Versions old = Read(scene.User(), path);
+    const keyfold_test::DiskModel before(scene.Root());
+    const SystemCallSpy spy;
+    ASSERT_EQ(scene.Run().status, 0);
+    const Versions fresh = Read(scene.User(), path);
+    const std::vector<SystemCall> journal = spy.Journal();
+    std::vector<std::size_t> ordinals = CallsOfPath(journal, path, scene);
+    ordinals.push_back(ordinals.empty() ? journal.size() : ordinals.back() + 1);
+    for (const std::size_t k : ordinals) {
+      SCOPED_TRACE("power lost before call " + std::to_string(k));
+      keyfold_test::DiskModel disk = before;
+      disk.ApplyAll(journal, k);
+      const keyfold_test::TempFolder kept("keyfold-power-lost");
+      disk.WriteKept(kept.Path() / "root");
+      const fs::path user = kept.Path() / "root" / "user";
+      ExpectOldOrNew(Read(user, path), old, fresh, path);
+      // Once the path has answered, what it wrote lasts.
+      if (k == ordinals.back()) EXPECT_EQ(Read(user, path), fresh);
+      ExpectWholeSets(user);
+      ExpectNextStartWorks(user, kept.Path(), path);
+    }
+    tried += std::string(tried.empty() ? "" : "; ") + path.name + ": " + std::to_string(ordinals.size());
+  }
+  std::cout << "power losses tried, before each call and after the last: " << tried << "\n";
+}
+
+}  // namespace write_paths
