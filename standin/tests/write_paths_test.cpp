@@ -42,6 +42,9 @@
 #include "tests/hostkit/row_errors.h"
 #include "tests/hostkit/system_call_spy.h"
 #include "tests/support/temp_folder.h"
+#ifdef _WIN32
+#include "standin/window/screenshot.h"
+#endif
 
 // keyfold-host's own session, its entry renamed so that this program keeps
 // its own: Run() below is the program's.
@@ -217,6 +220,16 @@ bool NamesFileOrItsTemporary(const std::string& text, const fs::path& file) {
          name.starts_with("." + FromFileSystem(file.filename()));
 }
 
+// Whether `call` is one a writer makes of a target's folder: asking who
+// owns it, making it, or opening it to sync it (POSIX).
+bool AsksOrSyncsFolder(const SystemCall& call) {
+#ifdef _WIN32
+  return call.row == "CreateDirectoryW";
+#else
+  return call.row == "lstat" || call.row == "mkdir" || (call.row == "open" && (call.Number(1) & O_DIRECTORY) != 0);
+#endif
+}
+
 // The calls of `journal` that belong to `path`: those that name one of its
 // files (or a temporary of one), its folder where a writer syncs or asks
 // it, and every call on a handle such a call opened; for the seeding every
@@ -229,11 +242,8 @@ std::vector<std::size_t> CallsOfPath(const std::vector<SystemCall>& journal, con
     for (std::size_t i = 0; i < journal.size(); ++i) {
       const SystemCall& call = journal[i];
       const bool lists = call.row == "opendir" || call.row == "FindFirstFileExW";
-      if (lists && ToFileSystem(call.Text(0)).lexically_normal().parent_path() == sets.parent_path() &&
-          (ToFileSystem(call.Text(0)).lexically_normal() == sets ||
-           ToFileSystem(call.Text(0)).lexically_normal() == sets / "*")) {
-        break;
-      }
+      const fs::path listed = lists ? ToFileSystem(call.Text(0)).lexically_normal() : fs::path();
+      if (lists && (listed == sets || listed == sets / "*")) break;
       ordinals.push_back(i);
     }
     return ordinals;
@@ -249,9 +259,7 @@ std::vector<std::size_t> CallsOfPath(const std::vector<SystemCall>& journal, con
       if (!argument.isText) continue;
       for (const fs::path& file : files) {
         const fs::path called = ToFileSystem(argument.text).lexically_normal();
-        const bool folderAsked = called == file.parent_path().lexically_normal() &&
-                                 (call.row == "lstat" || (call.row == "open" && (call.Number(1) & O_DIRECTORY) != 0) ||
-                                  call.row == "mkdir" || call.row == "CreateDirectoryW");
+        const bool folderAsked = called == file.parent_path().lexically_normal() && AsksOrSyncsFolder(call);
         if (NamesFileOrItsTemporary(argument.text, file) || folderAsked) belongs = true;
       }
     }
@@ -480,5 +488,75 @@ TEST_F(WritePaths, PowerLossAtEveryCallKeepsOldOrNewWholeAndTheNextStartWorks) {
   }
   std::cout << "power losses tried, before each call and after the last: " << tried << "\n";
 }
+
+#ifdef _WIN32
+// ---- a screenshot (the window's, Windows only) -------------------------------------
+
+// The window's `screenshot` writes a picture encoded in memory whole through
+// the writer; here its write alone, without a screen to read: refused where
+// it would land on data, and every call failed, stopped and cut in turn.
+TEST_F(WritePaths, ScreenshotIsRefusedOnDataAndWrittenWholeAtEveryCall) {
+  const keyfold_test::TempFolder root("keyfold-screenshot");
+  const fs::path user = root.Path() / "user";
+  fs::copy(Seeded(), user, fs::copy_options::recursive);
+  const fs::path plugin = ToFileSystem(KEYFOLD_PLUGIN_DIR);
+  const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(3000, 'p');
+  std::string why;
+  std::vector<fs::path> refusals = {user / "shortcuts" / "standard.shortcut", user / "prefs" / "shortcuttable.res",
+                                    plugin / "res" / "icon.tif", user};
+  fs::create_hard_link(user / "shortcuts" / "standard.shortcut", root.Path() / "standard-link.png");
+  // Wine counts one name for every file, so that no hard link shows there.
+  if (fs::hard_link_count(root.Path() / "standard-link.png") > 1) {
+    refusals.push_back(root.Path() / "standard-link.png");
+  } else {
+    std::cout << "skipped: a hard link, which this system does not count as a second name\n";
+  }
+  for (const fs::path& refused : refusals) {
+    SCOPED_TRACE(FromFileSystem(refused));
+    EXPECT_EQ(standin::WriteScreenshotFile(refused, picture, user, plugin, why), standin::ScreenshotOutcome::kRefused);
+  }
+  EXPECT_TRUE(hostkit::ReadSetFile(user / "shortcuts" / "standard.shortcut").bindings.has_value());
+
+  const fs::path shot = root.Path() / "shot.png";
+  const std::string old = "an earlier picture";
+  const auto write = [&] { return standin::WriteScreenshotFile(shot, picture, user, plugin, why); };
+  keyfold_test::WriteBytes(shot, old);
+  const keyfold_test::DiskModel before(root.Path());
+  std::vector<SystemCall> journal;
+  {
+    const SystemCallSpy spy;
+    ASSERT_EQ(write(), standin::ScreenshotOutcome::kWritten) << why;
+    journal = spy.Journal();
+  }
+  std::size_t failures = 0;
+  for (std::size_t ordinal = 0; ordinal < journal.size(); ++ordinal) {
+    for (const int error : keyfold_test::ErrorsOf(journal[ordinal].row)) {
+      SCOPED_TRACE(journal[ordinal].row + " fails with " + std::to_string(error));
+      ++failures;
+      keyfold_test::WriteBytes(shot, old);
+      const SystemCallSpy spy(keyfold_test::FailAt(ordinal, error));
+      if (write() == standin::ScreenshotOutcome::kWritten) {
+        EXPECT_EQ(keyfold_test::ReadBytes(shot), picture);
+      } else {
+        EXPECT_EQ(why, keyfold_test::ReasonFor(error).message());
+        EXPECT_EQ(keyfold_test::ReadBytes(shot), old);
+      }
+      EXPECT_EQ(Leftovers(root.Path()), std::vector<std::string>{});
+    }
+  }
+  for (std::size_t k = 0; k <= journal.size(); ++k) {
+    SCOPED_TRACE("power lost before call " + std::to_string(k));
+    keyfold_test::DiskModel disk = before;
+    disk.ApplyAll(journal, k);
+    const keyfold_test::TempFolder kept("keyfold-power-lost");
+    disk.WriteKept(kept.Path() / "root");
+    const std::string left = keyfold_test::ReadBytes(kept.Path() / "root" / "shot.png");
+    EXPECT_TRUE(left == old || left == picture);
+    if (k == journal.size()) EXPECT_EQ(left, picture);
+  }
+  std::cout << "screenshot: " << failures << " failures at " << journal.size() << " calls, " << journal.size() + 1
+            << " power losses\n";
+}
+#endif
 
 }  // namespace write_paths
