@@ -499,7 +499,10 @@ TEST_F(WritePaths, ScreenshotIsRefusedOnDataAndWrittenWholeAtEveryCall) {
   const keyfold_test::TempFolder root("keyfold-screenshot");
   const fs::path user = root.Path() / "user";
   fs::copy(Seeded(), user, fs::copy_options::recursive);
-  const fs::path plugin = ToFileSystem(KEYFOLD_PLUGIN_DIR);
+  // A plug-in folder of its own: a refusal that failed would write there.
+  const fs::path plugin = root.Path() / "plugin";
+  fs::create_directories(plugin / "res");
+  keyfold_test::WriteBytes(plugin / "res" / "icon.tif", "II*");
   const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(3000, 'p');
   std::string why;
   std::vector<fs::path> refusals = {user / "shortcuts" / "standard.shortcut", user / "prefs" / "shortcuttable.res",
