@@ -118,6 +118,26 @@ TEST_F(WriteTargets, EmptyMountPointIsSeededInPlace) {
   EXPECT_EQ(listing, kSeededListing);
 }
 
+TEST_F(WriteTargets, EmptyFolderOfOnesOwnInAParentOneCannotWriteIsSeeded) {
+  traced_ = false;
+  const fs::path parent = root_ / "locked";
+  user_ = parent / "user";
+  fs::create_directories(user_);
+  ASSERT_EQ(::chmod(parent.c_str(), 0555), 0);
+  if (::geteuid() == 0) {
+    // Root writes anywhere: the host runs as nobody, who owns only the
+    // user folder.
+    environment_ = "setpriv --reuid=65534 --regid=65534 --clear-groups env ";
+    ASSERT_EQ(::chown(user_.c_str(), 65534, 65534), 0);
+  }
+  const Result result = Run("");
+  ::chmod(parent.c_str(), 0755);
+  EXPECT_EQ(result.status, 0) << Dump(result);
+  EXPECT_EQ(Listing(user_), kSeededListing);
+  const Result completed = Invoke({"--complete", "--script", "-"}, "");
+  EXPECT_EQ(completed.status, 0) << Dump(completed);
+}
+
 TEST_F(WriteTargets, UserFolderMovedAwayDuringTheSessionIsNotMadeAgainAtQuit) {
   ASSERT_EQ(Run("").status, 0);
   traced_ = false;
