@@ -465,6 +465,38 @@ TEST_F(Standin, LoadsAndSavesSayWhatWasReadOrWritten) {
   EXPECT_TRUE(result.Says("host: loaded 42 bindings from shortcuts/startup.shortcut")) << Dump(result);
 }
 
+// The transcript shows a C1 control or a bidirectional control escaped
+// (\u0085, \u202e): in the set's name or in the user folder's path, every
+// load and save is told all the same, and a save that fails is counted.
+TEST_F(Standin, LoadsAndSavesOfNamesShownEscapedAreToldAndCounted) {
+  const struct {
+    std::string folder;  // the user folder, in root_
+    std::string name;
+    std::string shown;  // the name as the transcript shows it
+  } cases[] = {
+      {"user", "next\xC2\x85line", "next\\u0085line"},
+      {"user", "right\xE2\x80\xAEto left", "right\\u202eto left"},
+      {"user", "iso\xE2\x81\xA6late", "iso\\u2066late"},
+      {"user \xE2\x80\xAE folder", "plain", "plain"},
+      {"user \xC2\x9B folder", "plain", "plain"},
+  };
+  const std::string inTheWay = std::make_error_code(std::errc::is_a_directory).message();
+  for (const auto& c : cases) {
+    fs::remove_all(root_ / c.folder);
+    user_ = root_ / c.folder;
+    ASSERT_EQ(Run("").status, 0);
+    fs::create_directories(Sets() / (c.name + " locked.shortcut"));
+    const Result result = Run("type " + c.name + "\nok\n" + Pick(SUBID_SAVE_AS) + "menu\n" +
+                              Pick(SUBID_FIRST_SAVED) + "type " + c.name + " locked\nok\n" + Pick(SUBID_SAVE_AS));
+    const std::string set = "shortcuts/" + c.shown;
+    EXPECT_TRUE(result.Says("host: saved 42 bindings to " + set + ".shortcut")) << c.shown << Dump(result);
+    EXPECT_TRUE(result.Says("host: loaded 42 bindings from " + set + ".shortcut")) << c.shown << Dump(result);
+    EXPECT_TRUE(result.Says("host: cannot save " + set + " locked.shortcut: " + inTheWay)) << c.shown << Dump(result);
+    EXPECT_TRUE(result.Says("keyfold-host: 1 save could not be written")) << c.shown << Dump(result);
+    EXPECT_EQ(result.status, 5) << c.shown << Dump(result);
+  }
+}
+
 // ---- looking at sets -------------------------------------------------------
 
 // The factory table with E changed, Ctrl+K added and F9 removed.

@@ -367,6 +367,37 @@ TEST_F(HostServicesTest, ServiceCallsAreRecordedAndValueOperationsOnlyCounted) {
   EXPECT_EQ(host.Calls().Records()[1].answer, "FALSE");
 }
 
+// A load or save carries its set file as a value, bindings once done: a
+// name that the text of its record escapes ("\u202e") is there as it is,
+// and so is the file of a call refused by a plan or by the file system.
+TEST_F(HostServicesTest, SetFileCallsCarryTheirFileAsAValue) {
+  const fs::path set = folder.Path() / hostkit::paths::ToFileSystem("right\xE2\x80\xAEleft.shortcut");
+  const fs::path inTheWay = folder.Path() / "folder.shortcut";
+  fs::create_directory(inTheWay);
+  host.Calls().Clear();
+  t.shortcut->SaveSet(Path(set));
+  t.shortcut->LoadSet(Path(set), KF_SHORTCUTS_ADD);
+  t.shortcut->SaveSet(Path(inTheWay));
+  host.Faults().RefuseCall("shortcut.LoadSet", 1);
+  t.shortcut->LoadSet(Path(set), KF_SHORTCUTS_REPLACE);
+  const std::size_t bindings = host.Shortcuts().Bindings().size();
+  const struct {
+    fs::path file;
+    bool adds;
+    std::optional<std::size_t> bindings;
+  } expected[] = {{set, false, bindings}, {set, true, bindings}, {inTheWay, false, {}}, {set, false, {}}};
+  std::vector<hostkit::CallRecord> calls = host.Calls().ServiceCalls();
+  std::erase_if(calls, [](const hostkit::CallRecord& call) { return !call.name.starts_with("shortcut."); });
+  ASSERT_EQ(calls.size(), std::size(expected));
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    ASSERT_TRUE(calls[i].setFile) << calls[i].Line();
+    EXPECT_EQ(calls[i].setFile->file, expected[i].file) << calls[i].Line();
+    EXPECT_EQ(calls[i].setFile->adds, expected[i].adds) << calls[i].Line();
+    EXPECT_EQ(calls[i].setFile->bindings, expected[i].bindings) << calls[i].Line();
+  }
+  EXPECT_TRUE(calls.back().refused);
+}
+
 TEST_F(HostServicesTest, SecondHostIsRefusedWhileOneIsCurrent) {
   ScriptedUser other;
   EXPECT_THROW(hostkit::Host(folder.Path(), folder.Path(), other), std::logic_error);
