@@ -37,26 +37,45 @@ class SessionMemory : public Standin {
   long PeakOf(const std::string& command, int commands) {
     std::string script;
     for (int i = 0; i < commands; ++i) script += command + "\n";
-    const fs::path file = root_ / "long.script";
-    WriteFile(file, script);
-    const std::string program = KEYFOLD_HOST_PROGRAM, plugin = plugin_.string(), user = user_.string(),
-                      scriptFile = file.string();
-    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--plugin"),
+    WriteFile(root_ / "long.script", script);
+    return PeakRunning(root_ / "long.script", true);
+  }
+
+  // The peak resident memory, in KiB, of keyfold-host given `file` as its
+  // script, or piped to its prompt when `asScript` is false; -1 when it did
+  // not end well, or, when `anyStatus`, only when it did not end by itself.
+  // Measured by peak_memory, a small parent: Linux keeps a process's peak
+  // across exec, and a child starts from its parent's memory, so a child
+  // of this test program would start from the size of this program.
+  long PeakRunning(const fs::path& file, bool asScript, bool anyStatus = false) {
+    const fs::path measured = root_ / "peak.txt";
+    const std::string helper = KEYFOLD_PEAK_MEMORY, out = measured.string(), program = KEYFOLD_HOST_PROGRAM,
+                      plugin = plugin_.string(), user = user_.string(), scriptFile = file.string();
+    std::vector<char*> argv = {const_cast<char*>(helper.c_str()),  const_cast<char*>(out.c_str()),
+                               const_cast<char*>(program.c_str()), const_cast<char*>("--plugin"),
                                const_cast<char*>(plugin.c_str()),  const_cast<char*>("--user-folder"),
-                               const_cast<char*>(user.c_str()),    const_cast<char*>("--script"),
-                               const_cast<char*>(scriptFile.c_str()), nullptr};
+                               const_cast<char*>(user.c_str())};
+    if (asScript) {
+      argv.push_back(const_cast<char*>("--script"));
+      argv.push_back(const_cast<char*>(scriptFile.c_str()));
+    }
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, asScript ? "/dev/null" : scriptFile.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, helper.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
+    int wait = 0;
+    if (waitpid(child, &wait, 0) != child || !WIFEXITED(wait) || WEXITSTATUS(wait) != 0) return -1;
+    int status = -1;
+    long peak = -1;
+    std::ifstream(measured) >> status >> peak;
+    if (status < 0 || (!anyStatus && status != 0)) return -1;
+    return peak;
   }
 };
 
