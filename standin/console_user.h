@@ -37,10 +37,12 @@ class ConsoleUser : public hostkit::QueuedUser {
   // How many times something asked and found no answer (script mode).
   int Unanswered() const { return unanswered_; }
   // Called before the plug-in is given control for one user action, so that
-  // the next dialog is announced as newly opened.
+  // the next dialog is announced as newly opened. What the last action
+  // showed is on the transcript already: QueuedUser's record of it goes.
   void BeginAction() {
     dialogAnnounced_ = false;
     okPressed_ = false;
+    ForgetSeen();
   }
 
   // ---- hostkit::User -----------------------------------------------------

@@ -79,6 +79,43 @@ class SessionMemory : public Standin {
   }
 };
 
+// Each kind of command, many times over: what it shows, asks and has the
+// host do leaves nothing behind that grows with the session.
+struct Kind {
+  const char* name;
+  std::string lines;  // one command, with the answers it needs
+  int few;            // commands in the short session; the long one has 16 times as many
+};
+
+std::ostream& operator<<(std::ostream& out, const Kind& kind) { return out << kind.name; }
+
+class EveryKindOfCommand : public SessionMemory, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(EveryKindOfCommand, PeaksAsHighInALongSessionAsInAShortOne) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' own bookkeeping grows with every allocation";
+  const Kind& kind = GetParam();
+  ASSERT_EQ(Run("").status, 0);
+  WriteFile(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  const long few = PeakOf(kind.lines, kind.few);
+  const long many = PeakOf(kind.lines, 16 * kind.few);
+  ASSERT_GT(few, 0);
+  ASSERT_GT(many, 0);
+  EXPECT_LE(double(many), kAllowedGrowth * double(few))
+      << few << " KiB for " << kind.few << " of " << kind.name << ", " << many << " for " << 16 * kind.few;
+}
+
+// Saves are written through to the disk: fewer of them make the test.
+INSTANTIATE_TEST_SUITE_P(
+    Session, EveryKindOfCommand,
+    ::testing::Values(Kind{"save_over_a_set", "type alpha\nok\nyes\n" + Pick(SUBID_SAVE_AS), 1000},
+                      Kind{"question", "no\n" + Pick(SUBID_STORE_STARTUP), 10000},
+                      Kind{"dialog", "cancel\n" + Pick(SUBID_SAVE_AS), 10000},
+                      Kind{"load", Pick(SUBID_STANDARD), 10000},
+                      Kind{"show", "show alpha", 10000},
+                      Kind{"check", "check alpha", 10000},
+                      Kind{"restore_standard_declined", "no\nrestore-standard", 10000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SessionMemory, TwoHundredThousandMenusPeakAsOneThousandDo) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' own bookkeeping grows with every allocation";
   ASSERT_EQ(Run("").status, 0);
