@@ -222,6 +222,12 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
   return Dispatch(word, verbatim);
 }
 
+Shell::Outcome Shell::Run(const InputLine& line) {
+  if (!line.TooLong()) return Run(line.text);
+  ++lineNumber_;
+  return Error(TooLongLine(line));
+}
+
 // `afterWord` is the line after the blank that ends the command word, as written.
 Shell::Outcome Shell::Dispatch(const std::string& word, const std::string& afterWord) {
   const CommandCall call = ParseCommandCall(CommandTable(), word, afterWord);

@@ -21,6 +21,7 @@
 #include "standin/console_user.h"
 #include "standin/file_activity.h"
 #include "standin/host_table_file.h"
+#include "standin/input_line.h"
 #include "standin/line_reader.h"
 #include "standin/plugin_runner.h"
 #include "standin/sets.h"
@@ -41,6 +42,8 @@ class Shell {
 
   // Runs one line: a command, a blank line or a comment.
   Outcome Run(const std::string& line);
+  // The same for a line as read; one too long to take is an error.
+  Outcome Run(const InputLine& line);
   // Chooses the sub-menu entry `entryId`, as the command `pick` does: the
   // plug-in's hook runs, the transcript says how it went, and an unexpected
   // failure in a script is an error.

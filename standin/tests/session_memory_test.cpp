@@ -116,6 +116,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Kind{"restore_standard_declined", "no\nrestore-standard", 10000}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A line far longer than any the host takes is refused as it is read: the
+// session peaks as it does with a short line in its place, whatever the
+// command, in a script and piped to the prompt.
+TEST_F(SessionMemory, AHundredMegabyteLineIsRefusedWithoutBeingHeld) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' own bookkeeping grows with every allocation";
+  ASSERT_EQ(Run("").status, 0);
+  const fs::path shortLine = root_ / "short.script", longLine = root_ / "long.script";
+  for (const std::string command : {"type ", "show ", "choose ", "# "}) {
+    WriteFile(shortLine, "menu\n" + command + "x\nmenu\n");
+    {
+      // Written in pieces: this program stays small.
+      std::ofstream script(longLine, std::ios::binary);
+      script << "menu\n" << command;
+      const std::string piece(1 << 20, 'x');
+      for (int i = 0; i < 100; ++i) script << piece;
+      script << "\nmenu\n";
+    }
+    for (const bool asScript : {true, false}) {
+      SCOPED_TRACE(command + (asScript ? "in a script" : "piped"));
+      // What the host says of either line is another test's.
+      const long small = PeakRunning(shortLine, asScript, true);
+      const long large = PeakRunning(longLine, asScript, true);
+      ASSERT_GT(small, 0);
+      ASSERT_GT(large, 0);
+      EXPECT_LE(double(large), kAllowedGrowth * double(small)) << small << " KiB with a short line, " << large;
+    }
+  }
+}
+
 TEST_F(SessionMemory, TwoHundredThousandMenusPeakAsOneThousandDo) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' own bookkeeping grows with every allocation";
   ASSERT_EQ(Run("").status, 0);

@@ -1,6 +1,7 @@
 // keyfold-host end to end: each test runs the program on a script over a
 // temporary user folder, with the real plug-in, and checks the transcript,
 // the trace and the files left behind.
+#include "standin/input_line.h"
 #include "standin/tests/standin_fixture.h"
 
 namespace {
@@ -223,6 +224,31 @@ TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
     EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), ShortcutTable::Factory().Bindings());
     EXPECT_TRUE(result.Says(kGivenBack)) << c.script;
   }
+}
+
+// A line one byte past the longest the host takes is refused with its
+// length: a script stops there, the prompt goes on with the next line. A
+// line of the longest length is taken.
+TEST_F(Standin, LinesLongerThanTheHostTakesAreRefused) {
+  const std::size_t most = standin::kMaxInputLineBytes;
+  const std::string longest = "# " + std::string(most - 2, 'x') + "\n";
+  const std::string tooLong = "# " + std::string(most - 1, 'x') + "\n";
+  const std::string refusal = "error: the line is " + std::to_string(most + 1) +
+                              " bytes long; the host takes lines of at most " + std::to_string(most) +
+                              " bytes, so it was dropped";
+  const Result taken = Run("menu\n" + longest + "menu\n");
+  EXPECT_EQ(taken.status, 0) << Dump(taken);
+  EXPECT_EQ(taken.Menu(), FreshMenu()) << Dump(taken);
+
+  const Result script = Run("menu\n" + tooLong + "menu\n");
+  EXPECT_EQ(script.status, 1) << Dump(script);
+  EXPECT_TRUE(script.Says(refusal)) << Dump(script);
+  EXPECT_TRUE(script.Says("keyfold-host: line 2: the script stops here")) << Dump(script);
+
+  const Result prompt = RunAtPrompt(tooLong + "menu\n");
+  EXPECT_EQ(prompt.status, 0) << Dump(prompt);
+  EXPECT_TRUE(prompt.Says(refusal)) << Dump(prompt);
+  EXPECT_EQ(prompt.Counted("Shortcuts >"), 1) << Dump(prompt);
 }
 
 TEST_F(Standin, EndOfInputAtThePromptCancelsAnOpenDialog) {

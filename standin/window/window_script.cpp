@@ -12,6 +12,7 @@
 #include "command/shortcuts_ids.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
+#include "standin/input_line.h"
 #include "standin/window/screenshot.h"
 #include "standin/window/wide_text.h"
 
@@ -145,10 +146,11 @@ int WindowScript::Finish() {
 
 void WindowScript::Run() {
   Outcome outcome = Settled();
-  std::string line;
-  while (outcome == Outcome::kGoOn && std::getline(lines_, line)) {
+  while (outcome == Outcome::kGoOn) {
+    const auto line = ReadInputLine(lines_);
+    if (!line) break;
     ++lineNumber_;
-    outcome = Line(line);
+    outcome = line->TooLong() ? Error(TooLongLine(*line)) : Line(line->text);
   }
   if (outcome == Outcome::kError) stoppedAt_ = lineNumber_;
   BackOut(outcome != Outcome::kError);
