@@ -7,6 +7,7 @@
 
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
+#include "standin/argument_words.h"
 #include "standin/completion.h"
 #include "standin/home_folder.h"
 
@@ -222,7 +223,9 @@ std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& 
     const std::string input = Trimmed(*line);
     if (input == "ok") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_OK, {}};
     if (input == "cancel") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
-    if (input.rfind("type ", 0) == 0) return typing(line->substr(line->find("type ") + 5));
+    // As the command: the rest of the line after the one blank that ends
+    // the word, possibly empty; never the word itself.
+    if (const CommandWordSplit split = SplitCommandWord(*line); split.word == "type") return typing(split.afterWord);
     if (input == "show") {
       ShowDialog(layout, fields);
       continue;

@@ -214,12 +214,8 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
   if (trimmed.empty() || trimmed[0] == '#') return Outcome::kGoOn;
   if (mode_ == Mode::kScript) out_ << "> " << Printable(line.substr(line.find_first_not_of(" \t"))) << "\n";
 
-  const std::size_t start = line.find_first_not_of(" \t");
-  const std::size_t wordEnd = line.find_first_of(" \t", start);
-  const std::string word = line.substr(start, wordEnd - start);
-  // Verbatim: everything after the one blank that ends the command word.
-  const std::string verbatim = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
-  return Dispatch(word, verbatim);
+  const CommandWordSplit split = SplitCommandWord(line);
+  return Dispatch(split.word, split.afterWord);
 }
 
 Shell::Outcome Shell::Run(const InputLine& line) {

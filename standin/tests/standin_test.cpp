@@ -1,6 +1,7 @@
 // keyfold-host end to end: each test runs the program on a script over a
 // temporary user folder, with the real plug-in, and checks the transcript,
 // the trace and the files left behind.
+#include "hostkit/text_quote.h"
 #include "standin/input_line.h"
 #include "standin/tests/standin_fixture.h"
 
@@ -429,6 +430,25 @@ TEST_F(Standin, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWithHelp) {
   // Not at later launches, but with help.
   EXPECT_FALSE(RunAtPrompt("").Mentions("Welcome"));
   EXPECT_TRUE(RunAtPrompt("help\n").Mentions("Welcome"));
+}
+
+// At the dialog's prompt `type` types the rest of the line after its one
+// blank, blanks kept and possibly nothing; a line that only starts with
+// the word is a name like any other.
+TEST_F(Standin, TypeAtTheDialogTypesTheRestOfTheLine) {
+  const struct {
+    std::string typed;
+    std::string field;
+  } cases[] = {
+      {"type ", ""}, {"type", ""}, {"  type\t", ""}, {"type  lead", " lead"}, {"type ok", "ok"}, {"typed", "typed"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(user_);
+    const Result result = RunAtPrompt(Pick(SUBID_SAVE_AS) + c.typed + "\nshow\ncancel\n");
+    EXPECT_TRUE(result.Says("dialog: type " + hostkit::Quoted(c.field))) << c.typed << Dump(result);
+    EXPECT_TRUE(result.Says("|  [" + c.field + "]")) << c.typed << Dump(result);
+    EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"})) << c.typed;
+  }
 }
 
 TEST_F(Standin, RefusedOkIsSaidAndTheDialogShownAgain) {

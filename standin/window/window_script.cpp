@@ -12,6 +12,7 @@
 #include "command/shortcuts_ids.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
+#include "standin/argument_words.h"
 #include "standin/input_line.h"
 #include "standin/window/screenshot.h"
 #include "standin/window/wide_text.h"
@@ -181,10 +182,8 @@ WindowScript::Outcome WindowScript::Line(const std::string& rawLine) {
   const std::string trimmed = Trim(line);
   if (trimmed.empty() || trimmed[0] == '#') return Outcome::kGoOn;
   const std::size_t start = line.find_first_not_of(" \t");
-  const std::size_t wordEnd = line.find_first_of(" \t", start);
-  const std::string word = line.substr(start, wordEnd - start);
-  const std::string afterWord = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
-  const CommandCall call = ParseCommandCall(Syntax(), word, afterWord);
+  const CommandWordSplit split = SplitCommandWord(line);
+  const CommandCall call = ParseCommandCall(Syntax(), split.word, split.afterWord);
   if (call.kind == CommandCall::Kind::kUnknownWord || call.kind == CommandCall::Kind::kUnknownForm) {
     // The console's command, which echoes itself.
     if (!window_.Post([this, line] { window_.RunAction([&] { return shell_.Run(line); }); })) {
