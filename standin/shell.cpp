@@ -168,7 +168,7 @@ Shell::Shell(hostkit::Host& host, PluginRunner& runner, ConsoleUser& user, std::
 
 Completion Shell::Complete(const std::string& beforeCursor) const {
   CompletionSources sources{ListSetNames(host_.UserFolder() / "shortcuts"), {}};
-  for (const hostkit::MenuEntry& entry : lastMenu_) {
+  for (const hostkit::MenuEntry& entry : shown_.entries) {
     if (!entry.IsSeparator()) sources.menuLabels.push_back(entry.Text());
   }
   return CompleteCommandLine(beforeCursor, CommandTable(), sources);
@@ -232,8 +232,15 @@ Shell::Outcome Shell::Dispatch(const std::string& word, const std::string& after
   if (mode_ == Mode::kInteractive) {
     if (const auto number = ParseId(word); number && Trim(afterWord).empty()) {
       int counted = 0;
-      for (const hostkit::MenuEntry& entry : lastMenu_) {
-        if (!entry.IsSeparator() && ++counted == *number) return Pick(entry.id);
+      for (const hostkit::MenuEntry& entry : shown_.entries) {
+        if (entry.IsSeparator() || ++counted != *number) continue;
+        // The number names the entry shown; the plug-in picks by its last
+        // build, which is the same only if nothing since changed it.
+        if (!IsLatest(shown_) && !(IsLatest(built_) && built_.entries == shown_.entries)) {
+          return Error("the sub-menu has changed since it was shown, so " + word + " may no longer pick " +
+                       Quoted(entry.Text()) + "; type menu to see it again");
+        }
+        return Pick(entry.id);
       }
       return Error("no menu entry numbered " + word + "; type menu to see them");
     }
@@ -245,17 +252,14 @@ Shell::Outcome Shell::Menu() {
   if (!NeedCommand()) return Outcome::kError;
   hostkit::SubMenu menu;
   const Outcome outcome = AsUserAction([&] { menu = host_.Commands().BuildSubMenu(runner_.CommandId()); });
-  if (hostFailedInAction_) {
-    lastMenu_.clear();
-    out_ << "the sub-menu is not shown: the host failed a request while it was built\n";
+  if (hostFailedInAction_ || !menu.built) {
+    Built(nullptr);
+    shown_ = {};
+    out_ << (hostFailedInAction_ ? "the sub-menu is not shown: the host failed a request while it was built\n"
+                                 : "the sub-menu could not be built (the plug-in answered FALSE); the host shows none\n");
     return outcome;
   }
-  if (!menu.built) {
-    lastMenu_.clear();
-    out_ << "the sub-menu could not be built (the plug-in answered FALSE); the host shows none\n";
-    return outcome;
-  }
-  lastMenu_ = menu.entries;
+  MenuShown(menu.entries);
   if (mode_ == Mode::kScript) {
     for (const hostkit::MenuEntry& entry : menu.entries) {
       out_ << (entry.Checked() ? 'x' : '.') << '\t' << entry.id << '\t' << Printable(entry.Text())
@@ -282,9 +286,10 @@ Shell::Outcome Shell::Menu() {
 
 Shell::Outcome Shell::Pick(int32_t entryId) {
   if (!NeedCommand()) return Outcome::kError;
+  // Named as the plug-in's last build has it, which is what the id picks.
   std::string label = "(not in the last menu shown)";
-  for (const hostkit::MenuEntry& entry : lastMenu_) {
-    if (entry.id == entryId && !entry.IsSeparator()) label = Quoted(entry.Text());
+  for (const hostkit::MenuEntry& entry : built_.entries) {
+    if (IsLatest(built_) && entry.id == entryId && !entry.IsSeparator()) label = Quoted(entry.Text());
   }
   const bool failureExpected = TakeExpectedFailure();
   KfBool answer = 0;
@@ -436,7 +441,8 @@ Shell::Outcome Shell::Commands() {
 
 Shell::Outcome Shell::Restart() {
   if (!runner_.Stop()) restartLeaked_ = true;
-  lastMenu_.clear();
+  built_ = {};
+  shown_ = {};
   const hostkit::ShortcutTable before = host_.Shortcuts();
   // A quit and a launch: the host keeps its table and reads it back, and
   // the plug-in loads the start-up set (message 1001).
@@ -480,14 +486,30 @@ std::optional<std::vector<hostkit::MenuEntry>> Shell::CurrentMenu() {
   if (!NeedCommand()) return std::nullopt;
   hostkit::SubMenu menu;
   if (AsUserAction([&] { menu = host_.Commands().BuildSubMenu(runner_.CommandId()); }) != Outcome::kGoOn) {
+    Built(nullptr);
     if (hostFailedInAction_) Error("the sub-menu could not be built: the host failed a request");
     return std::nullopt;
   }
   if (!menu.built) {
+    Built(nullptr);
     Error("the sub-menu could not be built (the plug-in answered FALSE)");
     return std::nullopt;
   }
+  Built(&menu.entries);
   return std::move(menu.entries);
+}
+
+void Shell::MenuShown(std::vector<hostkit::MenuEntry> entries) {
+  Built(&entries);
+  shown_ = built_;
+}
+
+void Shell::Built(const std::vector<hostkit::MenuEntry>* entries) {
+  built_ = entries ? BuiltMenu{*entries, host_.Calls().Count("BuildSubMenu")} : BuiltMenu{};
+}
+
+bool Shell::IsLatest(const BuiltMenu& menu) const {
+  return menu.build >= 0 && menu.build == host_.Calls().Count("BuildSubMenu");
 }
 
 bool Shell::TakeExpectedFailure() { return std::exchange(failureExpected_, false); }

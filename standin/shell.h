@@ -53,7 +53,7 @@ class Shell {
   Outcome Expected(const std::string& what, const std::string& expected, const std::string& found);
   // The sub-menu as a front end other than the prompt showed it last, by
   // which picks are named.
-  void MenuShown(std::vector<hostkit::MenuEntry> entries) { lastMenu_ = std::move(entries); }
+  void MenuShown(std::vector<hostkit::MenuEntry> entries);
   // The number of the line run last, counting from 1 every line given to Run.
   int LineNumber() const { return lineNumber_; }
 
@@ -127,7 +127,20 @@ class Shell {
   Mode mode_;
   HostTableFile& tableFile_;
   FileActivity& files_;
-  std::vector<hostkit::MenuEntry> lastMenu_;
+  // A sub-menu the plug-in built, and which build it was: the plug-in's
+  // ids of the saved sets follow the list its last build made, so a menu
+  // built since may have moved what an id picks.
+  struct BuiltMenu {
+    std::vector<hostkit::MenuEntry> entries;
+    int64_t build = -1;  // how many builds the host had made with it (-1: none, or unknown)
+  };
+  // Notes a build of the sub-menu; nothing when it failed, which leaves
+  // what the plug-in's ids pick unknown.
+  void Built(const std::vector<hostkit::MenuEntry>* entries);
+  // Whether no build came after `menu`.
+  bool IsLatest(const BuiltMenu& menu) const;
+  BuiltMenu built_;  // the last build of the sub-menu, shown or not
+  BuiltMenu shown_;  // the last shown, whose entries the prompt numbered
   bool hostFailedInAction_ = false;
   bool restartLeaked_ = false;
   bool restartNotStarted_ = false;

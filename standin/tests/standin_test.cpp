@@ -415,6 +415,43 @@ TEST_F(Standin, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
   EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), stored.Bindings());
 }
 
+// The plug-in's ids of the saved sets follow its last build of the
+// sub-menu. Saving "Alpha" and then checking the mark builds the menu again
+// with Alpha before Beta: the number shown for Beta is refused, not taken
+// for Alpha, and a pick by id is named as that build names it.
+TEST_F(Standin, ANumberPicksTheEntryItShowedOrIsRefused) {
+  ASSERT_EQ(Run("").status, 0);
+  WriteFile(Sets() / "Beta.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  const std::string save = Pick(SUBID_SAVE_AS) + "Alpha\nok\n";
+  const struct {
+    std::string typed;  // after a menu shown with Beta second
+    std::string said;
+    std::string loaded;  // the set loaded last, or empty for none
+  } cases[] = {
+      {save + "expect mark Alpha\n2\n",
+       "error: the sub-menu has changed since it was shown, so 2 may no longer pick \"Beta\"; type menu to see it again",
+       ""},
+      {save + "expect mark Alpha\nmenu\n2\n", "picked 2000 \"Alpha\": done", "Alpha"},
+      {save + "expect mark Alpha\npick 2001\n", "picked 2001 \"Beta\": done", "Beta"},
+      // Built again, but as it was shown: the number holds.
+      {"expect mark " + Str(IDS_STARTUP_SET) + "\n2\n", "picked 2000 \"Beta\": done", "Beta"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(Sets() / "Alpha.shortcut");
+    const Result result = RunAtPrompt("menu\n" + c.typed);
+    EXPECT_TRUE(result.Says(c.said)) << c.typed << Dump(result);
+    const int loaded = result.Find({"host: loaded"}, result.Find({"expect:"}));
+    if (c.loaded.empty()) {
+      EXPECT_LT(loaded, 0) << c.typed << Dump(result);
+    } else {
+      ASSERT_GE(loaded, 0) << c.typed << Dump(result);
+      EXPECT_EQ(result.transcript[std::size_t(loaded)], "host: loaded " + std::string(c.loaded == "Beta" ? "1 binding" : "42 bindings") +
+                                                           " from shortcuts/" + c.loaded + ".shortcut")
+          << c.typed << Dump(result);
+    }
+  }
+}
+
 TEST_F(Standin, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWithHelp) {
   const Result prompt = RunAtPrompt("");
   const int welcome = prompt.Find({"Welcome to keyfold-host"});
