@@ -189,6 +189,8 @@ int Run(const Options& options) {
 
   Shell shell(host, runner, user, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
               tableFile, files);
+  // As at the prompt, a console script may answer after what asks.
+  if (script && !options.window) shell.TakeAnswersFrom(*script);
   // Told and traced after each command: the records of the command are then
   // no longer needed, so a long session does not grow with every call it
   // makes. False once the trace is lost, which ends the session.

@@ -42,6 +42,7 @@ std::string CountText(std::size_t count) {
 }  // namespace
 
 const std::vector<Shell::Command>& Shell::Rows() {
+  using Asking = ConsoleUser::Asking;
   using K = ArgumentKind;
   using N = ArgumentCount;
   using G = CommandGroup;
@@ -96,17 +97,22 @@ const std::vector<Shell::Command>& Shell::Rows() {
       {{"type", {{"TEXT", K::kVerbatim}}, G::kAnswer, "the dialog's name field (the rest of the line, blanks kept)"},
        [](Shell& shell, const Arguments& a) {
          return shell.Answer("type", Quoted("type " + a[0]), [&shell, text = a[0]] { shell.user_.Type(text); });
-       }},
+       },
+       Asking::kDialog},
       {{"ok", {}, G::kAnswer, "a press of the dialog's OK button"},
-       [](Shell& shell, const Arguments&) { return shell.Answer("ok", Quoted("ok"), [&shell] { shell.user_.PressOk(); }); }},
+       [](Shell& shell, const Arguments&) { return shell.Answer("ok", Quoted("ok"), [&shell] { shell.user_.PressOk(); }); },
+       Asking::kDialog},
       {{"cancel", {}, G::kAnswer, "a press of the dialog's Cancel button"},
        [](Shell& shell, const Arguments&) {
          return shell.Answer("cancel", Quoted("cancel"), [&shell] { shell.user_.PressCancel(); });
-       }},
+       },
+       Asking::kDialog},
       {{"yes", {}, G::kAnswer, "yes to a question"},
-       [](Shell& shell, const Arguments&) { return shell.Answer("yes", Quoted("yes"), [&shell] { shell.user_.Answer(true); }); }},
+       [](Shell& shell, const Arguments&) { return shell.Answer("yes", Quoted("yes"), [&shell] { shell.user_.Answer(true); }); },
+       Asking::kQuestion},
       {{"no", {}, G::kAnswer, "no to a question"},
-       [](Shell& shell, const Arguments&) { return shell.Answer("no", Quoted("no"), [&shell] { shell.user_.Answer(false); }); }},
+       [](Shell& shell, const Arguments&) { return shell.Answer("no", Quoted("no"), [&shell] { shell.user_.Answer(false); }); },
+       Asking::kQuestion},
       {{"choose", {{"PATH", K::kVerbatim}}, G::kAnswer, "the file the file selector answers (the rest of the line)",
         "a path", "choose outside/elsewhere.shortcut"},
        [](Shell& shell, const Arguments& a) {
@@ -115,11 +121,13 @@ const std::vector<Shell::Command>& Shell::Rows() {
              std::filesystem::absolute(hostkit::paths::ToFileSystem(a[0]), error);
          const std::string path = error ? a[0] : hostkit::paths::FromFileSystem(chosen);
          return shell.Answer("choose", Quoted("choose " + a[0]), [&shell, path] { shell.user_.Choose(path); });
-       }},
+       },
+       Asking::kFileSelector},
       {{"choose-cancel", {}, G::kAnswer, "a cancelled file selector"},
        [](Shell& shell, const Arguments&) {
          return shell.Answer("choose-cancel", Quoted("choose-cancel"), [&shell] { shell.user_.ChooseNothing(); });
-       }},
+       },
+       Asking::kFileSelector},
 
       {{"expect mark", {{"LABEL|none", K::kMenuLabel, N::kRest}}, G::kCheck,
         "the sub-menu entry with the check mark, by its label as\nmenu shows it, or none", "a label or none",
@@ -216,6 +224,51 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
 
   const CommandWordSplit split = SplitCommandWord(line);
   return Dispatch(split.word, split.afterWord);
+}
+
+void Shell::TakeAnswersFrom(std::istream& script) {
+  script_ = &script;
+  user_.SetAnswerSource([this](ConsoleUser::Asking asking, const std::string& what) {
+    return AnswerFromScript(asking, what);
+  });
+}
+
+ConsoleUser::Sourced Shell::AnswerFromScript(ConsoleUser::Asking asking, const std::string& what) {
+  while (true) {
+    const auto line = ReadInputLine(*script_);
+    if (!line) return ConsoleUser::Sourced::kEnded;
+    ++lineNumber_;
+    if (line->TooLong()) {
+      Error(TooLongLine(*line));
+      return ConsoleUser::Sourced::kRefused;
+    }
+    std::string text = line->text;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    const std::string trimmed = Trim(text);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    out_ << "> " << Printable(text.substr(text.find_first_not_of(" \t"))) << "\n";
+    const CommandWordSplit split = SplitCommandWord(text);
+    const CommandCall call = ParseCommandCall(CommandTable(), split.word, split.afterWord);
+    if (call.kind == CommandCall::Kind::kCall && Rows()[call.row].answers == asking) {
+      return Rows()[call.row].run(*this, call.values) == Outcome::kGoOn ? ConsoleUser::Sourced::kQueued
+                                                                          : ConsoleUser::Sourced::kRefused;
+    }
+    // Only an answer of its kind: any other line would be taken for one
+    // the script did not mean, and the rest of it would run on.
+    std::string takes;
+    std::vector<std::string> answers;
+    for (const Command& row : Rows()) {
+      if (row.answers != asking) continue;
+      std::string answer(row.syntax.name);
+      for (const Argument& argument : row.syntax.arguments) answer += " " + std::string(argument.shown);
+      answers.push_back(std::move(answer));
+    }
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      takes += (i == 0 ? "" : i + 1 == answers.size() ? " or " : ", ") + answers[i];
+    }
+    Error(what + " is open: answer it with " + takes + ", not " + Quoted(trimmed));
+    return ConsoleUser::Sourced::kRefused;
+  }
 }
 
 Shell::Outcome Shell::Run(const InputLine& line) {
@@ -588,9 +641,8 @@ Shell::Outcome Shell::AsUserAction(const std::function<void()>& action) {
   // label, a path or a text it built from that answer may be blank or
   // wrong, so the whole action counts as failed.
   hostFailedInAction_ = runner_.ReportNewProblems() != 0;
-  if (user_.Unanswered() != unansweredBefore) {
-    return Error("queue the user's answers (type, ok, cancel, yes, no, choose) before the pick");
-  }
+  // What went unanswered, and why, is said already.
+  if (user_.Unanswered() != unansweredBefore) return Outcome::kError;
   // The caller says what failed; the problem itself is printed above.
   return hostFailedInAction_ ? Outcome::kError : Outcome::kGoOn;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -44,6 +45,11 @@ class Shell {
   Outcome Run(const std::string& line);
   // The same for a line as read; one too long to take is an error.
   Outcome Run(const InputLine& line);
+  // In script mode: the answers to what the plug-in asks may follow the
+  // command that makes it ask, as at the prompt. When something asks and
+  // finds nothing queued, the script's next line is read from `script` (the
+  // one Run's lines come from): it must be an answer of that kind.
+  void TakeAnswersFrom(std::istream& script);
   // Chooses the sub-menu entry `entryId`, as the command `pick` does: the
   // plug-in's hook runs, the transcript says how it went, and an unexpected
   // failure in a script is an error.
@@ -79,6 +85,8 @@ class Shell {
   struct Command {
     CommandSyntax syntax;
     std::function<Outcome(Shell&, const Arguments&)> run;
+    // What an answer answers: the script's line after an ask must be one of its kind.
+    std::optional<ConsoleUser::Asking> answers = std::nullopt;
   };
   static const std::vector<Command>& Rows();
   Outcome Dispatch(const std::string& word, const std::string& afterWord);
@@ -105,6 +113,10 @@ class Shell {
   // The sub-menu as the plug-in builds it now, shown to no one; nothing,
   // with the error said, when it cannot be built.
   std::optional<std::vector<hostkit::MenuEntry>> CurrentMenu();
+  // The script's next line, read when something asks: blank lines and
+  // comments skipped, the line echoed and counted, and queued when it is an
+  // answer to `asking`; otherwise said to be none.
+  ConsoleUser::Sourced AnswerFromScript(ConsoleUser::Asking asking, const std::string& what);
   // An answer or dialog step typed at the prompt: queued in a script; at the
   // prompt nothing is open that it could answer, so it is refused.
   Outcome Answer(const std::string& word, const std::string& what, const std::function<void()>& queue);
@@ -147,6 +159,7 @@ class Shell {
   bool writeFailed_ = false;
   int lineNumber_ = 0;
   bool failureExpected_ = false;  // an `expect failed` waits for the next pick or check
+  std::istream* script_ = nullptr;  // where answers after an ask are read, in script mode
 };
 
 }  // namespace standin

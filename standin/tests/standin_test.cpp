@@ -203,21 +203,32 @@ TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
   const struct {
     std::string script;
     std::string said;
+    int line;  // where the script stops; 0: at its end, which says no line
   } cases[] = {
-      {Pick(SUBID_SAVE_AS) + "menu\n", "error: the dialog \"Save Shortcut Set\" found no queued answer"},
-      {Pick(SUBID_STORE_STARTUP) + "menu\n", "found no queued answer"},
-      {Pick(SUBID_LOAD_FILE) + "menu\n", "error: the file selector"},
-      {"yes\n", "error: 1 queued answer was never asked for"},
-      {"frobnicate\nmenu\n", "error: unknown command \"frobnicate\"; type help for the commands"},
-      {"pick one\nmenu\n", "error: pick needs an entry id, e.g. pick " + Number(SUBID_SAVE_AS)},
-      {"bind Ctrl+ Move\nmenu\n", "error: \"Ctrl+\" is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)"},
-      {"bind Ctrl+R Fly\nmenu\n", "error: the host has no command \"Fly\"; type commands to list them"},
+      {Pick(SUBID_SAVE_AS) + "menu\n",
+       "error: the dialog \"Save Shortcut Set\" is open: answer it with type TEXT, ok or cancel, not \"menu\"", 2},
+      {Pick(SUBID_SAVE_AS) + "type x\n\nyes\nok\n",
+       "error: the dialog \"Save Shortcut Set\" is open: answer it with type TEXT, ok or cancel, not \"yes\"", 4},
+      {Pick(SUBID_SAVE_AS) + "# no answer\n",
+       "error: the dialog \"Save Shortcut Set\" found no answer: the script ends before one", 2},
+      {Pick(SUBID_STORE_STARTUP) + "menu\n", "is open: answer it with yes or no, not \"menu\"", 2},
+      {Pick(SUBID_LOAD_FILE) + "menu\n",
+       "is open: answer it with choose PATH or choose-cancel, not \"menu\"", 2},
+      {"yes\n", "error: 1 queued answer was never asked for", 0},
+      {"frobnicate\nmenu\n", "error: unknown command \"frobnicate\"; type help for the commands", 1},
+      {"pick one\nmenu\n", "error: pick needs an entry id, e.g. pick " + Number(SUBID_SAVE_AS), 1},
+      {"bind Ctrl+ Move\nmenu\n", "error: \"Ctrl+\" is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)", 1},
+      {"bind Ctrl+R Fly\nmenu\n", "error: the host has no command \"Fly\"; type commands to list them", 1},
   };
   for (const auto& c : cases) {
     fs::remove_all(user_);
     const Result result = Run(c.script);
     EXPECT_EQ(result.status, 1) << c.script << Dump(result);
     EXPECT_TRUE(result.Mentions(c.said)) << c.script << Dump(result);
+    if (c.line != 0) {
+      EXPECT_TRUE(result.Says("keyfold-host: line " + std::to_string(c.line) + ": the script stops here"))
+          << c.script << Dump(result);
+    }
     // The script stopped before its next command, and the plug-in, answered
     // as a cancelling user, wrote nothing.
     EXPECT_TRUE(result.Menu().empty()) << c.script;
@@ -375,6 +386,61 @@ TEST_F(Standin, WhatThePluginKeepsIsReportedAndFailsTheRun) {
 }
 
 // ---- the prompt: nothing acts on an answer not given to that question ------
+
+// One order for a session: a script is what a person types at the prompt,
+// each answer after what asks for it. A script may still queue its answers
+// ahead, or mix the two, and skips blank lines and comments before an
+// answer as anywhere; every way comes to the same session.
+TEST_F(Standin, AScriptAnswersAfterTheAskAsAtThePromptOrQueuesAhead) {
+  const fs::path chosen = root_ / "chosen.shortcut";
+  WriteFile(chosen, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  const std::string choose = "choose " + chosen.string() + "\n";
+  const std::string after = Pick(SUBID_SAVE_AS) + "type Rig v1.2\nok\nbind E Rotate\n" + Pick(SUBID_SAVE_AS) +
+                            "type Rig v1.2\nok\nyes\n" + Pick(SUBID_STORE_STARTUP) +
+                            "no\nrestore-standard\n\nno\n" + Pick(SUBID_LOAD_FILE) + choose;
+  const std::string ahead = "type Rig v1.2\nok\n" + Pick(SUBID_SAVE_AS) + "bind E Rotate\ntype Rig v1.2\nok\nyes\n" +
+                            Pick(SUBID_SAVE_AS) + "no\n" + Pick(SUBID_STORE_STARTUP) + "no\nrestore-standard\n" +
+                            choose + Pick(SUBID_LOAD_FILE);
+  const std::string mixed = "type Rig v1.2\n" + Pick(SUBID_SAVE_AS) + "ok\nbind E Rotate\ntype Rig v1.2\nok\n" +
+                            Pick(SUBID_SAVE_AS) + "# the overwrite question\n\nyes\n" + Pick(SUBID_STORE_STARTUP) +
+                            "no\nno\nrestore-standard\n" +
+                            Pick(SUBID_LOAD_FILE) + choose;
+  // What the host did and was asked, which is the same whichever the order.
+  const auto told = [](const Result& result) {
+    std::vector<std::string> lines;
+    for (const std::string& line : result.transcript) {
+      if (line.rfind("host: ", 0) == 0 || line.rfind("picked ", 0) == 0 || line.find(" -> ") != std::string::npos ||
+          line.rfind("restore-standard: ", 0) == 0) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  };
+  std::vector<std::string> first;
+  ShortcutTable rebound = ShortcutTable::Factory();
+  rebound.Bind("E", "Rotate");
+  const struct {
+    const char* name;
+    std::string typed;
+    bool atThePrompt;
+  } cases[] = {{"answers after, at the prompt", after, true},
+               {"answers after, in a script", after, false},
+               {"answers ahead, in a script", ahead, false},
+               {"mixed, in a script", mixed, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(user_);
+    const Result result = c.atThePrompt ? RunAtPrompt(c.typed) : Run(c.typed);
+    EXPECT_EQ(result.status, 0) << Dump(result);
+    EXPECT_FALSE(result.Mentions("error:")) << Dump(result);
+    EXPECT_EQ(SetIn(Sets() / "Rig v1.2.shortcut"), rebound.Bindings());
+    EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), ShortcutTable::Factory().Bindings());
+    EXPECT_TRUE(result.Says("host: loaded 1 binding from " + chosen.string())) << Dump(result);
+    if (first.empty()) first = told(result);
+    EXPECT_EQ(told(result), first) << Dump(result);
+  }
+  EXPECT_EQ(first.size(), 14u) << ::testing::PrintToString(first);
+}
 
 TEST_F(Standin, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
   const fs::path other = root_ / "other.shortcut";
