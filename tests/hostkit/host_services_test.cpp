@@ -257,6 +257,37 @@ TEST_F(HostServicesTest, ValuesAreCountedAndBrokenRulesReported) {
   EXPECT_TRUE(host.Accounts().Balanced());
 }
 
+// A value of any kind still out is an imbalance that names its kind, kept
+// in a store of its own (the pools of paths and texts) or not.
+TEST(Accounting, EveryKindOfValueStillOutIsReported) {
+  const struct {
+    ValueKind kind;
+    const char* name;
+  } kinds[] = {{ValueKind::kPath, "path"},       {ValueKind::kString, "string"}, {ValueKind::kContainer, "container"},
+               {ValueKind::kBrowser, "browser"}, {ValueKind::kBitmap, "bitmap"}, {ValueKind::kDialog, "dialog"},
+               {ValueKind::kResources, "resources"}};
+  static_assert(std::size(kinds) == hostkit::kValueKindCount);
+  for (const auto& k : kinds) {
+    for (const bool pooled : {false, true}) {
+      hostkit::Accounting accounts;
+      int value = 0;
+      if (pooled) {
+        accounts.CountCreated(k.kind);
+      } else {
+        accounts.Created(k.kind, &value);
+      }
+      EXPECT_FALSE(accounts.Balanced()) << k.name;
+      EXPECT_EQ(accounts.Imbalances(), std::vector<std::string>{std::string(k.name) + ": 1 value(s) not destroyed"});
+      if (pooled) {
+        accounts.CountDestroyed(k.kind);
+      } else {
+        EXPECT_TRUE(accounts.Destroyed(k.kind, &value)) << k.name;
+      }
+      EXPECT_TRUE(accounts.Balanced()) << k.name;
+    }
+  }
+}
+
 TEST_F(HostServicesTest, RefusedValueOperationsAnswerEmptyAndChangeNothing) {
   host.Faults().RefuseFrom("path.Create", 2);
   KfPath* first = t.path->Create();
