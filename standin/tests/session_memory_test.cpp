@@ -198,4 +198,23 @@ TEST_F(SessionMemory, ACallTheHostHasNoMemoryForFailsItsStep) {
   }
 }
 
+// A call the host could not serve in the last step before a restart's end
+// fails that run of the plug-in alone: the run after the restart, which
+// has none, ends clean.
+TEST_F(SessionMemory, ACallNotServedBeforeARestartIsNotCountedAfterIt) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+  ASSERT_EQ(Run("").status, 0);
+  plugin_ = KEYFOLD_STARVING_PLUGIN_DIR;
+  environment_ = "ulimit -v 393216 && ";
+  const Result result = RunAtPrompt("menu\nrestart\n");
+  // The first run's unload found a breach (4); the host's table was kept.
+  EXPECT_EQ(result.status, 4) << Dump(result);
+  EXPECT_EQ(result.Counted("keyfold-host: problem:"), 1) << Dump(result);
+  EXPECT_EQ(result.Count("keyfold-host: plug-in ended and unloaded"), 2) << Dump(result);
+  const int restarted = result.Find({"keyfold-host: plug-in started"}, result.Find({"keyfold-host: plug-in ended"}));
+  ASSERT_GE(restarted, 0) << Dump(result);
+  EXPECT_EQ(result.Find({kGivenBack}), result.Find({kGivenBack}, restarted)) << Dump(result);
+  EXPECT_GE(result.Find({kGivenBack}), 0) << Dump(result);
+}
+
 }  // namespace
