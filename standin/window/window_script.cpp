@@ -12,6 +12,7 @@
 #include "command/shortcuts_ids.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
+#include "standin/window/message_box_form.h"
 #include "standin/window/screenshot.h"
 #include "standin/window/wide_text.h"
 
@@ -22,17 +23,10 @@ using Kind = WindowUser::Shown::Kind;
 
 namespace {
 
-// The message box's text control, on Windows and under Wine alike.
-constexpr int kBoxTextId = 0xFFFF;
 // How long the screen is given to show what the window drew, before a
 // screenshot reads it: under X11 a window's pixels reach the screen a
 // moment after they are drawn.
 constexpr auto kPaintWait = std::chrono::milliseconds(300);
-
-bool AsksYesOrNo(int32_t kind) {
-  const int32_t buttons = kind & MB_TYPEMASK;
-  return buttons == MB_YESNO || buttons == MB_YESNOCANCEL;
-}
 
 std::string KindName(Kind kind) {
   switch (kind) {
