@@ -8,6 +8,7 @@
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
 #include "standin/set_view.h"
+#include "standin/window/system_fonts.h"
 #include "standin/window/wide_text.h"
 #include "standin/window/window_user.h"
 
@@ -145,15 +146,17 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       menuOpen_ = true;
       return 0;
     case WM_EXITMENULOOP:
-      menuOpen_ = subMenuOpen_ = false;
+      menuOpen_ = pluginsOpen_ = subMenuOpen_ = false;
       return 0;
     case WM_INITMENUPOPUP:
+      if (reinterpret_cast<HMENU>(wParam) == pluginsMenu_) pluginsOpen_ = true;
       if (reinterpret_cast<HMENU>(wParam) == subMenu_) {
         subMenuOpen_ = true;
         BuildSubMenu();
       }
       return 0;
     case WM_UNINITMENUPOPUP:
+      if (reinterpret_cast<HMENU>(wParam) == pluginsMenu_) pluginsOpen_ = false;
       if (reinterpret_cast<HMENU>(wParam) == subMenu_) subMenuOpen_ = false;
       return 0;
     case WM_MEASUREITEM: {
@@ -402,6 +405,40 @@ std::string MainWindow::StatusText() const {
   SendMessageW(status_, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
   text.resize(length);
   return Narrow(text);
+}
+
+void MainWindow::CheckMenu(FitCheck& check, HMENU menu, const std::string& name) const {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_DATA;
+    RECT area{};
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &info) || (info.fType & MFT_SEPARATOR) != 0 || info.dwItemData == 0 ||
+        !GetMenuItemRect(window_, menu, UINT(i), &area)) {
+      continue;
+    }
+    const auto& look = *reinterpret_cast<const OwnerDrawnItem*>(info.dwItemData);
+    const RECT room = TextArea(look, area);
+    check.Text(name + "'s item " + std::to_string(i + 1), look.text, look.font, DT_SINGLELINE | DT_NOPREFIX,
+               SIZE{room.right - room.left, room.bottom - room.top});
+  }
+}
+
+void MainWindow::CheckFits(FitCheck& check) const {
+  // The bar's items, in the font the system draws them in.
+  const HMENU bar = GetMenu(window_);
+  const HFONT menuFont = MenuFont();
+  for (int i = 0, count = GetMenuItemCount(bar); i < count; ++i) {
+    wchar_t text[256] = {};
+    const int length = GetMenuStringW(bar, UINT(i), text, 256, MF_BYPOSITION);
+    RECT area{};
+    if (length <= 0 || !GetMenuItemRect(window_, bar, UINT(i), &area)) continue;
+    check.Text("the menu bar's item " + std::to_string(i + 1), std::wstring_view(text, std::size_t(length)), menuFont,
+               DT_SINGLELINE, SIZE{area.right - area.left, area.bottom - area.top});
+  }
+  if (pluginsOpen_) CheckMenu(check, pluginsMenu_, "the Plugins menu");
+  if (subMenuOpen_) CheckMenu(check, subMenu_, "the sub-menu");
 }
 
 RECT MainWindow::ScreenArea() const {

@@ -28,6 +28,7 @@
 #include "standin/icon_decoder.h"
 #include "standin/plugin_runner.h"
 #include "standin/shell.h"
+#include "standin/window/fit_check.h"
 #include "standin/window/font_picker.h"
 #include "standin/window/owner_drawn_item.h"
 
@@ -83,6 +84,8 @@ class MainWindow {
   HWND ListView() const { return list_; }
   std::string StatusText() const;
   RECT ScreenArea() const;
+  // Checks the texts of the menu bar and of each menu open.
+  void CheckFits(FitCheck& check) const;
 
   // ---- for the script's thread -------------------------------------------
   // Runs `work` on the window's thread and waits for it; false when the
@@ -106,6 +109,7 @@ class MainWindow {
   void Pick(int item);
   // Appends an item drawn by the window, holding `look`.
   void AppendDrawn(HMENU menu, UINT id, UINT state, HMENU subMenu, OwnerDrawnItem look);
+  void CheckMenu(FitCheck& check, HMENU menu, const std::string& name) const;
 
   Parts parts_;
   HWND window_ = nullptr;
@@ -121,6 +125,7 @@ class MainWindow {
   std::deque<OwnerDrawnItem> commandLooks_, subMenuLooks_;
   HFONT listFont_ = nullptr, statusFont_ = nullptr;
   bool menuOpen_ = false;
+  bool pluginsOpen_ = false;
   bool subMenuOpen_ = false;
   int actionDepth_ = 0;
   Outcomes outcomes_;

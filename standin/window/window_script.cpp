@@ -12,6 +12,7 @@
 #include "command/shortcuts_ids.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
+#include "standin/window/fit_check.h"
 #include "standin/window/message_box_form.h"
 #include "standin/window/screenshot.h"
 #include "standin/window/wide_text.h"
@@ -105,6 +106,9 @@ const std::vector<WindowScript::Command>& WindowScript::Rows() {
       {{"expect status", {{"TEXT", K::kText, N::kRest}}, G::kCheck, "the status bar's text", "a text",
         "expect status saved 42 bindings to shortcuts/alpha.shortcut"},
        &WindowScript::ExpectStatus},
+      {{"expect fits", {}, G::kCheck,
+        "every text of the menus, dialog and box open lies within its control, in a font with its glyphs"},
+       &WindowScript::ExpectFits},
   };
   return kRows;
 }
@@ -436,6 +440,29 @@ WindowScript::Outcome WindowScript::ExpectStatus(const Arguments& arguments) {
     outcome = shell_.Expected("the status bar saying", Quoted(arguments[0]), Quoted(window_.StatusText()));
   });
   return outcome;
+}
+
+WindowScript::Outcome WindowScript::ExpectFits(const Arguments&) {
+  FitCheck check;
+  window_.Call([&] {
+    window_.CheckFits(check);
+    for (const WindowUser::Shown& shown : user_.ShownNow()) {
+      // The file selector is the system's, laid out by it.
+      if (shown.kind == Kind::kFileSelector || !shown.dialog) continue;
+      CheckDialog(check, shown.kind == Kind::kBox ? "the message box" : "the dialog " + Quoted(shown.layout.title),
+                  shown.dialog, shown.owner);
+    }
+  });
+  const std::vector<std::string>& problems = check.Problems();
+  if (problems.empty()) {
+    Say("expect: every text fits and has its glyphs (" + check.Summary() + ")");
+    return Outcome::kGoOn;
+  }
+  std::string listed;
+  for (const std::string& problem : problems) listed += "\n  " + hostkit::Printable(problem);
+  return Error("expected every text to fit and to have its glyphs (" + check.Summary() + "), and " +
+               std::to_string(problems.size()) + (problems.size() == 1 ? " thing does" : " things do") +
+               " not:" + listed);
 }
 
 void WindowScript::BackOut(bool complain) {
