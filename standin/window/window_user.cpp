@@ -8,6 +8,7 @@
 #include "standin/window/form_layout.h"
 #include "standin/window/message_box_form.h"
 #include "standin/window/wide_text.h"
+#include "standin/window/window_placement.h"
 
 namespace standin {
 namespace {
@@ -43,6 +44,17 @@ BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM context) {
   }
   search.found = window;
   return FALSE;
+}
+
+// The file selector's hook: the selector opens where the system puts it,
+// and is placed over its owner once it is laid out.
+UINT_PTR CALLBACK SelectorHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(hook, DWLP_USER, LONG_PTR(reinterpret_cast<const OPENFILENAMEW*>(lParam)->lCustData));
+  } else if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
+    PlaceOver(GetParent(hook), reinterpret_cast<HWND>(GetWindowLongPtrW(hook, DWLP_USER)));
+  }
+  return 0;
 }
 
 // Pops what it pushed when the call it guards returns.
@@ -141,7 +153,10 @@ std::optional<std::string> WindowUser::SelectFile(const std::string& title) {
   request.nMaxFile = DWORD(file.size());
   request.lpstrInitialDir = folder.c_str();
   request.lpstrTitle = wideTitle.c_str();
-  request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                  OFN_ENABLEHOOK | OFN_ENABLESIZING;
+  request.lpfnHook = SelectorHook;
+  request.lCustData = reinterpret_cast<LPARAM>(owner);
   std::optional<std::string> picked;
   {
     const ShownWhile shown(shown_, Shown{Shown::Kind::kFileSelector, owner, nullptr, 0, {}});
