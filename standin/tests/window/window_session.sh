@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# keyfold-host.exe --window under Wine, on an X server of its own (Xvfb),
-# through window_session.script: the sub-menu with its check mark, saving
-# "Rig v1.2" in the dialog, a refused name with the dialog still open, the
-# overwrite question, storing the start-up set and a load that fails. The
-# script checks each step through the window's own controls (its expect
-# lines) and photographs it; this test then checks that the session ended
-# well and that every screenshot is a picture of the window.
+# keyfold-host.exe --window under Wine, on an X server of its own (Xvfb).
+# First in English, through window_session.script: the sub-menu with its
+# check mark, saving "Rig v1.2" in the dialog, a refused name with the
+# dialog still open, the overwrite question, storing the start-up set, a
+# load that fails and a set with a Japanese name. Then with the plug-in's
+# texts in German and in Japanese, through window_languages.script. The
+# scripts check each step through the window's own controls (their expect
+# lines, `expect fits` among them) and photograph it; this test then checks
+# that each session ended well and that every screenshot is a picture of
+# the window. Last, two sessions that must fail: one that ends with the
+# dialog open, and one whose sub-menu shows a character no font draws.
 #
-#   window_session.sh <keyfold-host.exe> <plug-in folder> <wine prefix> [IMAGES]
+#   window_session.sh <keyfold-host.exe> <plug-in folder> <texts folder> <wine prefix> [IMAGES]
+#
+# The texts folder holds a folder for each other language (de, jp), with the
+# plug-in's strings.str and dialogs.dlg in that language; the session in it
+# runs on a copy of the plug-in folder with those resources.
 #
 # The prefix is the window tests' own, made on first use: there Wine draws
 # its own desktop (title bars, a plain background) at a fixed size, which a
-# prefix shared with the console tests must not. With IMAGES, the three
-# pictures the README shows are copied into that folder after a run that
-# passed.
+# prefix shared with the console tests must not. With IMAGES, the pictures
+# the README shows are copied into that folder after a run that passed.
 set -uo pipefail
-program=$(realpath -- "$1") plugin=$(realpath -- "$2") prefix=$(realpath -m -- "$3")
-images=${4:+$(realpath -m -- "$4")}
+program=$(realpath -- "$1") plugin=$(realpath -- "$2") texts=$(realpath -- "$3") prefix=$(realpath -m -- "$4")
+images=${5:+$(realpath -m -- "$5")}
+languages=(de jp)
 here=$(cd "$(dirname "$0")" && pwd)
 
 # The window's size (main_window.cpp), inside Wine's desktop.
@@ -33,6 +41,13 @@ if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
 fi
 command -v Xvfb >/dev/null || {
   echo "window_session.sh: Xvfb is not installed (scripts/install-deps.sh installs xvfb)"
+  exit 1
+}
+# Wine finds the system's fonts through fontconfig; the Japanese texts need
+# one with their glyphs.
+cjk_font=$(fc-list -f '%{family[0]}\n' ':lang=ja' 2>/dev/null | sort | head -n 1)
+[ -n "$cjk_font" ] || {
+  echo "window_session.sh: no font with Japanese glyphs is installed (scripts/install-deps.sh installs fonts-wqy-microhei)"
   exit 1
 }
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
@@ -58,8 +73,15 @@ mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
 "$wineserver" -k 2>/dev/null
-if [ ! -f "$prefix/.keyfold-window-desktop" ]; then
+if [ ! -f "$prefix/.keyfold-window-prefix" ]; then
   echo "making the Wine prefix $prefix"
+  # The title bars are the system's, drawn in its caption font, which the
+  # window does not choose: here it is one with Japanese glyphs, as on a
+  # Japanese Windows (a LOGFONTW: 11 pixels, bold, the default character set).
+  caption_font=$(fc-match -f '%{family[0]}' ':lang=ja')
+  caption=$(python3 -c 'import struct, sys
+print((struct.pack("<5l8B", -11, 0, 0, 0, 700, 0, 0, 0, 1, 0, 0, 0, 0)
+       + sys.argv[1].encode("utf-16-le")[:62].ljust(64, b"\0")).hex())' "$caption_font")
   (
     unset DISPLAY
     "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
@@ -68,8 +90,10 @@ if [ ! -f "$prefix/.keyfold-window-desktop" ]; then
     cp /usr/share/wine/fonts/marlett.ttf /usr/share/wine/fonts/tahoma*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null
     "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Keyfold /f </dev/null >/dev/null 2>&1 9>&-
     "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Keyfold /d "$desktop_size" /f </dev/null >/dev/null 2>&1 9>&-
+    "$wine" reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionFont /t REG_BINARY /d "$caption" /f \
+      </dev/null >/dev/null 2>&1 9>&-
     "$wineserver" -w 9>&-
-  ) && touch "$prefix/.keyfold-window-desktop"
+  ) && touch "$prefix/.keyfold-window-prefix"
 fi
 
 # An X server of the test's own, on a display it finds free and names.
@@ -86,10 +110,11 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# The user folder holds a file that is no set, for the load that fails;
-# --complete adds what a new folder gets.
-mkdir "$work/user"
+# The user folder holds a file that is no set, for the load that fails, and
+# a set with a Japanese name; --complete adds what a new folder gets.
+mkdir -p "$work/user/shortcuts"
 printf 'not a set\n' >"$work/user/broken.shortcut"
+printf 'KEYFOLD-SHORTCUTS 1\nEND 0\n' >"$work/user/shortcuts/リグ 第2版.shortcut"
 cd "$work"
 started=$SECONDS
 "$wine" "$program" --window --complete --plugin "Z:$plugin" --user-folder "Z:$work/user" \
@@ -116,6 +141,32 @@ for shot in "${shots[@]}"; do
 done
 python3 "$here/png_check.py" "$window_size" "${shots[@]}" || fail "screenshots that are not pictures of the window"
 
+# The same window in each other language, on a copy of the plug-in folder
+# with the resources in that language.
+for language in "${languages[@]}"; do
+  mkdir -p "$language/plugin/res" "$language/user"
+  cp "$plugin"/Keyfold.cdl64 "$language/plugin/"
+  cp "$plugin/res/icon.tif" "$texts/$language/strings.str" "$texts/$language/dialogs.dlg" "$language/plugin/res/"
+  printf 'not a set\n' >"$language/user/broken.shortcut"
+  (
+    cd "$language" &&
+      "$wine" "$program" --window --complete --plugin "Z:$work/$language/plugin" --user-folder "Z:$work/$language/user" \
+        --script "Z:$here/window_languages.script" >transcript.txt 2>errors.txt 9>&-
+  )
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "keyfold-host in $language ended with status $status"
+    cat "$language/transcript.txt" "$language/errors.txt"
+  fi
+  mapfile -t shots < <(sed -n 's/^screenshot //p' "$here/window_languages.script")
+  for shot in "${shots[@]}"; do
+    grep -qxF "screenshot: $shot ($window_size)" "$language/transcript.txt" ||
+      fail "no screenshot $shot of the window's size in $language"
+  done
+  (cd "$language" && python3 "$here/png_check.py" "$window_size" "${shots[@]}") ||
+    fail "screenshots in $language that are not pictures of the window"
+done
+
 # A script that ends with the dialog open: the host cancels it, saves
 # nothing, and the script has failed.
 mkdir second
@@ -129,10 +180,32 @@ grep -qF "error: the script ends while the dialog is open" second/transcript.txt
 grep -qxF "dialog: press Cancel" second/transcript.txt || fail "the dialog left open was not cancelled"
 [ ! -e second/user/shortcuts/Unsaved.shortcut ] || fail "the dialog left open saved its set"
 
+# A sub-menu with a character beyond the Basic Multilingual Plane, which
+# GDI's glyph lookup finds in no font (and Wine draws as two boxes), beside
+# a symbol of the plane that an installed font has: the check names the
+# first, and the script fails; the second is drawn in a font that has it.
+mkdir -p third/user/shortcuts
+clapper=$'\xf0\x9f\x8e\xac'  # U+1F3AC in UTF-8
+star=$'\xe2\xad\x90'  # U+2B50
+printf 'KEYFOLD-SHORTCUTS 1\nEND 0\n' >"third/user/shortcuts/$clapper Take.shortcut"
+printf 'KEYFOLD-SHORTCUTS 1\nEND 0\n' >"third/user/shortcuts/$star Star.shortcut"
+printf 'menu\nexpect fits\n' >third/emoji.script
+"$wine" "$program" --window --complete --plugin "Z:$plugin" --user-folder "Z:$work/third/user" \
+  --script "Z:$work/third/emoji.script" >third/transcript.txt 2>&1 9>&-
+status=$?
+[ "$status" -eq 1 ] || fail "a sub-menu with an emoji passed expect fits (status $status)"
+grep -qF "\"$clapper Take\": U+1F3AC \"$clapper\" has no glyph in" third/transcript.txt ||
+  fail "expect fits does not name the emoji without a glyph: $(cat third/transcript.txt)"
+! grep -qF "$star Star\":" third/transcript.txt || fail "the symbol has no glyph: $(cat third/transcript.txt)"
+
 if [ "$failures" -eq 0 ] && [ -n "$images" ]; then
   mkdir -p "$images"
   cp submenu.png save-as.png overwrite.png "$images/"
-  echo "copied submenu.png, save-as.png and overwrite.png to $images"
+  for language in "${languages[@]}"; do
+    cp "$language/submenu.png" "$images/submenu-$language.png"
+    cp "$language/save-as.png" "$images/save-as-$language.png"
+  done
+  echo "copied submenu.png, save-as.png, overwrite.png and their pictures in ${languages[*]} to $images"
 fi
-[ "$failures" -eq 0 ] && echo "PASS: the window session, ${#shots[@]} screenshots"
+[ "$failures" -eq 0 ] && echo "PASS: the window sessions in English and ${languages[*]}"
 [ "$failures" -eq 0 ]
