@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "hostkit/path_rules.h"
+
 namespace keyfold_bench {
 
 namespace {
@@ -36,7 +38,7 @@ MenuSession::MenuSession(const std::filesystem::path& userFolder,
       session_(std::make_unique<hostkit::Session>(*host_)) {
   const hostkit::Session::Launched launched = session_->Launch();
   if (!launched.loaded) {
-    throw std::runtime_error("cannot load " + session_->LibraryFile().string() + ": " +
+    throw std::runtime_error("cannot load " + hostkit::paths::FromFileSystem(session_->LibraryFile()) + ": " +
                              session_->Library().Error());
   }
   if (!launched.Started()) throw std::runtime_error("the plug-in did not start");

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/shortcut_table.h"
 
 namespace keyfold_bench {
@@ -17,24 +18,26 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path MakeUniqueFolder() {
-  std::string pattern = (fs::temp_directory_path() / "keyfold-bench-XXXXXX").string();
+  std::string pattern = hostkit::paths::FromFileSystem(fs::temp_directory_path() / "keyfold-bench-XXXXXX");
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "cannot make a temporary folder");
   }
-  return pattern;
+  return hostkit::paths::ToFileSystem(pattern);
 }
 
 // open/close rather than std::ofstream: a hundred thousand stream objects
 // would make building the folder the slowest part of the run.
 void TouchFile(const fs::path& file) {
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot write " + file.string());
+  if (fd < 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot write " + hostkit::paths::FromFileSystem(file));
+  }
   ::close(fd);
 }
 
 void WriteRealSet(const fs::path& file) {
   if (!hostkit::ShortcutTable::Factory().SaveFile(file)) {
-    throw std::runtime_error("cannot write the set " + file.string());
+    throw std::runtime_error("cannot write the set " + hostkit::paths::FromFileSystem(file));
   }
 }
 

@@ -2,7 +2,8 @@
 #
 #   Keyfold/Keyfold.cdl64      the 64-bit plug-in
 #   Keyfold/Keyfold.cdl        the 32-bit plug-in (Windows: from the windows-x86 tree)
-#   Keyfold/res/...            its strings, dialog layout and icon
+#   Keyfold/res/...            its dialog layout, its icon and the table of its
+#                              texts in each language (strings_<code>/)
 #   keyfold-host[.exe]         the stand-in host, which finds Keyfold/ beside it
 #   USER_GUIDE.md              how to install and use it
 #
@@ -29,6 +30,16 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
         \"windows-x86 build tree.\")
     endif()")
   install(FILES "${keyfold_x86_library}" DESTINATION Keyfold)
+  # CPACK_STRIP_FILES strips only what this tree built; the DLL from the
+  # other tree is stripped here, with the same binutils (they read 32-bit PE
+  # files too).
+  install(CODE "
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/Keyfold/Keyfold.cdl\"
+                    RESULT_VARIABLE keyfold_strip_result)
+    if(NOT keyfold_strip_result EQUAL 0)
+      message(FATAL_ERROR \"cannot strip the 32-bit plug-in in the archive\")
+    endif()")
 endif()
 
 if(WIN32)
@@ -67,9 +78,13 @@ if(KEYFOLD_BUILD_TESTS AND TARGET keyfold-host)
   else()
     set(keyfold_package_runner "")
   endif()
+  # The binutils of the target read the shipped files' sections.
+  find_program(KEYFOLD_PACKAGE_OBJDUMP NAMES ${CMAKE_OBJDUMP} objdump REQUIRED)
+  list(JOIN KEYFOLD_LANGUAGES "," keyfold_package_languages)
   add_test(NAME package.unpacked_session
     COMMAND bash "${PROJECT_SOURCE_DIR}/packaging/tests/unpacked_session.sh"
-            "${KEYFOLD_PACKAGE_FILE}" "${keyfold_package_system}" ${keyfold_package_runner})
+            "${KEYFOLD_PACKAGE_FILE}" "${keyfold_package_system}" "${KEYFOLD_PACKAGE_OBJDUMP}"
+            "${keyfold_package_languages}" ${keyfold_package_runner})
   set_tests_properties(package.unpacked_session PROPERTIES FIXTURES_REQUIRED keyfold_package
     LABELS package TIMEOUT 600 RESOURCE_LOCK keyfold_package)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)

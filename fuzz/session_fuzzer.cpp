@@ -92,7 +92,7 @@ class Bytes {
 };
 
 fs::path PluginFile() {
-  if (const char* file = std::getenv("KEYFOLD_FUZZ_PLUGIN")) return file;
+  if (const char* file = std::getenv("KEYFOLD_FUZZ_PLUGIN")) return paths::ToFileSystem(file);
   return KEYFOLD_PLUGIN_FILE;
 }
 
@@ -116,7 +116,7 @@ std::string Unquote(std::string_view quoted) {
 
 void WriteFile(const fs::path& file, std::string_view bytes) {
   std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) Fail("cannot write " + file.string());
+  if (out == nullptr) Fail("cannot write " + paths::FromFileSystem(file));
   std::fwrite(bytes.data(), 1, bytes.size(), out);
   std::fclose(out);
 }
@@ -137,9 +137,9 @@ std::string ReadFile(const fs::path& file) {
 fs::path MakeTemporaryFolder() {
   std::error_code error;
   const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "keyfold-fuzz-XXXXXX").string();
+  std::string pattern = paths::FromFileSystem(base / "keyfold-fuzz-XXXXXX");
   if (mkdtemp(pattern.data()) == nullptr) Fail("no temporary folder");
-  return pattern;
+  return paths::ToFileSystem(pattern);
 }
 
 std::string SetBytes(const std::string& tag) {
@@ -161,7 +161,7 @@ std::map<std::string, std::string> OutsideSets(const fs::path& root, const fs::p
       it.disable_recursion_pending();
       continue;
     }
-    files[path.string()] = it->is_directory() ? std::string("<folder>") : ReadFile(path);
+    files[paths::FromFileSystem(path)] = it->is_directory() ? std::string("<folder>") : ReadFile(path);
   }
   return files;
 }
@@ -457,7 +457,9 @@ class FuzzSession {
         Fail("the entry " + std::to_string(entry.id) + " is marked");
       }
       std::error_code error;
-      if (!fs::exists(fs::symlink_status(file, error))) Fail("the marked entry names no file: " + file.string());
+      if (!fs::exists(fs::symlink_status(file, error))) {
+        Fail("the marked entry names no file: " + paths::FromFileSystem(file));
+      }
     }
     if (marks > 1) Fail(std::to_string(marks) + " entries are marked:" + marked);
   }

@@ -53,6 +53,7 @@ Host::~Host() { detail::SetCurrentHost(nullptr); }
 const KfHostInterface* Host::Interface() const { return &state_->table; }
 const std::filesystem::path& Host::UserFolder() const { return state_->userFolder; }
 const std::filesystem::path& Host::PluginFolder() const { return state_->pluginFolder; }
+const std::string& Host::Language() const { return state_->options.language; }
 User& Host::CurrentUser() const { return state_->user; }
 ShortcutTable& Host::Shortcuts() { return state_->shortcuts; }
 int Host::PostUpdates() const { return state_->postUpdates; }

@@ -79,6 +79,8 @@ class Host {
 
   const std::filesystem::path& UserFolder() const;
   const std::filesystem::path& PluginFolder() const;
+  // The language of the plug-in's texts (HostOptions::language).
+  const std::string& Language() const;
   User& CurrentUser() const;
 
   // The host's current shortcut table.

@@ -1,6 +1,7 @@
 // How a Host behaves where a real host may differ: the interface version it
-// announces, how it decodes icons, the order of folder listings, which
-// folders it shows as packages, and the bounds of a modal run.
+// announces, the language of the plug-in's texts, how it decodes icons, the
+// order of folder listings, which folders it shows as packages, and the
+// bounds of a modal run.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "host/host_interface.h"
+#include "hostkit/plugin_resources.h"
 
 namespace hostkit {
 
@@ -30,6 +32,9 @@ enum class FolderOrder {
 struct HostOptions {
   // The interface version the table announces.
   int32_t version = KF_INTERFACE_VERSION;
+  // The language whose table of the plug-in's texts the resources are read
+  // from, by the host's code (plugin_resources.h): "us", "de", "jp", ...
+  std::string language{kFallbackLanguage};
   // Empty: the TIFF header check of tiff_header.h.
   IconDecoder iconDecoder;
   FolderOrder folderOrder = FolderOrder::kAsListed;

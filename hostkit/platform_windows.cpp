@@ -6,10 +6,13 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/system_calls.h"
 
 namespace hostkit::platform {
 namespace fs = std::filesystem;
@@ -38,12 +41,41 @@ std::error_code LastError() {
 
 }  // namespace
 
+// ---- paths for the system's own file functions -----------------------------------
+
+namespace {
+
+// The longest path every classic file function takes: MAX_PATH less its
+// terminating zero and less the room for an 8.3 name that CreateDirectoryW
+// keeps, its limit being the shortest.
+constexpr std::size_t kClassicPathLimit = MAX_PATH - 12;
+
+}  // namespace
+
+fs::path ExtendedLengthForm(const fs::path& file) {
+  if (file.native().size() < kClassicPathLimit) return file;
+  std::wstring text = file.native();
+  std::replace(text.begin(), text.end(), L'/', L'\\');
+  if (text.starts_with(L"\\\\?\\") || text.starts_with(L"\\\\.\\")) return file;
+  if (text.starts_with(L"\\\\")) {
+    // \\server\share, which std::filesystem with mingw takes for no root:
+    // kept as it is, and only what follows it resolved.
+    const std::size_t server = text.find(L'\\', 2);
+    const std::size_t share = server == std::wstring::npos ? server : text.find(L'\\', server + 1);
+    if (share == std::wstring::npos) return file;
+    return fs::path(L"\\\\?\\UNC\\" + text.substr(2, share - 2) +
+                    fs::path(text.substr(share)).lexically_normal().native());
+  }
+  if (!file.is_absolute()) return file;
+  return fs::path(L"\\\\?\\" + fs::path(text).lexically_normal().native());
+}
+
 // ---- plug-in libraries -------------------------------------------------------------
 
 void* LoadLibraryFile(const fs::path& file, std::string& error) {
   HMODULE module = LoadLibraryW(file.c_str());
   if (module == nullptr) {
-    error = "cannot load " + file.string() + " (error " + std::to_string(GetLastError()) + ")";
+    error = "cannot load " + paths::FromFileSystem(file) + " (error " + std::to_string(GetLastError()) + ")";
   }
   return module;
 }
@@ -88,24 +120,50 @@ WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
 
 namespace {
 
-bool HasHiddenAttribute(const fs::path& file) {
-  DWORD attributes = GetFileAttributesW(file.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+// Whether `file`, a link or another reparse point, leads to a folder: the
+// attributes of what it leads to, as the link's own do not tell.
+bool LeadsToFolder(const fs::path& file) {
+  os::SystemCalls& calls = os::Calls();
+  const HANDLE opened = calls.CreateFileW(ExtendedLengthForm(file).c_str(), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool folder = calls.GetFileInformationByHandle(opened, &information) &&
+                      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  calls.CloseHandle(opened);
+  return folder;
 }
 
 }  // namespace
 
+// FindFirstFileExW over the extended-length form, which takes any depth.
 bool ListFolderEntries(const fs::path& folder,
-                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry) {
-  std::error_code error;
-  fs::directory_iterator it(folder, error);
-  if (error) return false;
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    if (error) return false;
-    const std::string name = paths::FromFileSystem(it->path().filename());
-    std::error_code ignored;
-    entry(name, it->is_directory(ignored), (!name.empty() && name.front() == '.') || HasHiddenAttribute(it->path()));
+                       const std::function<void(std::string_view name, bool folder, bool hidden)>& entry,
+                       std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
+  error.clear();
+  WIN32_FIND_DATAW found;
+  const HANDLE search = calls.FindFirstFileExW(ExtendedLengthForm(folder / L"*").c_str(), FindExInfoBasic, &found,
+                                               FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (search == INVALID_HANDLE_VALUE) {
+    // Only a drive's root lists neither "." nor "..", and so nothing at all.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    error = LastError();
+    return false;
   }
+  do {
+    const std::wstring_view wide = found.cFileName;
+    if (wide == L"." || wide == L"..") continue;
+    const std::string name = paths::FromFileSystem(fs::path(wide));
+    const DWORD attributes = found.dwFileAttributes;
+    const bool isFolder = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                              ? LeadsToFolder(folder / wide)
+                              : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry(name, isFolder, name.front() == '.' || (attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
+  } while (calls.FindNextFileW(search, &found));
+  if (GetLastError() != ERROR_NO_MORE_FILES) error = LastError();
+  calls.FindClose(search);
   return !error;
 }
 
@@ -117,7 +175,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : DWORD(bytes.size());
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    if (!os::Calls().WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
     bytes.remove_prefix(written);
   }
   return true;
@@ -130,10 +188,10 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 bool MoveWithPatience(const fs::path& from, const fs::path& to, DWORD flags) {
   constexpr int kTries = 200;  // about two seconds at most
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
+    if (os::Calls().MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
     const DWORD code = GetLastError();
     if (attempt == kTries || (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION)) return false;
-    const DWORD kind = GetFileAttributesW(to.c_str());
+    const DWORD kind = os::Calls().GetFileAttributesW(to.c_str());
     if (kind != INVALID_FILE_ATTRIBUTES && (kind & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
       SetLastError(code);
       return false;
@@ -147,7 +205,7 @@ bool MoveWithPatience(const fs::path& from, const fs::path& to, DWORD flags) {
 
 std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing, ReplacedFile& replaced) {
   replaced = ReplacedFile{};
-  const DWORD kind = GetFileAttributesW(target.c_str());
+  const DWORD kind = os::Calls().GetFileAttributesW(ExtendedLengthForm(target).c_str());
   if (kind == INVALID_FILE_ATTRIBUTES) return {};  // missing, or the write will say why
   if ((kind & FILE_ATTRIBUTE_DIRECTORY) != 0 && (kind & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return std::make_error_code(std::errc::is_a_directory);
@@ -159,14 +217,15 @@ std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing
 WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view content, ExistingTarget existing,
                                    const ReplacedFile& /*replaced: Windows keeps no permission bits*/,
                                    const std::function<fs::path()>& temporaryName, int nameAttempts,
-                                   std::error_code& error) {
+                                   std::error_code& error, std::string& /*note: nothing to tell*/) {
+  const fs::path systemTarget = ExtendedLengthForm(target);
   fs::path temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < nameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = temporaryName();
+    temporary = ExtendedLengthForm(temporaryName());
     // No sharing at all: while it is open nobody can delete, read or write it.
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    file = os::Calls().CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       error = LastError();
       if (error != std::errc::file_exists) return WriteAttempt::kFailed;
@@ -175,37 +234,58 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   if (file == INVALID_HANDLE_VALUE) return WriteAttempt::kFailed;
   bool ok = WriteAll(file, content);
   if (!ok) error = LastError();
-  if (ok && !FlushFileBuffers(file)) {
+  if (ok && !os::Calls().FlushFileBuffers(file)) {
     ok = false;
     error = LastError();
   }
-  if (!CloseHandle(file) && ok) {
+  if (!os::Calls().CloseHandle(file) && ok) {
     ok = false;
     error = LastError();
   }
   if (ok) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == ExistingTarget::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (MoveWithPatience(temporary, target, flags)) return WriteAttempt::kDone;
+    if (MoveWithPatience(temporary, systemTarget, flags)) return WriteAttempt::kDone;
     error = LastError();
-    if (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return WriteAttempt::kAgain;
+    if (os::Calls().GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return WriteAttempt::kAgain;
     // Said alike on every system: Windows would only say "Access denied".
-    const DWORD kind = GetFileAttributesW(target.c_str());
+    const DWORD kind = os::Calls().GetFileAttributesW(systemTarget.c_str());
     if (kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       error = std::make_error_code(std::errc::is_a_directory);
     }
   }
-  DeleteFileW(temporary.c_str());
+  os::Calls().DeleteFileW(temporary.c_str());
   return WriteAttempt::kFailed;
 }
 
-bool RemoveUnheldTemporary(const fs::path& file) {
-  const DWORD kind = GetFileAttributesW(file.c_str());
-  if (kind == INVALID_FILE_ATTRIBUTES ||
-      (kind & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+namespace {
+
+std::uint64_t HundredsOfNanoseconds(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+}  // namespace
+
+bool RemoveUnheldTemporary(const fs::path& given, std::chrono::seconds minimumAge) {
+  os::SystemCalls& calls = os::Calls();
+  const fs::path file = ExtendedLengthForm(given);
+  WIN32_FILE_ATTRIBUTE_DATA found;
+  if (!calls.GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &found) ||
+      (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) !=
+          0) {
+    return false;
+  }
+  // Written lately, it may be a live writer's that this host cannot see
+  // hold it: under Wine, a Linux host's, whose flock Windows ignores.
+  FILETIME now;
+  calls.GetSystemTimeAsFileTime(&now);
+  const std::uint64_t written = HundredsOfNanoseconds(found.ftLastWriteTime);
+  const std::uint64_t current = HundredsOfNanoseconds(now);
+  constexpr std::uint64_t kPerSecond = 10'000'000;
+  if (current < written || current - written <= static_cast<std::uint64_t>(minimumAge.count()) * kPerSecond) {
     return false;
   }
   // A writer's open handle shares nothing, so its temporary cannot go.
-  return DeleteFileW(file.c_str()) != 0;
+  return calls.DeleteFileW(file.c_str()) != 0;
 }
 
 }  // namespace hostkit::platform

@@ -1,8 +1,12 @@
 #include "hostkit/plugin_resources.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
+#include <utility>
+#include <system_error>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/set_file_io.h"
 
 namespace hostkit {
@@ -74,20 +78,89 @@ class LineReader {
   std::string_view rest_;
 };
 
-// Calls `line` for every line that is neither blank nor a comment; stops and
-// answers false as soon as it answers false.
+// Calls `line(text, number)` for every line that is neither blank nor a
+// comment, numbered from 1; stops at the first that answers false, and gives
+// its number, or 0 when every line answered true.
 template <typename Fn>
-bool ForEachLine(std::string_view text, Fn&& line) {
+int FirstRefusedLine(std::string_view text, Fn&& line) {
+  int number = 0;
   while (!text.empty()) {
+    ++number;
     std::size_t end = text.find('\n');
     std::string_view current = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (!current.empty() && current.back() == '\r') current.remove_suffix(1);
     std::size_t first = current.find_first_not_of(" \t");
     if (first == std::string_view::npos || current[first] == '#') continue;
-    if (!line(current)) return false;
+    if (!line(current, number)) return number;
   }
-  return true;
+  return 0;
+}
+
+// The first fault of a text, at `line`.
+template <typename Content>
+ParsedResources<Content> Fault(int line, std::string what) {
+  return ParsedResources<Content>{std::nullopt, line, std::move(what)};
+}
+
+const char kTextLine[] = "expected <id> \"<text>\"";
+
+// What reading a `<id> "<text>"` line into a table came to.
+enum class TextLine { kAdded, kMalformed, kIdTwice };
+
+TextLine ReadTextLine(std::string_view line, std::map<int32_t, std::string>& texts, int32_t& id) {
+  LineReader reader(line);
+  std::string value;
+  if (!reader.Integer(id) || !reader.Quoted(value) || !reader.AtEnd()) return TextLine::kMalformed;
+  return texts.emplace(id, std::move(value)).second ? TextLine::kAdded : TextLine::kIdTwice;
+}
+
+// Reads a file of sections from `DIALOG <id>` to `END`: `begin(id)` at
+// each DIALOG line, `inside(dialog, keyword, reader, line, why)` for each
+// line between, which answers false, saying why, for a line it refuses. The
+// first fault's line and what is wrong there, or line 0.
+template <typename Begin, typename Inside>
+std::pair<int, std::string> ReadDialogSections(std::string_view text, Begin begin, Inside inside) {
+  std::set<int32_t> ids;
+  bool open = false;
+  int32_t dialog = 0;
+  int openedAt = 0;
+  std::string what;
+  const int line = FirstRefusedLine(text, [&](std::string_view current, int number) {
+    LineReader reader(current);
+    const std::string_view keyword = reader.Word();
+    if (keyword == "DIALOG") {
+      if (open) {
+        what = "dialog " + std::to_string(dialog) + " has no END before this line";
+        return false;
+      }
+      if (!reader.Integer(dialog) || !reader.AtEnd()) {
+        what = "expected DIALOG <id>";
+        return false;
+      }
+      if (!ids.insert(dialog).second) {
+        what = "dialog " + std::to_string(dialog) + " is given twice";
+        return false;
+      }
+      open = true;
+      openedAt = number;
+      begin(dialog);
+      return true;
+    }
+    if (!open) {
+      what = "expected DIALOG <id>";
+      return false;
+    }
+    if (keyword == "END") {
+      open = false;
+      what = "expected END alone";
+      return reader.AtEnd();
+    }
+    return inside(dialog, keyword, reader, current, what);
+  });
+  if (line != 0) return {line, what};
+  if (open) return {openedAt, "dialog " + std::to_string(dialog) + " has no END"};
+  return {0, {}};
 }
 
 }  // namespace
@@ -99,78 +172,196 @@ const DialogLayout* PluginResources::FindDialog(int32_t id) const {
   return nullptr;
 }
 
-std::optional<std::map<int32_t, std::string>> ParseStringResources(std::string_view text) {
-  std::map<int32_t, std::string> strings;
-  bool ok = ForEachLine(text, [&](std::string_view line) {
-    LineReader reader(line);
-    int32_t id = 0;
-    std::string value;
-    if (!reader.Integer(id) || !reader.Quoted(value) || !reader.AtEnd()) return false;
-    return strings.emplace(id, std::move(value)).second;
-  });
-  if (!ok) return std::nullopt;
-  return strings;
+std::string ResourceFault::Text() const {
+  return paths::FromFileSystem(file) + ": " + (line ? "line " + std::to_string(*line) + ": " : std::string()) + what;
 }
 
-std::optional<std::vector<DialogLayout>> ParseDialogResources(std::string_view text) {
+ParsedResources<StringTable> ParseStringResources(std::string_view text) {
+  StringTable strings;
+  TextLine read = TextLine::kAdded;
+  int32_t id = 0;
+  const int line = FirstRefusedLine(text, [&](std::string_view current, int) {
+    read = ReadTextLine(current, strings, id);
+    return read == TextLine::kAdded;
+  });
+  if (line == 0) return {std::move(strings), std::nullopt, {}};
+  if (read == TextLine::kIdTwice) return Fault<StringTable>(line, "string " + std::to_string(id) + " is given twice");
+  return Fault<StringTable>(line, kTextLine);
+}
+
+ParsedResources<DialogTexts> ParseDialogTexts(std::string_view text) {
+  DialogTexts dialogs;
+  auto [line, what] = ReadDialogSections(
+      text, [&](int32_t dialog) { dialogs[dialog]; },
+      [&](int32_t dialog, std::string_view, LineReader&, std::string_view current, std::string& why) {
+        int32_t id = 0;
+        const TextLine read = ReadTextLine(current, dialogs[dialog], id);
+        if (read == TextLine::kAdded) return true;
+        why = read == TextLine::kIdTwice
+                  ? "text " + std::to_string(id) + " of dialog " + std::to_string(dialog) + " is given twice"
+                  : std::string(kTextLine) + " or END";
+        return false;
+      });
+  if (line != 0) return Fault<DialogTexts>(line, std::move(what));
+  return {std::move(dialogs), std::nullopt, {}};
+}
+
+ParsedResources<std::vector<DialogLayout>> ParseDialogResources(std::string_view text) {
   std::vector<DialogLayout> dialogs;
-  std::set<int32_t> ids;
-  bool open = false;
-  bool ok = ForEachLine(text, [&](std::string_view line) {
-    LineReader reader(line);
-    std::string_view keyword = reader.Word();
-    if (keyword == "DIALOG") {
-      DialogLayout layout;
-      if (open || !reader.Integer(layout.id) || !reader.Quoted(layout.title)) return false;
-      if (!ids.insert(layout.id).second) return false;
-      dialogs.push_back(std::move(layout));
-      open = true;
-      return reader.AtEnd();
-    }
-    if (!open) return false;
-    if (keyword == "END") {
-      open = false;
-      return reader.AtEnd();
-    }
-    DialogElement element;
-    if (keyword == "TEXT") {
-      element.kind = DialogElement::Kind::kText;
-      if (!reader.Quoted(element.label)) return false;
-    } else if (keyword == "EDIT") {
-      element.kind = DialogElement::Kind::kEdit;
-      if (!reader.Integer(element.id)) return false;
-    } else if (keyword == "BUTTON") {
-      element.kind = DialogElement::Kind::kButton;
-      if (!reader.Integer(element.id) || !reader.Quoted(element.label)) return false;
-    } else {
-      return false;
-    }
-    dialogs.back().elements.push_back(std::move(element));
-    return reader.AtEnd();
-  });
-  if (!ok || open) return std::nullopt;
-  return dialogs;
+  auto [line, what] = ReadDialogSections(
+      text, [&](int32_t dialog) { dialogs.push_back(DialogLayout{dialog, {}, {}}); },
+      [&](int32_t, std::string_view keyword, LineReader& reader, std::string_view, std::string& why) {
+        why = "expected TEXT <text id>, EDIT <field id>, BUTTON <command id> or END";
+        DialogElement element;
+        if (keyword == "TEXT") {
+          element.kind = DialogElement::Kind::kText;
+        } else if (keyword == "EDIT") {
+          element.kind = DialogElement::Kind::kEdit;
+        } else if (keyword == "BUTTON") {
+          element.kind = DialogElement::Kind::kButton;
+        } else {
+          return false;
+        }
+        if (!reader.Integer(element.id) || !reader.AtEnd()) return false;
+        dialogs.back().elements.push_back(std::move(element));
+        return true;
+      });
+  if (line != 0) return Fault<std::vector<DialogLayout>>(line, std::move(what));
+  return {std::move(dialogs), std::nullopt, {}};
 }
 
-std::optional<PluginResources> LoadPluginResources(const std::filesystem::path& pluginFolder) {
-  const std::filesystem::path res = pluginFolder / "res";
-  std::optional<std::string> stringsText = ReadWholeFile(res / "strings.str", kMaxResourceFileBytes);
-  if (!stringsText) return std::nullopt;
-  PluginResources resources;
-  auto strings = ParseStringResources(*stringsText);
-  if (!strings) return std::nullopt;
-  resources.strings = std::move(*strings);
+bool IsLanguageCode(std::string_view code) {
+  return !code.empty() && code.size() <= 8 &&
+         std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
 
+std::filesystem::path LanguageFolder(const std::filesystem::path& pluginFolder, std::string_view code) {
+  return pluginFolder / "res" / ("strings_" + std::string(code));
+}
+
+bool HasLanguageTable(const std::filesystem::path& pluginFolder, std::string_view code) {
   std::error_code error;
-  const std::filesystem::path dialogsFile = res / "dialogs.dlg";
-  if (std::filesystem::exists(dialogsFile, error)) {
-    std::optional<std::string> dialogsText = ReadWholeFile(dialogsFile, kMaxResourceFileBytes);
-    if (!dialogsText) return std::nullopt;
-    auto dialogs = ParseDialogResources(*dialogsText);
-    if (!dialogs) return std::nullopt;
-    resources.dialogs = std::move(*dialogs);
+  return IsLanguageCode(code) && std::filesystem::is_directory(LanguageFolder(pluginFolder, code), error);
+}
+
+std::vector<std::string> LanguageTables(const std::filesystem::path& pluginFolder) {
+  constexpr std::string_view kPrefix = "strings_";
+  std::vector<std::string> codes;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(pluginFolder / "res", error)) {
+    const std::string name = paths::FromFileSystem(entry.path().filename());
+    if (name.rfind(kPrefix, 0) != 0 || !IsLanguageCode(std::string_view(name).substr(kPrefix.size()))) continue;
+    if (entry.is_directory(error)) codes.push_back(name.substr(kPrefix.size()));
   }
-  return resources;
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+namespace {
+
+// The texts of one language's folder.
+struct LanguageTable {
+  StringTable strings;
+  DialogTexts dialogTexts;
+};
+
+// `file` read whole; nothing when it is missing and not `required`.
+std::optional<ResourceFault> ReadResourceFile(const std::filesystem::path& file, bool required,
+                                              std::optional<std::string>& text) {
+  std::error_code error;
+  if (!required && !std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::nullopt;
+  WholeFileRead read = ReadRegularFile(file, kMaxResourceFileBytes);
+  if (read.content) {
+    text = std::move(read.content);
+    return std::nullopt;
+  }
+  return ResourceFault{file, std::nullopt,
+                       read.tooLarge ? "larger than a resource file can be (" + std::to_string(*read.tooLarge) +
+                                           " bytes; at most " + std::to_string(kMaxResourceFileBytes) + ")"
+                                     : read.error.message()};
+}
+
+// The content of `file` parsed by `parse` into `into`, or why not.
+template <typename Content, typename Parse>
+std::optional<ResourceFault> ReadParsed(const std::filesystem::path& file, bool required, Parse parse,
+                                        Content& into) {
+  std::optional<std::string> text;
+  if (auto fault = ReadResourceFile(file, required, text)) return fault;
+  if (!text) return std::nullopt;
+  ParsedResources<Content> parsed = parse(*text);
+  if (!parsed.content) return ResourceFault{file, parsed.line, std::move(parsed.what)};
+  into = std::move(*parsed.content);
+  return std::nullopt;
+}
+
+std::optional<ResourceFault> ReadLanguageTable(const std::filesystem::path& folder, bool required,
+                                               LanguageTable& table) {
+  if (auto fault = ReadParsed(folder / "strings.str", required, ParseStringResources, table.strings)) return fault;
+  return ReadParsed(folder / "dialogs.str", false, ParseDialogTexts, table.dialogTexts);
+}
+
+const std::string* FindText(const DialogTexts& texts, DialogTextId text) {
+  const auto dialog = texts.find(text.dialog);
+  if (dialog == texts.end()) return nullptr;
+  const auto found = dialog->second.find(text.id);
+  return found == dialog->second.end() ? nullptr : &found->second;
+}
+
+LoadedResources Refused(ResourceFault fault) { return LoadedResources{std::nullopt, std::move(fault)}; }
+
+}  // namespace
+
+LoadedResources LoadPluginResources(const std::filesystem::path& pluginFolder, std::string_view language) {
+  PluginResources resources;
+  resources.language = HasLanguageTable(pluginFolder, language) ? language : kFallbackLanguage;
+  const bool fallsBack = resources.language != kFallbackLanguage;
+  const std::filesystem::path fallbackFolder = LanguageFolder(pluginFolder, kFallbackLanguage);
+  LanguageTable fallback, own;
+  if (auto fault = ReadLanguageTable(fallbackFolder, true, fallback)) return Refused(std::move(*fault));
+  if (fallsBack) {
+    if (auto fault = ReadLanguageTable(LanguageFolder(pluginFolder, resources.language), false, own)) {
+      return Refused(std::move(*fault));
+    }
+  } else {
+    own = std::move(fallback);
+  }
+
+  resources.strings = std::move(own.strings);
+  if (fallsBack) {
+    for (const auto& [id, text] : fallback.strings) {
+      if (resources.strings.emplace(id, text).second) resources.fallbackStrings.push_back(id);
+    }
+  }
+
+  const std::filesystem::path layoutFile = pluginFolder / "res" / "dialogs.dlg";
+  if (auto fault = ReadParsed(layoutFile, false, ParseDialogResources, resources.dialogs)) {
+    return Refused(std::move(*fault));
+  }
+  // Every text a layout names, from the language's own table or else the
+  // fallback's.
+  std::optional<ResourceFault> missing;
+  const auto textOf = [&](int32_t dialog, int32_t id) {
+    const DialogTextId text{dialog, id};
+    if (const std::string* found = FindText(own.dialogTexts, text)) return *found;
+    if (const std::string* found = fallsBack ? FindText(fallback.dialogTexts, text) : nullptr) {
+      resources.fallbackDialogTexts.push_back(text);
+      return *found;
+    }
+    if (!missing) {
+      missing = ResourceFault{fallbackFolder / "dialogs.str", std::nullopt,
+                              "no text " + std::to_string(id) + " for dialog " + std::to_string(dialog) +
+                                  ", which " + layoutFile.filename().string() + " names"};
+    }
+    return std::string();
+  };
+  for (DialogLayout& layout : resources.dialogs) {
+    layout.title = textOf(layout.id, layout.id);
+    for (DialogElement& element : layout.elements) {
+      if (element.kind != DialogElement::Kind::kEdit) element.label = textOf(layout.id, element.id);
+    }
+  }
+  if (missing) return Refused(std::move(*missing));
+  return LoadedResources{std::move(resources), std::nullopt};
 }
 
 }  // namespace hostkit

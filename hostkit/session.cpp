@@ -19,7 +19,8 @@ std::string Pointer(const void* p) { return p == nullptr ? "NULL" : "pointer"; }
 
 }  // namespace
 
-Session::Session(Host& host) : Session(host, host.PluginFolder() / PluginLibrary::FileName()) {}
+Session::Session(Host& host)
+    : Session(host, host.PluginFolder() / paths::ToFileSystem(PluginLibrary::FileName())) {}
 
 Session::Session(Host& host, std::filesystem::path libraryFile)
     : host_(host), file_(std::move(libraryFile)) {}

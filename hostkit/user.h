@@ -21,7 +21,7 @@ namespace hostkit {
 struct DialogElement {
   enum class Kind { kText, kEdit, kButton };
   Kind kind = Kind::kText;
-  int32_t id = 0;     // field id of an edit field, command id of a button
+  int32_t id = 0;     // field id of an edit field, command id of a button, text id of a static text
   std::string label;  // static text or button caption
 };
 

@@ -5,12 +5,15 @@
 #include <system_error>
 
 #include "hostkit/name_order.h"
+#include "hostkit/path_rules.h"
 #include "hostkit/shortcut_table.h"
 #include "standin/argument_words.h"
 #include "standin/sets.h"
 
 namespace standin {
 namespace fs = std::filesystem;
+using hostkit::paths::FromFileSystem;
+using hostkit::paths::ToFileSystem;
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -127,11 +130,11 @@ Completion CompletePath(const std::string& before) {
   const std::size_t slash = before.rfind('/');
   const std::string folderPart = slash == std::string::npos ? "" : before.substr(0, slash + 1);
   const std::string typed = before.substr(folderPart.size());
-  const fs::path folder = folderPart.empty() ? fs::path(".") : fs::path(folderPart);
+  const fs::path folder = folderPart.empty() ? fs::path(".") : ToFileSystem(folderPart);
   std::vector<std::string> found;
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
+    const std::string name = FromFileSystem(entry->path().filename());
     if (!StartsWith(name, typed) || (name[0] == '.' && (typed.empty() || typed[0] != '.'))) continue;
     std::error_code kindError;
     found.push_back(folderPart + name + (entry->is_directory(kindError) ? "/" : ""));

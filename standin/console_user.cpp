@@ -5,11 +5,14 @@
 #include <system_error>
 #include <utility>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
 #include "standin/completion.h"
 #include "standin/home_folder.h"
 
 namespace standin {
+using hostkit::paths::FromFileSystem;
+using hostkit::paths::ToFileSystem;
 
 using hostkit::Printable;
 using hostkit::Quoted;
@@ -144,8 +147,8 @@ std::optional<std::string> ConsoleUser::UnqueuedFile(const std::string& title) {
   // takes it, `~` for the home folder.
   const std::string typed = ExpandHome(Trimmed(*line));
   std::error_code error;
-  const std::filesystem::path chosen = std::filesystem::absolute(typed, error);
-  return error ? typed : chosen.string();
+  const std::filesystem::path chosen = std::filesystem::absolute(ToFileSystem(typed), error);
+  return error ? typed : FromFileSystem(chosen);
 }
 
 void ConsoleUser::DialogNotShown(const std::string& why) {

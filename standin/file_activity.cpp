@@ -1,9 +1,11 @@
 #include "standin/file_activity.h"
 
+#include "hostkit/path_rules.h"
 #include "standin/sets.h"
 
 namespace standin {
 namespace fs = std::filesystem;
+using hostkit::paths::ToFileSystem;
 
 std::optional<std::string> Unquoted(const std::string& quoted) {
   if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
@@ -46,9 +48,10 @@ void FileActivity::Report() {
     if (!path) continue;  // no path: the host's problem report says why
     const bool ok = record.answer == "TRUE";
     if (load) {
-      Loaded(*path, ok, record.args.size() > 1 && record.args[1] != "0", record.refused, record.bindings);
+      Loaded(ToFileSystem(*path), ok, record.args.size() > 1 && record.args[1] != "0", record.refused,
+             record.bindings);
     } else {
-      Saved(*path, ok, record.refused, record.bindings);
+      Saved(ToFileSystem(*path), ok, record.refused, record.bindings);
     }
   }
 }

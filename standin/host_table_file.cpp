@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "command/shortcuts_ids.h"
+#include "hostkit/path_rules.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/set_file.h"
 #include "hostkit/text_quote.h"
@@ -14,9 +15,10 @@
 
 namespace standin {
 namespace fs = std::filesystem;
+using hostkit::paths::ToFileSystem;
 
 void HostTableFile::Read() {
-  const fs::path saved = host_.UserFolder() / fs::path(kHostTableFile);
+  const fs::path saved = host_.UserFolder() / ToFileSystem(kHostTableFile);
   hostkit::ShortcutTable table;
   if (table.LoadFile(saved, false)) {
     out_ << "keyfold-host: shortcut table read from " << kHostTableFile << " (" << table.Bindings().size()
@@ -33,7 +35,7 @@ void HostTableFile::Read() {
 bool HostTableFile::Write() {
   const hostkit::ShortcutTable& table = host_.Shortcuts();
   if (table == launched_) return true;
-  const fs::path saved = host_.UserFolder() / fs::path(kHostTableFile);
+  const fs::path saved = host_.UserFolder() / ToFileSystem(kHostTableFile);
   std::error_code error;
   fs::create_directories(saved.parent_path(), error);
   const std::size_t count = table.Bindings().size();
@@ -52,11 +54,11 @@ bool HostTableFile::Write() {
 }
 
 void HostTableFile::TellAboutNextLaunch(const fs::path& pluginFolder) {
-  const SetFileRead startup = ReadSetFile(host_.UserFolder() / fs::path(kStartupSetFile));
+  const SetFileRead startup = ReadSetFile(host_.UserFolder() / ToFileSystem(kStartupSetFile));
   const auto& bindings = host_.Shortcuts().Bindings();
   if (startup.bindings && *startup.bindings == bindings) return;
   std::string entry = "pick " + std::to_string(SUBID_STORE_STARTUP);
-  if (const auto resources = hostkit::LoadPluginResources(pluginFolder)) {
+  if (const auto resources = hostkit::LoadPluginResources(pluginFolder, host_.Language()).resources) {
     const auto label = resources->strings.find(IDS_STORE_STARTUP);
     if (label != resources->strings.end()) entry += " (" + hostkit::Quoted(label->second) + ")";
   }

@@ -27,7 +27,7 @@ class HostTableFile {
   // At the last quit: when the host's table is not the start-up set, says
   // plainly that the next launch loads the start-up set over it, and which
   // entry keeps the table instead. The plug-in's label for that entry comes
-  // from its resources in `pluginFolder`.
+  // from its resources in `pluginFolder`, in the host's language.
   void TellAboutNextLaunch(const std::filesystem::path& pluginFolder);
   // Whether any Write of this session could not write the table.
   bool EverFailed() const { return everFailed_; }

@@ -11,10 +11,14 @@
 
 #include "hostkit/file_writer.h"
 #include "hostkit/host.h"
+#include "hostkit/path_rules.h"
+#include "hostkit/plugin_resources.h"
 #include "hostkit/session.h"
+#include "hostkit/text_quote.h"
 #include "standin/platform.h"
 #include "standin/console_user.h"
 #include "standin/icon_decoder.h"
+#include "standin/language_choice.h"
 #include "standin/options.h"
 #include "standin/plugin_runner.h"
 #include "standin/seed_user_folder.h"
@@ -24,6 +28,8 @@
 
 namespace {
 namespace fs = std::filesystem;
+using hostkit::paths::FromFileSystem;
+using hostkit::paths::ToFileSystem;
 using namespace standin;
 
 // Exit statuses; when several apply, the largest is given.
@@ -61,7 +67,7 @@ int Run(const Options& options) {
   if (options.script == "-") {
     script = &std::cin;
   } else if (!options.script.empty()) {
-    scriptFile.open(options.script, std::ios::binary);
+    scriptFile.open(ToFileSystem(options.script), std::ios::binary);
     if (!scriptFile) {
       std::cerr << "keyfold-host: cannot read the script " << options.script << "\n";
       return kExitUsage;
@@ -75,7 +81,7 @@ int Run(const Options& options) {
   if (!options.traceFile.empty()) {
     trace = std::make_unique<TraceWriter>(options.traceFile);
     if (!trace->Ok()) {
-      std::cerr << "keyfold-host: cannot write the trace " << options.traceFile.string() << ": "
+      std::cerr << "keyfold-host: cannot write the trace " << FromFileSystem(options.traceFile) << ": "
                 << trace->Failure() << "\n";
       return kExitUsage;
     }
@@ -89,16 +95,17 @@ int Run(const Options& options) {
     return seeded.unusable ? kExitUsage : kExitNotWritten;
   }
   if (!seeded.created.empty()) {
-    out << "keyfold-host: new user folder " << userFolder.string() << "; created";
+    out << "keyfold-host: new user folder " << FromFileSystem(userFolder) << "; created";
     for (const std::string& file : seeded.created) out << " " << file;
     out << "\n";
   }
   if (seeded.seededByAnother) {
-    out << "keyfold-host: new user folder " << userFolder.string() << ", seeded by another host at the same time\n";
+    out << "keyfold-host: new user folder " << FromFileSystem(userFolder)
+        << ", seeded by another host at the same time\n";
   }
   if (options.complete) {
     const SeedResult completed = CompleteUserFolder(userFolder);
-    out << "keyfold-host: user folder " << userFolder.string() << " completed; created "
+    out << "keyfold-host: user folder " << FromFileSystem(userFolder) << " completed; created "
         << (completed.created.empty() ? "nothing" : "");
     for (std::size_t i = 0; i < completed.created.size(); ++i) out << (i ? " " : "") << completed.created[i];
     out << "\n";
@@ -110,7 +117,7 @@ int Run(const Options& options) {
   // What an earlier host killed in the middle of a write left behind.
   std::size_t leftovers = 0;
   for (const char* folder : {"shortcuts", "prefs"}) {
-    leftovers += hostkit::RemoveLeftoverTemporaries(userFolder / folder);
+    leftovers += hostkit::RemoveLeftoverTemporaries(userFolder / ToFileSystem(folder));
   }
   if (leftovers != 0) {
     out << "keyfold-host: removed " << leftovers << " temporary file" << (leftovers == 1 ? "" : "s")
@@ -133,8 +140,18 @@ int Run(const Options& options) {
   // Folders are listed by name so that a script's transcript repeats.
   hostOptions.folderOrder = hostkit::FolderOrder::kNatural;
   if (options.interfaceVersion != 0) hostOptions.version = options.interfaceVersion;
+  const LanguageChoice language =
+      ChooseLanguage(options.language, options.language ? UserLanguages{} : PreferredUserLanguages(),
+                     [&](std::string_view code) { return hostkit::HasLanguageTable(pluginFolder, code); });
+  hostOptions.language = language.code;
   hostkit::Host host(userFolder, pluginFolder, user, hostOptions);
-  out << "keyfold-host: user folder " << userFolder.string() << "\n";
+  out << "keyfold-host: user folder " << FromFileSystem(userFolder) << "\n";
+  out << "keyfold-host: language: " << language.code << " (" << hostkit::Printable(language.reason) << ")\n";
+  // Told once here; a table that does not load at all is told when the
+  // plug-in starts.
+  if (const auto resources = hostkit::LoadPluginResources(pluginFolder, language.code).resources) {
+    if (const auto lacking = FallbackLine(*resources)) out << "keyfold-host: " << *lacking << "\n";
+  }
   HostTableFile tableFile(host, out);
   tableFile.Read();
 
@@ -151,8 +168,8 @@ int Run(const Options& options) {
   auto flushTrace = [&] {
     if (!trace || traceLost || trace->Write(host.Calls())) return;
     traceLost = true;
-    out << "error: the trace " << options.traceFile.string() << " could not be written: " << trace->Failure()
-        << "; the session ends\n";
+    out << "error: the trace " << FromFileSystem(options.traceFile) << " could not be written: "
+        << trace->Failure() << "; the session ends\n";
   };
 
   int status = kExitOk;

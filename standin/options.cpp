@@ -59,13 +59,13 @@ std::optional<std::string> WhyFilesUnusable(const Options& options, const fs::pa
     }
   }
   if (options.traceFile.empty()) return std::nullopt;
-  const std::string trace = options.traceFile.string();
+  const std::string trace = hostkit::paths::FromFileSystem(options.traceFile);
   if (fs::is_directory(options.traceFile, error)) return "the trace " + trace + " is a folder";
   if (scriptFile && fs::equivalent(options.traceFile, script, error)) {
     return "the trace " + trace + " is the script: writing it would destroy the script before it is read";
   }
   if (InsideFolder(Resolved(options.traceFile), Resolved(userFolder))) {
-    return "the trace " + trace + " is inside the user folder " + userFolder.string() +
+    return "the trace " + trace + " is inside the user folder " + hostkit::paths::FromFileSystem(userFolder) +
            ", whose files it could overwrite; write it elsewhere";
   }
   return std::nullopt;
@@ -89,7 +89,7 @@ DefaultFolders DefaultFoldersFor(const fs::path& program, const fs::path& buildT
 const char* UsageText() {
   static const std::string text =
       "usage: keyfold-host [--plugin DIR] [--user-folder DIR] [--script FILE|-] [--trace FILE]\n"
-      "                   [--complete] [--window]\n"
+      "                   [--language CODE] [--complete] [--window]\n"
       "\n"
       "  --plugin DIR       the plug-in folder (the library and its res/ folder);\n"
       "                     by default Keyfold/ beside this program, or in a\n"
@@ -102,6 +102,11 @@ const char* UsageText() {
       "                     of an interactive session\n"
       "  --trace FILE       write every call between host and plug-in to FILE\n"
       "                     (not the script, a folder or a file in the user folder)\n"
+      "  --language CODE    the language of the plug-in's texts, by its code:\n"
+      "                     " KEYFOLD_LANGUAGES " (the plug-in's\n"
+      "                     res/strings_CODE); by default the user's language\n" +
+      std::string(UserLanguageUsage()) +
+      "                     and English when the plug-in has none for it\n"
       "  --complete         create the standard set and the host's saved table if\n"
       "                     the user folder lacks them, replacing no file\n"
       "  --interface-version N\n"
@@ -123,7 +128,7 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
   options.pluginFolder = defaults.pluginFolder;
   options.userFolder = defaults.userFolder;
   bool pluginGiven = false, userGiven = false, scriptGiven = false, traceGiven = false,
-       versionGiven = false;
+       versionGiven = false, languageGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
@@ -143,6 +148,7 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
                   : argument == "--script"      ? &scriptGiven
                   : argument == "--trace"       ? &traceGiven
                   : argument == "--interface-version" ? &versionGiven
+                  : argument == "--language"    ? &languageGiven
                                                 : nullptr;
     if (!given) return UsageError{"unknown argument '" + argument + "'"};
     if (*given) return UsageError{argument + " given twice"};
@@ -155,6 +161,7 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
     if (argument == "--user-folder") options.userFolder = hostkit::paths::ToFileSystem(value);
     if (argument == "--script") options.script = value;
     if (argument == "--trace") options.traceFile = hostkit::paths::ToFileSystem(value);
+    if (argument == "--language") options.language = value;
     if (argument == "--interface-version") {
       int32_t version = 0;
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), version);

@@ -21,6 +21,9 @@ struct Options {
   // The interface version the host announces; lower than the current one to
   // see how the plug-in meets an older host.
   int32_t interfaceVersion = 0;     // 0: the current version
+  // The language of the plug-in's texts, by the host's code (--language);
+  // none: the user's (language_choice.h).
+  std::optional<std::string> language;
   // Create the seeded files the user folder lacks, replacing none.
   bool complete = false;
   // The window front end in place of the console (window/window_front_end.h).

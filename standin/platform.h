@@ -55,6 +55,24 @@ enum class SessionRequest {
 // has ended its session (at exit). Call once.
 void InstallSessionHandlers(void (*note)(SessionRequest));
 
+// ---- the user's language -----------------------------------------------------------
+
+// The languages the user wants programs to speak, most wanted first, as the
+// system names them.
+struct UserLanguages {
+  std::vector<std::string> names;  // locale names: "de_DE.UTF-8" (POSIX), "de-DE" (Windows)
+  // With names, where they come from, for the host's line ("LANG=de_DE.UTF-8",
+  // "the user's interface languages de-DE en-US"); without, why there are none.
+  std::string source;
+};
+// On Windows the user's preferred interface languages
+// (GetUserPreferredUILanguages, by name); elsewhere the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty, as gettext takes them.
+UserLanguages PreferredUserLanguages();
+// The usage's words for where the user's language comes from, one line of
+// the usage text.
+const char* UserLanguageUsage();
+
 // ---- folders -----------------------------------------------------------------------
 
 // The file of the running program; empty when the system does not say.

@@ -32,7 +32,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 // In double quotes, with the escapes a POSIX shell undoes.
-std::string CommandLineWord(const fs::path& path) { return hostkit::Quoted(path.string()); }
+std::string CommandLineWord(const fs::path& path) { return hostkit::Quoted(hostkit::paths::FromFileSystem(path)); }
 
 // ---- requests from outside the input -----------------------------------------------
 
@@ -55,6 +55,20 @@ void InstallSessionHandlers(void (*note)(SessionRequest)) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read must return
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// ---- the user's language -----------------------------------------------------------
+
+UserLanguages PreferredUserLanguages() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return {{value}, std::string(variable) + "=" + value};
+  }
+  return {{}, "none of LC_ALL, LC_MESSAGES and LANG is set"};
+}
+
+const char* UserLanguageUsage() {
+  return "                     (LC_ALL, LC_MESSAGES or LANG, the first one set),\n";
 }
 
 // ---- folders -----------------------------------------------------------------------

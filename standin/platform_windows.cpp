@@ -12,6 +12,8 @@
 #include <iostream>
 #include <streambuf>
 
+#include "hostkit/path_rules.h"
+#include "hostkit/platform.h"
 #include "standin/session_signals.h"
 
 namespace standin {
@@ -177,7 +179,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 // cmd.exe undoes no escapes, and a Windows path holds no double quote, so
 // the path stands in double quotes as it is.
-std::string CommandLineWord(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string CommandLineWord(const fs::path& path) { return "\"" + hostkit::paths::FromFileSystem(path) + "\""; }
 
 // ---- requests from outside the input -----------------------------------------------
 
@@ -219,6 +221,30 @@ void InstallSessionHandlers(void (*note)(SessionRequest)) {
   SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
 }
 
+// ---- the user's language -----------------------------------------------------------
+
+UserLanguages PreferredUserLanguages() {
+  UserLanguages languages;
+  ULONG count = 0, size = 0;
+  if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) && size > 0) {
+    // Names, each ended by a NUL, and one more NUL after the last.
+    std::wstring names(size, L'\0');
+    if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size)) {
+      for (const wchar_t* name = names.c_str(); *name != L'\0'; name += wcslen(name) + 1) {
+        languages.names.push_back(ToUtf8(name, int(wcslen(name))));
+      }
+    }
+  }
+  if (languages.names.empty()) return {{}, "Windows names no interface language for the user"};
+  languages.source = "the user's interface languages";
+  for (const std::string& name : languages.names) languages.source += " " + name;
+  return languages;
+}
+
+const char* UserLanguageUsage() {
+  return "                     (the first of Windows' display languages it has),\n";
+}
+
 // ---- folders -----------------------------------------------------------------------
 
 fs::path RunningProgram() {
@@ -242,15 +268,17 @@ const char* DefaultUserFolderUsage() {
 }
 
 std::string HomeFolder() {
-  const char* home = std::getenv("USERPROFILE");
-  return home != nullptr ? home : "";
+  const wchar_t* home = _wgetenv(L"USERPROFILE");
+  return home != nullptr ? ToUtf8(home, int(wcslen(home))) : "";
 }
 
 std::error_code MoveFolderInto(const fs::path& prepared, const fs::path& folder) {
+  const fs::path from = hostkit::platform::ExtendedLengthForm(prepared);
+  const fs::path to = hostkit::platform::ExtendedLengthForm(folder);
   // Windows moves no folder over another, so an empty one goes first; a
   // folder that is no longer empty stays, and the move then fails.
-  RemoveDirectoryW(folder.c_str());
-  if (MoveFileExW(prepared.c_str(), folder.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  RemoveDirectoryW(to.c_str());
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
   return std::make_error_code(GetLastError() == ERROR_ACCESS_DENIED ? std::errc::permission_denied
                                                                      : std::errc::file_exists);
 }

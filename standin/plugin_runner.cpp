@@ -3,6 +3,7 @@
 #include <optional>
 #include <system_error>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/text_quote.h"
 #include "res/resource_ids.h"
@@ -14,6 +15,8 @@ namespace standin {
 using hostkit::Printable;
 using hostkit::Quoted;
 namespace fs = std::filesystem;
+using hostkit::paths::FromFileSystem;
+using hostkit::paths::ToFileSystem;
 
 namespace {
 
@@ -39,19 +42,14 @@ int32_t PluginRunner::CommandId() const {
 bool PluginRunner::Start() {
   recordsAtStart_ = host_.Calls().Forgotten() + host_.Calls().Records().size();
   problemsSinceStart_ = 0;
-  out_ << "keyfold-host: loading " << session_.LibraryFile().string() << "\n";
+  out_ << "keyfold-host: loading " << FromFileSystem(session_.LibraryFile()) << "\n";
   const hostkit::Session::Launched launched = session_.Launch();
   running_ = launched.loaded;
 
   if (launched.loaded && launched.init == 1 && launched.message != 1) {
     out_ << "keyfold-host: warning: the plug-in's resources did not load";
-    const fs::path res = host_.PluginFolder() / "res";
-    std::error_code error;
-    if (!fs::is_regular_file(res / "strings.str", error)) {
-      out_ << " (" << (res / "strings.str").string() << " is missing)";
-    } else if (!hostkit::LoadPluginResources(host_.PluginFolder())) {
-      out_ << " (a file in " << res.string() << " is malformed)";
-    }
+    const auto loaded = hostkit::LoadPluginResources(host_.PluginFolder(), host_.Language());
+    if (loaded.fault) out_ << " (" << Printable(loaded.fault->Text()) << ")";
     out_ << "\n";
   }
   if (!launched.Started()) {
@@ -81,7 +79,7 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
   std::error_code error;
   if (!launched.loaded) {
     if (!fs::exists(session_.LibraryFile(), error)) {
-      return {"there is no plug-in library at " + session_.LibraryFile().string()};
+      return {"there is no plug-in library at " + FromFileSystem(session_.LibraryFile())};
     }
     return {"the library cannot be loaded: " + session_.Library().Error()};
   }
@@ -95,11 +93,11 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
             std::to_string(launched.init)};
   }
 
-  const fs::path standard = host_.UserFolder() / fs::path(kStandardSetFile);
+  const fs::path standard = host_.UserFolder() / ToFileSystem(kStandardSetFile);
   if (!fs::is_regular_file(standard, error)) {
     std::string missing;
     for (const std::string& file : MissingSeededFiles(host_.UserFolder())) missing += " " + file;
-    return {"the user folder has no standard set (" + standard.string() +
+    return {"the user folder has no standard set (" + FromFileSystem(standard) +
                 "); the plug-in needs it and never creates it",
             "missing:" + missing,
             "keyfold-host --user-folder " + CommandLineWord(host_.UserFolder()) +
@@ -118,7 +116,7 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
     std::string reason = "the start-up set could not be created: the copy " + Joined(copy->args) + " failed";
     const auto& refused = host_.LastRefusedRequest();
     if (!copy->refused && refused && refused->function == "file.CopyFile") {
-      reason += " (" + refused->file.string() + ": " + refused->fault.Text() + ")";
+      reason += " (" + FromFileSystem(refused->file) + ": " + refused->fault.Text() + ")";
     }
     return {reason};
   }
@@ -126,7 +124,7 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
   const fs::path icon = host_.PluginFolder() / "res" / "icon.tif";
   std::string why;
   if (!DecodeIcon(icon, &why)) {
-    return {"the command's icon " + icon.string() + " cannot be used: " + why};
+    return {"the command's icon " + FromFileSystem(icon) + " cannot be used: " + why};
   }
   if (allocation) return {"the host's allocator had no memory left for the plug-in"};
   if (registration && registration->answer == "FALSE") {
@@ -137,9 +135,9 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
 }
 
 std::vector<std::string> PluginRunner::WhyNoCommand() const {
-  if (!hostkit::LoadPluginResources(host_.PluginFolder())) {
-    return {"its resources did not load from " + (host_.PluginFolder() / "res").string() +
-            ", so the command has no name"};
+  const auto loaded = hostkit::LoadPluginResources(host_.PluginFolder(), host_.Language());
+  if (loaded.fault) {
+    return {"its resources did not load (" + Printable(loaded.fault->Text()) + "), so the command has no name"};
   }
   return {"the command's name (string resource " + std::to_string(IDS_COMMAND_NAME) + ") is empty"};
 }

@@ -4,12 +4,16 @@
 #include <system_error>
 
 #include "hostkit/file_writer.h"
+#include "hostkit/path_rules.h"
+#include "hostkit/platform.h"
 #include "hostkit/set_file.h"
 #include "hostkit/shortcut_table.h"
 #include "standin/platform.h"
 
 namespace standin {
 namespace fs = std::filesystem;
+using hostkit::paths::FromFileSystem;
+using hostkit::paths::ToFileSystem;
 
 namespace {
 
@@ -18,7 +22,7 @@ std::string FactorySetFile() { return hostkit::FormatSetFile(hostkit::ShortcutTa
 // Writes the seeded file `relative` into `folder`, where nothing may be in
 // its way; empty, or what could not be done and why.
 std::string CreateSeededFile(const fs::path& folder, const char* relative, const std::string& content) {
-  const fs::path file = folder / fs::path(relative);
+  const fs::path file = folder / ToFileSystem(relative);
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   if (!error) hostkit::WriteWholeFile(file, content, hostkit::ExistingTarget::kKeep, error);
@@ -31,7 +35,7 @@ fs::path NewFolderBeside(const fs::path& folder, std::error_code& error) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     fs::path name(".");
     name += folder.filename().native();
-    name += ".seed-" + std::to_string(random()) + std::to_string(random());
+    name += ToFileSystem(".seed-" + std::to_string(random()) + std::to_string(random()));
     const fs::path candidate = folder.parent_path() / name;
     if (fs::create_directory(candidate, error)) return candidate;
     if (error) return {};
@@ -50,9 +54,16 @@ SeedResult Failed(std::string why, bool unusable = false) {
 
 SeedResult Unusable(std::string why) { return Failed(std::move(why), true); }
 
+// Listed as the host lists, which reaches folders at any depth.
+bool HoldsNothing(const fs::path& folder, std::error_code& error) {
+  bool empty = true;
+  hostkit::platform::ListFolderEntries(folder, [&](std::string_view, bool, bool) { empty = false; }, error);
+  return empty;
+}
+
 bool IsUsedFolder(const fs::path& folder) {
   std::error_code error;
-  return fs::is_directory(folder, error) && !fs::is_empty(folder, error) && !error;
+  return fs::is_directory(folder, error) && !HoldsNothing(folder, error) && !error;
 }
 
 }  // namespace
@@ -63,30 +74,32 @@ SeedResult SeedUserFolder(const fs::path& userFolder) {
   fs::path target = userFolder;
   const fs::file_status status = fs::status(userFolder, error);
   if (error && status.type() != fs::file_type::not_found) {
-    return Unusable("cannot use " + userFolder.string() + " as the user folder: " + error.message());
+    return Unusable("cannot use " + FromFileSystem(userFolder) + " as the user folder: " + error.message());
   }
   if (fs::exists(status)) {
-    if (!fs::is_directory(status)) return Unusable(userFolder.string() + " is not a folder");
-    const bool empty = fs::is_empty(userFolder, error);
-    if (error) return Unusable("cannot read " + userFolder.string() + ": " + error.message());
+    if (!fs::is_directory(status)) return Unusable(FromFileSystem(userFolder) + " is not a folder");
+    const bool empty = HoldsNothing(userFolder, error);
+    if (error) return Unusable("cannot read " + FromFileSystem(userFolder) + ": " + error.message());
     if (!empty) return result;
     target = fs::canonical(userFolder, error);
-    if (error) return Unusable("cannot use " + userFolder.string() + " as the user folder: " + error.message());
+    if (error) {
+      return Unusable("cannot use " + FromFileSystem(userFolder) + " as the user folder: " + error.message());
+    }
   } else if (fs::is_symlink(fs::symlink_status(userFolder, error))) {
-    return Unusable(userFolder.string() + " is a link to nothing; it must lead to a folder");
+    return Unusable(FromFileSystem(userFolder) + " is a link to nothing; it must lead to a folder");
   }
 
   fs::create_directories(target.parent_path(), error);
   const fs::path prepared = error ? fs::path() : NewFolderBeside(target, error);
   if (error) {
-    return Failed("cannot create the user folder " + userFolder.string() + ": " + error.message());
+    return Failed("cannot create the user folder " + FromFileSystem(userFolder) + ": " + error.message());
   }
   const std::string factory = FactorySetFile();
   for (const char* relative : kSeededFiles) {
     const std::string failed = CreateSeededFile(prepared, relative, factory);
     if (!failed.empty()) {
       fs::remove_all(prepared, error);
-      return Failed("cannot create the user folder " + userFolder.string() + ": " + failed +
+      return Failed("cannot create the user folder " + FromFileSystem(userFolder) + ": " + failed +
                          "; nothing was created");
     }
     result.created.push_back(relative);
@@ -99,7 +112,7 @@ SeedResult SeedUserFolder(const fs::path& userFolder) {
       result.seededByAnother = true;
       return result;
     }
-    return Failed("cannot create the user folder " + userFolder.string() + ": " + moved.message());
+    return Failed("cannot create the user folder " + FromFileSystem(userFolder) + ": " + moved.message());
   }
   return result;
 }
@@ -108,7 +121,8 @@ std::vector<std::string> MissingSeededFiles(const fs::path& userFolder) {
   std::vector<std::string> missing;
   for (const char* relative : kSeededFiles) {
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(userFolder / fs::path(relative), error))) missing.push_back(relative);
+    const fs::path file = userFolder / ToFileSystem(relative);
+    if (!fs::exists(fs::symlink_status(file, error))) missing.push_back(relative);
   }
   return missing;
 }
@@ -116,13 +130,13 @@ std::vector<std::string> MissingSeededFiles(const fs::path& userFolder) {
 SeedResult CompleteUserFolder(const fs::path& userFolder) {
   SeedResult result;
   std::error_code error;
-  if (!fs::is_directory(userFolder, error)) return Unusable(userFolder.string() + " is not a folder");
+  if (!fs::is_directory(userFolder, error)) return Unusable(FromFileSystem(userFolder) + " is not a folder");
   const std::string factory = FactorySetFile();
   for (const std::string& relative : MissingSeededFiles(userFolder)) {
     const std::string failed = CreateSeededFile(userFolder, relative.c_str(), factory);
     if (!failed.empty()) {
       result.ok = false;
-      result.error = "cannot complete the user folder " + userFolder.string() + ": " + failed;
+      result.error = "cannot complete the user folder " + FromFileSystem(userFolder) + ": " + failed;
       return result;
     }
     result.created.push_back(relative);

@@ -4,6 +4,7 @@
 
 #include "hostkit/name_order.h"
 #include "hostkit/path_rules.h"
+#include "hostkit/platform.h"
 #include "hostkit/text_quote.h"
 #include "standin/platform.h"
 
@@ -20,16 +21,16 @@ constexpr std::string_view kSetSuffix = ".shortcut";
 std::vector<std::string> ListSetNames(const fs::path& setsFolder) {
   std::vector<std::string> names;
   std::error_code error;
-  for (fs::directory_iterator entry(setsFolder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const std::string name = hostkit::paths::FromFileSystem(entry->path().filename());
-    if (name.size() <= kSetSuffix.size() || name[0] == '.' ||
-        name.compare(name.size() - kSetSuffix.size(), kSetSuffix.size(), kSetSuffix) != 0) {
-      continue;
-    }
-    std::error_code kindError;
-    if (entry->is_regular_file(kindError)) names.push_back(name);
-  }
+  // Listed as the host lists, which reaches folders at any depth.
+  hostkit::platform::ListFolderEntries(
+      setsFolder,
+      [&](std::string_view name, bool isFolder, bool) {
+        if (isFolder || name.size() <= kSetSuffix.size() || name[0] == '.' || !name.ends_with(kSetSuffix)) return;
+        std::error_code kindError;
+        const fs::path file = setsFolder / hostkit::paths::ToFileSystem(name);
+        if (fs::is_regular_file(file, kindError)) names.emplace_back(name);
+      },
+      error);
   // By the whole file names, as the host sorts them: "a b.shortcut" comes
   // before "a.shortcut", though "a" alone would come before "a b".
   hostkit::SortNames(names);
@@ -54,10 +55,10 @@ std::optional<std::string> WhyNotSaved(const fs::path& file) {
   if (fs::is_directory(file, error)) return "a folder of that name is in the way";
   const fs::path folder = file.parent_path();
   if (!fs::is_directory(folder, error)) {
-    if (fs::exists(folder, error)) return folder.string() + " is a file, not a folder";
-    return "the folder " + folder.string() + " does not exist";
+    if (fs::exists(folder, error)) return hostkit::paths::FromFileSystem(folder) + " is a file, not a folder";
+    return "the folder " + hostkit::paths::FromFileSystem(folder) + " does not exist";
   }
-  const std::size_t length = file.filename().string().size();
+  const std::size_t length = hostkit::paths::FromFileSystem(file.filename()).size();
   if (length > 255) {
     return "the file name is " + std::to_string(length) + " bytes long; the file system allows 255";
   }

@@ -111,8 +111,9 @@ const std::vector<Shell::Command>& Shell::Rows() {
         "a path", "choose outside/elsewhere.shortcut"},
        [](Shell& shell, const Arguments& a) {
          std::error_code error;
-         const std::filesystem::path chosen = std::filesystem::absolute(a[0], error);
-         const std::string path = error ? a[0] : chosen.string();
+         const std::filesystem::path chosen =
+             std::filesystem::absolute(hostkit::paths::ToFileSystem(a[0]), error);
+         const std::string path = error ? a[0] : hostkit::paths::FromFileSystem(chosen);
          return shell.Answer("choose", Quoted("choose " + a[0]), [&shell, path] { shell.user_.Choose(path); });
        }},
       {{"choose-cancel", {}, G::kAnswer, "a cancelled file selector"},

@@ -45,9 +45,10 @@ bool ListFolder(const fs::path& folder, const HostOptions& options, std::string&
                 std::vector<KfBrowser::Entry>& entries) {
   names.clear();
   entries.clear();
-  const bool read = platform::ListFolderEntries(folder, [&](std::string_view name, bool isFolder, bool hidden) {
-    Add(names, entries, name, isFolder, hidden);
-  });
+  std::error_code error;
+  const bool read = platform::ListFolderEntries(
+      folder, [&](std::string_view name, bool isFolder, bool hidden) { Add(names, entries, name, isFolder, hidden); },
+      error);
   if (!read) {
     names.clear();
     entries.clear();

@@ -16,10 +16,10 @@ KfResources* KF_CDECL Load(const KfPath* folder) {
       Fn::resource_Load, [&] { return std::vector<std::string>{Describe(*CurrentHost(), folder)}; },
       [&](HostState& host) -> KfResources* {
         const std::string text = Live(host, ValueKind::kPath, folder).text;
-        std::optional<PluginResources> content = LoadPluginResources(paths::ToFileSystem(text));
-        if (!content) return nullptr;
+        LoadedResources loaded = LoadPluginResources(paths::ToFileSystem(text), host.options.language);
+        if (!loaded.resources) return nullptr;
         return NewValue<KfResources>(
-            host, kResources, [&](KfResources& loaded) { loaded.content = std::move(*content); });
+            host, kResources, [&](KfResources& value) { value.content = std::move(*loaded.resources); });
       },
       [](KfResources* resources) {
         return resources == nullptr ? std::string("NULL") : ResourcesName(resources);

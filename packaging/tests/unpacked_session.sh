@@ -6,13 +6,22 @@
 # Then the host is started once without --user-folder, to see that an
 # installed host keeps its sets in the user's data folder.
 #
-# usage: unpacked_session.sh ARCHIVE windows|linux [RUNNER...]
-# RUNNER is what starts the program (the Wine wrapper and its prefix for the
-# Windows archive); nothing for a native one.
+# The shipped libraries and the program carry no debugging sections, and the
+# user guide names every library package the Linux host and plug-in load.
+#
+# usage: unpacked_session.sh ARCHIVE windows|linux OBJDUMP LANGUAGES [RUNNER...]
+# OBJDUMP reads the target's files (mingw's for the Windows archive).
+# LANGUAGES are the codes of the plug-in's languages, joined by commas: each
+# has its table in the archive. RUNNER is what starts the program (the Wine
+# wrapper and its prefix for the Windows archive); nothing for a native one.
 set -uo pipefail
-archive=$1 system=$2
-shift 2
+archive=$1 system=$2 objdump=$3
+IFS=, read -r -a languages <<<"$4"
+shift 4
 runner=("$@")
+# The session is in English whatever the machine's locale.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-package.XXXXXX")
 trap 'rm -rf "$root"' EXIT
@@ -35,7 +44,10 @@ else
   host=keyfold-host
   expected=(keyfold-host Keyfold/Keyfold.cdl64)
 fi
-expected+=(USER_GUIDE.md Keyfold/res/strings.str Keyfold/res/dialogs.dlg Keyfold/res/icon.tif)
+expected+=(USER_GUIDE.md Keyfold/res/dialogs.dlg Keyfold/res/icon.tif)
+for language in "${languages[@]}"; do
+  expected+=("Keyfold/res/strings_$language/strings.str" "Keyfold/res/strings_$language/dialogs.str")
+done
 for file in "${expected[@]}"; do
   [ -f "$root/unpacked/$file" ] || fail "the archive has no $file"
 done
@@ -43,6 +55,34 @@ done
 extra=$(cd "$root/unpacked" && find . -type f | sed 's#^\./##' | LC_ALL=C sort |
   grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)
 [ -z "$extra" ] || fail "the archive holds more than expected: $extra"
+[ "$failures" -eq 0 ] || exit 1
+
+echo "== what the binaries carry"
+for file in "${expected[@]}"; do
+  case $file in
+    *.md | */res/*) continue ;;
+  esac
+  sections=$("$objdump" -h "$root/unpacked/$file") || { fail "$objdump cannot read $file"; continue; }
+  debug=$(awk '$2 ~ /^\.(z?debug|stab)/ { print $2 }' <<<"$sections" | tr '\n' ' ')
+  [ -z "$debug" ] || fail "$file carries debugging sections: $debug"
+done
+if [ "$system" = linux ]; then
+  # Every shared library the host or the plug-in needs, by its Debian
+  # package: the guide must name each, the C library aside.
+  for file in "$host" Keyfold/Keyfold.cdl64; do
+    for soname in $("$objdump" -p "$root/unpacked/$file" | awk '$1 == "NEEDED" { print $2 }'); do
+      # A sanitizer build's runtime is never part of what users get.
+      case $soname in lib[at]san.so.* | libubsan.so.*) continue ;; esac
+      package=$(dpkg -S "*/$soname" 2>/dev/null | grep "^[^:]*:$(dpkg --print-architecture): " |
+        head -1 | cut -d: -f1)
+      if [ -z "$package" ]; then
+        fail "$file needs $soname, which no installed package holds"
+      elif [ "$package" != libc6 ] && ! grep -qw -- "$package" "$root/unpacked/USER_GUIDE.md"; then
+        fail "$file needs $soname (package $package), which USER_GUIDE.md does not name"
+      fi
+    done
+  done
+fi
 [ "$failures" -eq 0 ] || exit 1
 
 # A name in another script, blanks and a dot: it must survive the command
@@ -96,6 +136,14 @@ cmp -s "$set_file" "$root/user/shortcuts/startup.shortcut" ||
 [ "$(grep -cxF "$(printf 'Ctrl+K\tKnife')" <<<"$out")" -eq 1 ] ||
   fail "the start-up set was not loaded at the restart"
 has "keyfold-host: every block of memory and host value was given back"
+
+echo "== another language"
+# The host finds the table of the last language beside it.
+language=${languages[${#languages[@]}-1]}
+run_host --user-folder "$root/user" --language "$language" --script - </dev/null >"$root/language.txt" 2>&1 ||
+  fail "keyfold-host --language $language exited with $?"
+grep -qxF "keyfold-host: language: $language (from --language)" <(tr -d '\r' <"$root/language.txt") ||
+  { cat "$root/language.txt"; fail "the host did not find the table of $language"; }
 
 echo "== the default user folder"
 status=0

@@ -19,6 +19,10 @@
 # Its suffix test ignores letter case, as Windows does, where the Linux
 # host's compares bytes.
 set -uo pipefail
+# keyfold-host shows the plug-in's texts in English whatever the machine's
+# locale says.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 not_utf8=saved
 capitals=

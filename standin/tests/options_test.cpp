@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "hostkit/path_rules.h"
 #include "standin/options.h"
 
 namespace {
@@ -16,7 +17,7 @@ using standin::DefaultFoldersFor;
 #ifdef _WIN32
 constexpr bool kWindows = true;
 // An absolute path from a text written with '/'.
-fs::path Abs(const std::string& rest) { return fs::path("C:\\" + rest).make_preferred(); }
+fs::path Abs(const std::string& rest) { return hostkit::paths::ToFileSystem("C:\\" + rest).make_preferred(); }
 #else
 constexpr bool kWindows = false;
 fs::path Abs(const std::string& rest) { return fs::path("/" + rest); }
@@ -76,15 +77,16 @@ TEST(DefaultFolders, BuildTreeIsComparedByThePlatformsPathRules) {
 TEST(DefaultFolders, ThisTestProgramIsADevelopmentBuild) {
   const fs::path program = standin::RunningProgram();
   ASSERT_FALSE(program.empty());
-  EXPECT_TRUE(fs::exists(program)) << program.string();
+  EXPECT_TRUE(fs::exists(program)) << hostkit::paths::FromFileSystem(program);
   const auto parsed = standin::ParseOptions({}, "built-plugin");
   ASSERT_TRUE(std::holds_alternative<standin::Options>(parsed));
   EXPECT_EQ(std::get<standin::Options>(parsed).pluginFolder, fs::path("built-plugin"));
   // The checkout's sandbox, whatever the current folder.
   const fs::path userFolder = std::get<standin::Options>(parsed).userFolder;
-  EXPECT_TRUE(userFolder.is_absolute()) << userFolder.string();
+  EXPECT_TRUE(userFolder.is_absolute()) << hostkit::paths::FromFileSystem(userFolder);
   EXPECT_EQ(userFolder.filename(), fs::path("sandbox"));
-  EXPECT_TRUE(fs::exists(userFolder.parent_path() / "CMakeLists.txt")) << userFolder.string();
+  EXPECT_TRUE(fs::exists(userFolder.parent_path() / "CMakeLists.txt"))
+      << hostkit::paths::FromFileSystem(userFolder);
 }
 
 // Names of any script reach the file system whole: on Windows a path

@@ -16,6 +16,10 @@
 # where Windows itself would show a reparse point), and Windows has no
 # FIFOs: those cases are skipped there, and each skip is said.
 set -uo pipefail
+# keyfold-host shows the plug-in's texts in English whatever the machine's
+# locale says.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 host=$(realpath "$1")
 plugin=$(realpath "$2")

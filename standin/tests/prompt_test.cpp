@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/shortcut_table.h"
 #include "standin/argument_words.h"
 #include "standin/command_table.h"
@@ -61,11 +62,13 @@ TEST(PromptCompletion, OffersCommandsThenSetsThenTheHostsCommands) {
 
 TEST(PromptCompletion, OffersTheSetsInTheOrderTheHostListsThem) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("keyfold-prompt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(std::random_device{}()));
+  const std::string unique = "keyfold-prompt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                             "-" + std::to_string(std::random_device{}());
+  const fs::path folder = fs::temp_directory_path() / hostkit::paths::ToFileSystem(unique);
   fs::create_directories(folder / "dir.shortcut");
   for (const char* name : {"Set 10.shortcut", "cherry.shortcut", "Set 2.shortcut", "Banana.shortcut",
                            "apple.shortcut", "a b.shortcut", "a.shortcut", ".hidden.shortcut", "notes.txt"}) {
-    std::ofstream(folder / name) << "x";
+    std::ofstream(folder / hostkit::paths::ToFileSystem(name)) << "x";
   }
   const std::vector<std::string> sets = standin::ListSetNames(folder);
   fs::remove_all(folder);

@@ -26,7 +26,8 @@ class TempFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     std::random_device random;
-    folder_ = fs::temp_directory_path() / ("keyfold-table-" + std::to_string(random()));
+    folder_ =
+        fs::temp_directory_path() / hostkit::paths::ToFileSystem("keyfold-table-" + std::to_string(random()));
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }

@@ -33,6 +33,10 @@ using hostkit::Shortcut;
 using hostkit::ShortcutTable;
 
 
+// The program is run in English whatever the machine's locale says; LC_ALL
+// and LC_MESSAGES would come before LANG.
+inline const std::string kEnglishEnvironment = "LC_ALL= LC_MESSAGES= LANG=C.UTF-8 ";
+
 inline const std::string kGivenBack = "keyfold-host: every block of memory and host value was given back";
 
 // A script line picking the sub-menu entry `id`, and the number as the
@@ -158,9 +162,9 @@ class Standin : public ::testing::Test {
     fs::create_directories(root_);
     user_ = root_ / "user";
     plugin_ = KEYFOLD_PLUGIN_DIR;
-    const auto resources = hostkit::LoadPluginResources(plugin_);
-    ASSERT_TRUE(resources.has_value()) << "no resources in " << plugin_;
-    strings_ = resources->strings;
+    const auto loaded = hostkit::LoadPluginResources(plugin_);
+    ASSERT_TRUE(loaded.resources.has_value()) << loaded.fault->Text();
+    strings_ = loaded.resources->strings;
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -178,7 +182,7 @@ class Standin : public ::testing::Test {
   // and `input` on standard input.
   Result Invoke(const std::vector<std::string>& arguments, const std::string& input) {
     WriteFile(root_ / "input.txt", input);
-    std::string command = environment_ + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
+    std::string command = environment_ + kEnglishEnvironment + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
                           ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string());
     if (traced_) command += " --trace " + ShellQuoted((root_ / "trace.txt").string());
     for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);

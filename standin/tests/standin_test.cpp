@@ -262,7 +262,7 @@ TEST_F(Standin, RefusedStartIsExplained) {
   } cases[] = {
       {"no standard set",
        [](Standin& t, std::vector<std::string>&) {
-         WriteFile(t.user_ / "prefs" / "shortcuttable.res", ReadFile(t.plugin_ / "res" / "strings.str"));
+         WriteFile(t.user_ / "prefs" / "shortcuttable.res", ReadFile(t.plugin_ / "res" / "strings_us" / "strings.str"));
        },
        "has no standard set"},
       {"old interface",
@@ -289,10 +289,17 @@ TEST_F(Standin, RefusedStartIsExplained) {
       {"no strings",
        [](Standin& t, std::vector<std::string>& extra) {
          const fs::path copy = t.CopyOfPlugin();
-         fs::remove(copy / "res" / "strings.str");
+         fs::remove(copy / "res" / "strings_us" / "strings.str");
          t.plugin_ = copy;
        },
-       "registered no command"},
+       "strings_us/strings.str: No such file or directory), so the command has no name"},
+      {"malformed strings",
+       [](Standin& t, std::vector<std::string>& extra) {
+         const fs::path copy = t.CopyOfPlugin();
+         WriteFile(copy / "res" / "strings_us" / "strings.str", "10000 \"Shortcuts\"\n10001 Start-up\n");
+         t.plugin_ = copy;
+       },
+       "strings_us/strings.str: line 2: expected <id> \"<text>\"), so the command has no name"},
       {"no library",
        [](Standin& t, std::vector<std::string>& extra) {
          fs::create_directories(t.root_ / "empty");

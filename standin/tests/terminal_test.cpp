@@ -28,7 +28,8 @@ class AtTerminal : public Standin {
     auto session = std::make_unique<PtySession>(
         KEYFOLD_HOST_PROGRAM, std::vector<std::string>{"--plugin", plugin_.string(), "--user-folder", user_.string()},
         std::map<std::string, std::string>{
-            {"TERM", "xterm"}, {"HOME", root_.string()}, {"LANG", lang}, {"LC_ALL", ""}, {"LC_CTYPE", ""}});
+            {"TERM", "xterm"}, {"HOME", root_.string()}, {"LANG", lang}, {"LC_ALL", ""}, {"LC_CTYPE", ""},
+                                           {"LC_MESSAGES", ""}});
     EXPECT_TRUE(session->Started());
     EXPECT_TRUE(session->Asked(kPrompt)) << session->Screen();
     return session;

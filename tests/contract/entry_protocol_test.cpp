@@ -219,7 +219,7 @@ class ResourceLoadTest : public PluginTest, public ::testing::WithParamInterface
 
 TEST_P(ResourceLoadTest, SecondMessage1LoadsNothingAndAnswersAsTheFirst) {
   PluginCopy copy;
-  if (!GetParam().stringsPresent) copy.RemoveResource("strings.str");
+  if (!GetParam().stringsPresent) copy.RemoveResource("strings_us/strings.str");
   MakeHost({}, copy.LibraryFile());
   ASSERT_TRUE(session->Load());
   ASSERT_EQ(session->Init(), 1);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 #include "hostkit/path_rules.h"
 #include "tests/support/plugin_test.h"
@@ -36,13 +37,19 @@ struct SubCommandCase {
 
 std::ostream& operator<<(std::ostream& out, const SubCommandCase& c) { return out << c.name; }
 
-class SubCommandTest : public PluginTest, public ::testing::WithParamInterface<SubCommandCase> {};
+class SubCommandTest : public PluginTest {};
 
-TEST_P(SubCommandTest, AsksTheHostInOrderAndMovesTheMark) {
-  const SubCommandCase& c = GetParam();
+// Each case in English and in a language of other letters, so that a text
+// taken from the wrong table shows in the calls.
+class SubCommandCaseTest : public SubCommandTest,
+                           public ::testing::WithParamInterface<std::tuple<SubCommandCase, const char*>> {};
+
+TEST_P(SubCommandCaseTest, AsksTheHostInOrderAndMovesTheMark) {
+  const auto& [c, language] = GetParam();
   UseFolder({.savedSets = c.savedSets});
   hostkit::HostOptions options;
   options.folderOrder = hostkit::FolderOrder::kByName;
+  options.language = language;
   MakeHost(options);
   LaunchStarted();
   ASSERT_TRUE(Menu().built);
@@ -72,8 +79,8 @@ void Remove(Stage& s, const char* set) { std::filesystem::remove(s.folder.SetFil
 void Corrupt(Stage& s, const char* set) { WriteBytes(s.folder.SetFile(set), "KEYFOLD-SHORTCUTS 1\n"); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entries, SubCommandTest,
-    ::testing::Values(
+    Entries, SubCommandCaseTest,
+    ::testing::Combine(::testing::Values(
         // The start-up entry only moves the mark; it loads nothing.
         SubCommandCase{"startup_entry", kTwoSets, nullptr, {2001}, SUBID_STARTUP, true,
                        {"file.FileExists({startup}, 0) -> TRUE"}, {SUBID_STARTUP}, nullptr},
@@ -148,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         SubCommandCase{"save_as_without_sets_folder", kTwoSets,
                        [](Stage& s) { std::filesystem::remove_all(s.folder.Sets()); }, {}, SUBID_SAVE_AS, false,
                        {"file.FileExists({sets}, 1) -> FALSE", kError}, {}, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Values("us", "jp")),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    });
 
 TEST_F(SubCommandTest, StoredStartupSetHoldsTheCurrentTable) {
   UseFolder({.savedSets = {"work"}});

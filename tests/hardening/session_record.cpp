@@ -28,7 +28,8 @@ using Snapshot = std::map<std::string, std::string>;
 Snapshot Take(const fs::path& root) {
   Snapshot files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).generic_string();
+    const std::u8string generic = fs::relative(entry.path(), root).generic_u8string();
+    const std::string name(generic.begin(), generic.end());
     files[name] = entry.is_directory() ? std::string("<folder>") : keyfold_test::ReadBytes(entry.path());
   }
   return files;
@@ -168,7 +169,9 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
   WriteSet(sets / "standard.shortcut", "standard");
   WriteSet(user / "prefs" / "shortcuttable.res", "host table");
   if (contents.startupSet) WriteSet(sets / "startup.shortcut", "startup");
-  for (const std::string& name : contents.savedSets) WriteSet(sets / (name + ".shortcut"), name);
+  for (const std::string& name : contents.savedSets) {
+    WriteSet(sets / hostkit::paths::ToFileSystem(name + ".shortcut"), name);
+  }
   fs::create_directories(sets / "folder.shortcut");
   WriteSet(sets / ".hidden.shortcut", "hidden");
   fs::create_directories(sets / "bundle.shortcut");
@@ -194,7 +197,7 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
     for (const Step& step : steps) {
       UserActions actions = step.user;
       for (auto& file : actions.files) {
-        if (file) file = (user / *file).string();
+        if (file) file = hostkit::paths::FromFileSystem(user / hostkit::paths::ToFileSystem(*file));
       }
       person.Prepare(actions);
       const std::size_t firstRecord = host.Calls().Records().size();

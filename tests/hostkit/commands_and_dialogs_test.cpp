@@ -107,11 +107,14 @@ class CommandsAndDialogsTest : public ::testing::Test {
 
   CommandsAndDialogsTest() : host(folder.Path(), folder.Path(), user, Bounds()) {
     table = host.Interface();
-    fs::create_directory(folder.Path() / "res");
-    WriteBytes(folder.Path() / "res" / "strings.str", "1 \"one\"\n");
+    fs::create_directories(folder.Path() / "res" / "strings_us");
+    WriteBytes(folder.Path() / "res" / "strings_us" / "strings.str", "1 \"one\"\n");
     WriteBytes(folder.Path() / "res" / "dialogs.dlg",
-               "DIALOG 7 \"Name\"\nEDIT 70\nBUTTON " + std::to_string(KF_COMMAND_OK) +
-                   " \"OK\"\nBUTTON " + std::to_string(KF_COMMAND_CANCEL) + " \"Cancel\"\nEND\n");
+               "DIALOG 7\nEDIT 70\nBUTTON " + std::to_string(KF_COMMAND_OK) + "\nBUTTON " +
+                   std::to_string(KF_COMMAND_CANCEL) + "\nEND\n");
+    WriteBytes(folder.Path() / "res" / "strings_us" / "dialogs.str",
+               "DIALOG 7\n7 \"Name\"\n" + std::to_string(KF_COMMAND_OK) + " \"OK\"\n" +
+                   std::to_string(KF_COMMAND_CANCEL) + " \"Cancel\"\nEND\n");
     KfPath* pluginFolder = table->path->CreateFromText(hostkit::paths::FromFileSystem(folder.Path()).c_str());
     resources = table->resource->Load(pluginFolder);
     table->path->Destroy(pluginFolder);

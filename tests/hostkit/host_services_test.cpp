@@ -47,7 +47,9 @@ class HostServicesTest : public ::testing::Test {
   // The names in `dir`, sorted.
   static std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      names.push_back(hostkit::paths::FromFileSystem(entry.path().filename()));
+    }
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -3,8 +3,11 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/host_interface.h"
+#include "hostkit/path_rules.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/tiff_header.h"
 #include "res/resource_ids.h"
@@ -21,15 +24,17 @@ TEST(StringResources, ReadsIdsTextsAndEscapes) {
       "\n" + std::to_string(IDS_COMMAND_NAME) + " \"Shortcuts\"\r\n"
       "  -5\t\"say \\\"hi\\\"\\\\\\n\"  \n"
       "7 \"\"\n");
-  ASSERT_TRUE(strings.has_value());
-  EXPECT_EQ(*strings, (std::map<int32_t, std::string>{
-                          {IDS_COMMAND_NAME, "Shortcuts"}, {-5, "say \"hi\"\\\n"}, {7, ""}}));
+  ASSERT_TRUE(strings.content.has_value()) << strings.what;
+  EXPECT_EQ(*strings.content, (std::map<int32_t, std::string>{
+                                  {IDS_COMMAND_NAME, "Shortcuts"}, {-5, "say \"hi\"\\\n"}, {7, ""}}));
 }
 
 class MalformedStrings : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(MalformedStrings, AreRefusedWhole) {
-  EXPECT_FALSE(hostkit::ParseStringResources(std::string("1 \"fine\"\n") + GetParam()).has_value());
+TEST_P(MalformedStrings, AreRefusedWholeAtTheirLine) {
+  const auto strings = hostkit::ParseStringResources(std::string("# one\n1 \"fine\"\n") + GetParam());
+  EXPECT_FALSE(strings.content.has_value());
+  EXPECT_EQ(strings.line, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MalformedStrings,
@@ -37,64 +42,133 @@ INSTANTIATE_TEST_SUITE_P(Lines, MalformedStrings,
                                            "\"no id\"\n", "99999999999 \"too big\"\n", "1 \"twice\"\n",
                                            "5\"no blank\"\n", "6\n", "x6 \"y\"\n"));
 
-TEST(DialogResources, ReadsLayoutsInOrder) {
+TEST(DialogResources, ReadsLayoutsInOrderWithTheirTextIds) {
   auto dialogs = hostkit::ParseDialogResources(
       "# the save dialog\n"
-      "DIALOG " + std::to_string(DLG_SHORTCUT_FILE) + " \"Save set\"\n"
-      "TEXT \"Name:\"\n"
+      "DIALOG " + std::to_string(DLG_SHORTCUT_FILE) + "\n"
+      "TEXT " + std::to_string(TEXT_SET_NAME) + "\n"
       "EDIT " + std::to_string(EDIT_SET_NAME) + "\n"
-      "BUTTON " + std::to_string(KF_COMMAND_OK) + " \"OK\"\n"
-      "BUTTON " + std::to_string(KF_COMMAND_CANCEL) + " \"Cancel\"\n"
+      "BUTTON " + std::to_string(KF_COMMAND_OK) + "\n"
+      "BUTTON " + std::to_string(KF_COMMAND_CANCEL) + "\n"
       "END\n"
-      "DIALOG 5 \"Empty\"\n"
+      "DIALOG 5\n"
       "END\n");
-  ASSERT_TRUE(dialogs.has_value());
-  ASSERT_EQ(dialogs->size(), 2u);
-  const hostkit::DialogLayout& save = (*dialogs)[0];
+  ASSERT_TRUE(dialogs.content.has_value()) << dialogs.what;
+  ASSERT_EQ(dialogs.content->size(), 2u);
+  const hostkit::DialogLayout& save = (*dialogs.content)[0];
   EXPECT_EQ(save.id, DLG_SHORTCUT_FILE);
-  EXPECT_EQ(save.title, "Save set");
-  ASSERT_EQ(save.elements.size(), 4u);
-  EXPECT_EQ(save.elements[0].kind, DialogElement::Kind::kText);
-  EXPECT_EQ(save.elements[0].label, "Name:");
-  EXPECT_EQ(save.elements[1].kind, DialogElement::Kind::kEdit);
-  EXPECT_EQ(save.elements[1].id, EDIT_SET_NAME);
-  EXPECT_EQ(save.elements[3].kind, DialogElement::Kind::kButton);
-  EXPECT_EQ(save.elements[3].id, KF_COMMAND_CANCEL);
-  EXPECT_EQ(save.elements[3].label, "Cancel");
-  EXPECT_TRUE((*dialogs)[1].elements.empty());
+  const std::vector<std::pair<DialogElement::Kind, int32_t>> expected = {
+      {DialogElement::Kind::kText, TEXT_SET_NAME},
+      {DialogElement::Kind::kEdit, EDIT_SET_NAME},
+      {DialogElement::Kind::kButton, KF_COMMAND_OK},
+      {DialogElement::Kind::kButton, KF_COMMAND_CANCEL}};
+  std::vector<std::pair<DialogElement::Kind, int32_t>> read;
+  for (const DialogElement& element : save.elements) read.emplace_back(element.kind, element.id);
+  EXPECT_EQ(read, expected);
+  EXPECT_TRUE((*dialogs.content)[1].elements.empty());
 }
 
-class MalformedDialogs : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(MalformedDialogs, AreRefusedWhole) {
-  EXPECT_FALSE(hostkit::ParseDialogResources(GetParam()).has_value()) << GetParam();
+TEST(DialogResources, ReadsEachDialogsTexts) {
+  auto texts = hostkit::ParseDialogTexts(
+      "DIALOG 9\n"
+      "9 \"Title\"\n"
+      "# the buttons\n"
+      "1 \"OK\"\n"
+      "END\n"
+      "DIALOG 10\n"
+      "1 \"Close\"\n"
+      "END\n");
+  ASSERT_TRUE(texts.content.has_value()) << texts.what;
+  EXPECT_EQ(*texts.content, (hostkit::DialogTexts{{9, {{9, "Title"}, {1, "OK"}}}, {10, {{1, "Close"}}}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MalformedDialogs,
-                         ::testing::Values("TEXT \"outside\"\n", "DIALOG 1 \"a\"\nEDIT 2\n",
-                                           "DIALOG 1 \"a\"\nDIALOG 2 \"b\"\nEND\nEND\n",
-                                           "DIALOG 1 \"a\"\nSLIDER 3\nEND\n", "DIALOG 1 \"a\"\nEDIT\nEND\n",
-                                           "DIALOG 1 \"a\"\nBUTTON 1\nEND\n", "DIALOG 1\nEND\n",
-                                           "DIALOG 1 \"a\"\nEND\nDIALOG 1 \"b\"\nEND\n", "END\n"));
+// A malformed file, read by the parser of its kind, and the line at fault.
+struct MalformedDialogCase {
+  const char* text;
+  int line;
+};
 
-TEST(PluginResources, StringsAreRequiredAndDialogsOptional) {
+std::ostream& operator<<(std::ostream& out, const MalformedDialogCase& c) { return out << c.text; }
+
+class MalformedLayouts : public ::testing::TestWithParam<MalformedDialogCase> {};
+
+TEST_P(MalformedLayouts, AreRefusedWholeAtTheirLine) {
+  const auto dialogs = hostkit::ParseDialogResources(GetParam().text);
+  EXPECT_FALSE(dialogs.content.has_value());
+  EXPECT_EQ(dialogs.line, GetParam().line) << dialogs.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedLayouts,
+    ::testing::Values(MalformedDialogCase{"TEXT 3\n", 1}, MalformedDialogCase{"DIALOG 1\nEDIT 2\n", 1},
+                      MalformedDialogCase{"DIALOG 1\nDIALOG 2\nEND\nEND\n", 2},
+                      MalformedDialogCase{"DIALOG 1\nSLIDER 3\nEND\n", 2},
+                      MalformedDialogCase{"DIALOG 1\nEDIT\nEND\n", 2},
+                      MalformedDialogCase{"DIALOG 1\nTEXT \"inline\"\nEND\n", 2},
+                      MalformedDialogCase{"DIALOG 1\nBUTTON 1 \"OK\"\nEND\n", 2},
+                      MalformedDialogCase{"DIALOG 1 \"title\"\nEND\n", 1},
+                      MalformedDialogCase{"DIALOG 1\nEND\nDIALOG 1\nEND\n", 3},
+                      MalformedDialogCase{"DIALOG 1\nEND x\n", 2}, MalformedDialogCase{"END\n", 1}));
+
+class MalformedDialogTexts : public ::testing::TestWithParam<MalformedDialogCase> {};
+
+TEST_P(MalformedDialogTexts, AreRefusedWholeAtTheirLine) {
+  const auto texts = hostkit::ParseDialogTexts(GetParam().text);
+  EXPECT_FALSE(texts.content.has_value());
+  EXPECT_EQ(texts.line, GetParam().line) << texts.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedDialogTexts,
+    ::testing::Values(MalformedDialogCase{"1 \"outside\"\n", 1}, MalformedDialogCase{"DIALOG 1\n1 \"a\"\n", 1},
+                      MalformedDialogCase{"DIALOG 1\n1 \"a\"\n1 \"b\"\nEND\n", 3},
+                      MalformedDialogCase{"DIALOG 1\nTEXT 2\nEND\n", 2},
+                      MalformedDialogCase{"DIALOG 1\n2 \"open\nEND\n", 2},
+                      MalformedDialogCase{"DIALOG 1\nEND\nDIALOG 1\nEND\n", 3}));
+
+TEST(PluginResources, EnglishStringsAreRequiredAndDialogsOptional) {
   TempFolder plugin;
-  std::filesystem::create_directory(plugin.Path() / "res");
-  EXPECT_FALSE(hostkit::LoadPluginResources(plugin.Path()).has_value()) << "no strings.str";
+  const std::filesystem::path res = plugin.Path() / "res";
+  std::filesystem::create_directories(res / "strings_us");
+  const auto missing = hostkit::LoadPluginResources(plugin.Path());
+  EXPECT_FALSE(missing.resources.has_value());
+  ASSERT_TRUE(missing.fault.has_value());
+  EXPECT_EQ(missing.fault->file, res / "strings_us" / "strings.str");
 
-  WriteBytes(plugin.Path() / "res" / "strings.str", "1 \"one\"\n");
+  WriteBytes(res / "strings_us" / "strings.str", "1 \"one\"\n");
   auto strings = hostkit::LoadPluginResources(plugin.Path());
-  ASSERT_TRUE(strings.has_value());
-  EXPECT_EQ(strings->strings.at(1), "one");
-  EXPECT_TRUE(strings->dialogs.empty());
+  ASSERT_TRUE(strings.resources.has_value()) << strings.fault->Text();
+  EXPECT_EQ(strings.resources->strings.at(1), "one");
+  EXPECT_TRUE(strings.resources->dialogs.empty());
 
-  WriteBytes(plugin.Path() / "res" / "dialogs.dlg", "DIALOG 9 \"x\"\n");
-  EXPECT_FALSE(hostkit::LoadPluginResources(plugin.Path()).has_value()) << "a dialog without END";
-  WriteBytes(plugin.Path() / "res" / "dialogs.dlg", "DIALOG 9 \"x\"\nEND\n");
+  WriteBytes(res / "dialogs.dlg", "DIALOG 9\nTEXT 3\nBUTTON 1\nEND\n");
+  WriteBytes(res / "strings_us" / "dialogs.str", "DIALOG 9\n9 \"Title\"\n3 \"Label\"\n1 \"OK\"\n");
+  const auto unended = hostkit::LoadPluginResources(plugin.Path());
+  ASSERT_FALSE(unended.resources.has_value()) << "dialog texts without END";
+  EXPECT_EQ(unended.fault->Text(),
+            hostkit::paths::FromFileSystem(res / "strings_us" / "dialogs.str") + ": line 1: dialog 9 has no END");
+
+  WriteBytes(res / "strings_us" / "dialogs.str", "DIALOG 9\n9 \"Title\"\n1 \"OK\"\nEND\n");
+  const auto unnamed = hostkit::LoadPluginResources(plugin.Path());
+  ASSERT_FALSE(unnamed.resources.has_value()) << "a layout's text that no table gives";
+  EXPECT_EQ(unnamed.fault->file, res / "strings_us" / "dialogs.str");
+  EXPECT_NE(unnamed.fault->what.find("no text 3 for dialog 9"), std::string::npos) << unnamed.fault->what;
+
+  WriteBytes(res / "strings_us" / "dialogs.str", "DIALOG 9\n9 \"Title\"\n3 \"Label\"\n1 \"OK\"\nEND\n");
   auto both = hostkit::LoadPluginResources(plugin.Path());
-  ASSERT_TRUE(both.has_value());
-  ASSERT_NE(both->FindDialog(9), nullptr);
-  EXPECT_EQ(both->FindDialog(10), nullptr);
+  ASSERT_TRUE(both.resources.has_value()) << both.fault->Text();
+  const hostkit::DialogLayout* dialog = both.resources->FindDialog(9);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->title, "Title");
+  ASSERT_EQ(dialog->elements.size(), 2u);
+  EXPECT_EQ(dialog->elements[0].label, "Label");
+  EXPECT_EQ(dialog->elements[1].label, "OK");
+  EXPECT_EQ(both.resources->FindDialog(10), nullptr);
+
+  WriteBytes(res / "dialogs.dlg", "DIALOG 9\nTEXT 3\nBUTTON 1\nBUTTON 2\nEND\n");
+  const auto fault = hostkit::LoadPluginResources(plugin.Path()).fault;
+  ASSERT_TRUE(fault.has_value()) << "a button without its caption";
+  EXPECT_NE(fault->what.find("no text 2 for dialog 9"), std::string::npos) << fault->what;
 }
 
 // A little-endian TIFF with one directory entry right after the header.

@@ -232,7 +232,7 @@ TEST(NameOrder, TheHostListsAFolderInIt) {
   names.push_back("B");
   expected.insert(expected.begin() + 1, "B");
 #endif
-  for (const std::string& name : names) WriteBytes(folder.Path() / name, "x");
+  for (const std::string& name : names) WriteBytes(folder.Path() / hostkit::paths::ToFileSystem(name), "x");
   ScriptedUser user;
   hostkit::HostOptions options;
   options.folderOrder = hostkit::FolderOrder::kNatural;

@@ -8,6 +8,8 @@
 #    decorated name; not exported by ordinal alone),
 #  - for a program (KIND program, the stand-in host): it is a console
 #    program, so its transcript reaches the console or pipe that started it,
+#    and it carries an application manifest (the resource RT_MANIFEST, id 1)
+#    that declares UTF-8 as its active code page and itself long-path aware,
 #  - every DLL it imports is one of Windows' own (no runtime DLL of the
 #    compiler, which the host would not find beside the plug-in, and which
 #    an unpacked keyfold-host.exe would not find beside itself either).
@@ -112,6 +114,49 @@ else()
   if(NOT subsystem STREQUAL "3")
     list(APPEND problems "subsystem is ${subsystem}, not 3 (a console program)")
   endif()
+
+  # The manifest, found in the resource tree objdump prints: a type entry,
+  # below it a name entry, below that a language entry and its leaf, each
+  # level indented two spaces more (type 3, name 5). The leaf's address is
+  # relative to the image; the resource section's own address and file
+  # offset turn it into a place in the file.
+  set(manifest_leaf "")
+  set(type "")
+  set(name "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9a-f]+   Entry: ID: 0x([0-9a-f]+)")
+      math(EXPR type "0x${CMAKE_MATCH_1}")
+      set(name "")
+    elseif(line MATCHES "^[0-9a-f]+     Entry: ID: 0x([0-9a-f]+)")
+      math(EXPR name "0x${CMAKE_MATCH_1}")
+    elseif(line MATCHES "Leaf: Addr: 0x([0-9a-f]+), Size: 0x([0-9a-f]+)" AND type EQUAL 24 AND name EQUAL 1
+           AND manifest_leaf STREQUAL "")
+      set(manifest_leaf "${CMAKE_MATCH_1};${CMAKE_MATCH_2}")
+    elseif(line MATCHES "^Entry 2 ([0-9a-fA-F]+) [0-9a-fA-F]+ Resource Directory")
+      math(EXPR resources_address "0x${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(manifest "")
+  if(manifest_leaf)
+    list(GET manifest_leaf 0 leaf_address)
+    list(GET manifest_leaf 1 leaf_size)
+    execute_process(COMMAND "${OBJDUMP}" -h "${LIBRARY}" OUTPUT_VARIABLE sections)
+    if(sections MATCHES "\\.rsrc +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +([0-9a-f]+)")
+      math(EXPR offset "0x${leaf_address} - ${resources_address} + 0x${CMAKE_MATCH_1}")
+      math(EXPR size "0x${leaf_size}")
+      file(READ "${LIBRARY}" manifest OFFSET ${offset} LIMIT ${size})
+    endif()
+  endif()
+  if(manifest STREQUAL "")
+    list(APPEND problems "has no application manifest (RT_MANIFEST, id 1)")
+  else()
+    if(NOT manifest MATCHES "<activeCodePage[^>]*>[ \t\r\n]*UTF-8[ \t\r\n]*</activeCodePage>")
+      list(APPEND problems "its manifest does not declare UTF-8 as its active code page")
+    endif()
+    if(NOT manifest MATCHES "<longPathAware[^>]*>[ \t\r\n]*true[ \t\r\n]*</longPathAware>")
+      list(APPEND problems "its manifest does not declare it long-path aware")
+    endif()
+  endif()
 endif()
 
 # Imports: only DLLs that every Windows installation has.
@@ -144,5 +189,5 @@ endif()
 if(KIND STREQUAL "plugin")
   message(STATUS "PE check passed: ${LIBRARY}: ${MACHINE}, exports c4d_main only, imports Windows DLLs only")
 else()
-  message(STATUS "PE check passed: ${LIBRARY}: ${MACHINE}, a console program, imports Windows DLLs only")
+  message(STATUS "PE check passed: ${LIBRARY}: ${MACHINE}, a console program, UTF-8 and long paths in its manifest, imports Windows DLLs only")
 endif()

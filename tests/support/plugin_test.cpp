@@ -57,6 +57,10 @@ void PluginTest::ExpectClean() {
   for (const std::string& line : host->Problems()) ADD_FAILURE() << "interface rule broken: " << line;
 }
 
+std::string PluginTest::Language() const {
+  return host ? host->Language() : std::string(hostkit::kFallbackLanguage);
+}
+
 hostkit::SubMenu PluginTest::Menu() { return host->Commands().BuildSubMenu(PLUGIN_ID_SHORTCUTS); }
 
 KfBool PluginTest::Pick(int32_t entryId) {
@@ -102,18 +106,8 @@ namespace {
 // The resource ids that expected lines name ({string:IDS_ERROR},
 // {id:DLG_SHORTCUT_FILE}), by the names their header gives them.
 int32_t ResourceId(const std::string& name) {
-#define KEYFOLD_RESOURCE(id) {#id, id}
-  static const std::map<std::string, int32_t, std::less<>> ids = {
-      KEYFOLD_RESOURCE(IDS_COMMAND_NAME),   KEYFOLD_RESOURCE(IDS_STARTUP_SET),
-      KEYFOLD_RESOURCE(IDS_STANDARD_SET),   KEYFOLD_RESOURCE(IDS_LOAD_FROM_FILE),
-      KEYFOLD_RESOURCE(IDS_SAVE_AS),        KEYFOLD_RESOURCE(IDS_STORE_STARTUP),
-      KEYFOLD_RESOURCE(IDS_ASK_OVERWRITE),  KEYFOLD_RESOURCE(IDS_ERROR),
-      KEYFOLD_RESOURCE(IDS_ASK_OVERWRITE_STARTUP), KEYFOLD_RESOURCE(IDS_SELECT_FILE_TITLE),
-      KEYFOLD_RESOURCE(EDIT_SET_NAME),      KEYFOLD_RESOURCE(DLG_SHORTCUT_FILE),
-  };
-#undef KEYFOLD_RESOURCE
-  auto found = ids.find(name);
-  if (found == ids.end()) throw std::invalid_argument("no resource named " + name);
+  auto found = ResourceIdsByName().find(name);
+  if (found == ResourceIdsByName().end()) throw std::invalid_argument("no resource named " + name);
   return found->second;
 }
 
@@ -135,7 +129,7 @@ std::vector<std::string> PluginTest::Expand(std::vector<std::string> lines) cons
       } else if (name == "table") {
         value = Quoted({"prefs", "shortcuttable.res"});
       } else if (name.rfind("string:", 0) == 0) {
-        value = AsRecorded(PluginString(ResourceId(name.substr(7))));
+        value = AsRecorded(PluginString(ResourceId(name.substr(7)), Language()));
       } else if (name.rfind("id:", 0) == 0) {
         value = std::to_string(ResourceId(name.substr(3)));
       } else {

@@ -46,6 +46,10 @@ class PluginTest : public ::testing::Test {
   // The balance checks alone (for tests that end the plug-in their own way).
   void ExpectClean();
 
+  // The language of the host's texts (its HostOptions::language); "us"
+  // before the host is made.
+  std::string Language() const;
+
   // ---- working with the command ----------------------------------------------
   hostkit::SubMenu Menu();
   KfBool Pick(int32_t entryId);
@@ -65,7 +69,7 @@ class PluginTest : public ::testing::Test {
   // `lines` with these placeholders replaced, as they appear in the call
   // records: {standard}, {startup} and {set:NAME} (set files), {sets} (the
   // sets folder), {table} (the host's saved table), {string:ID} (a string
-  // resource of the plug-in, quoted).
+  // resource of the plug-in in the host's language, quoted).
   std::vector<std::string> Expand(std::vector<std::string> lines) const;
   // The lines of the records from `from` on whose name is in `names`.
   std::vector<std::string> LinesSince(std::size_t from, const std::vector<std::string>& names) const;

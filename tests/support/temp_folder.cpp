@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "hostkit/path_rules.h"
+
 namespace keyfold_test {
 
 namespace fs = std::filesystem;
@@ -14,7 +16,8 @@ TempFolder::TempFolder(std::string_view prefix) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     fs::path candidate =
-        fs::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(random()));
+        fs::temp_directory_path() /
+        hostkit::paths::ToFileSystem(std::string(prefix) + "-" + std::to_string(random()));
     std::error_code error;
     if (fs::create_directory(candidate, error)) {
       // The canonical form, so that texts the host builds from it compare
@@ -39,7 +42,7 @@ std::string ReadBytes(const fs::path& file) {
 void WriteBytes(const fs::path& file, std::string_view bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + file.string());
+  if (!out) throw std::runtime_error("cannot write " + hostkit::paths::FromFileSystem(file));
 }
 
 }  // namespace keyfold_test

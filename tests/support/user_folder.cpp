@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "hostkit/path_rules.h"
+
 namespace keyfold_test {
 
 namespace fs = std::filesystem;
@@ -10,7 +12,9 @@ namespace {
 
 void Save(const hostkit::ShortcutTable& table, const fs::path& file) {
   fs::create_directories(file.parent_path());
-  if (!table.SaveFile(file)) throw std::runtime_error("cannot write the set " + file.string());
+  if (!table.SaveFile(file)) {
+    throw std::runtime_error("cannot write the set " + hostkit::paths::FromFileSystem(file));
+  }
 }
 
 }  // namespace
@@ -25,7 +29,7 @@ UserFolder::UserFolder(const UserFolderContents& contents) : root_("keyfold-user
 }
 
 fs::path UserFolder::SetFile(std::string_view name) const {
-  return Sets() / (std::string(name) + ".shortcut");
+  return Sets() / hostkit::paths::ToFileSystem(std::string(name) + ".shortcut");
 }
 
 hostkit::ShortcutTable UserFolder::DistinctTable(std::string_view tag) {

@@ -6,10 +6,15 @@
 #     expected-trace.txt,
 #   - the files left in the user folder with expected-files.txt.
 # Paths are written as <root> (the run's temporary folder) and <plugin>.
+# The host runs in English whatever the machine's locale; where it took the
+# language from is written <the user's language>, which each system names
+# in its own words.
 #
 # usage: run_acceptance.sh KEYFOLD_HOST PLUGIN_DIR [--update]
 # --update rewrites the expected files from this run, for review in git diff.
 set -euo pipefail
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 host=$(realpath "$1")
 plugin=$(realpath "$2")
@@ -41,7 +46,10 @@ status=0
 (cd "$root" && "$host" --plugin "$plugin" --user-folder "$user" \
   --script "$here/acceptance.script" --trace "$root/trace.txt") >"$root/out.txt" 2>&1 || status=$?
 
-placeholders() { sed -e "s#$root#<root>#g" -e "s#$plugin#<plugin>#g"; }
+placeholders() {
+  sed -e "s#$root#<root>#g" -e "s#$plugin#<plugin>#g" \
+    -e "s#^\(keyfold-host: language: [a-z]*\) (from .*)\$#\1 (from <the user's language>)#"
+}
 
 placeholders <"$root/out.txt" >"$root/transcript.txt"
 # Leading blanks tell how deep a call was nested; the order is what counts.

@@ -3,13 +3,14 @@
 # First in English, through window_session.script: the sub-menu with its
 # check mark, saving "Rig v1.2" in the dialog, a refused name with the
 # dialog still open, the overwrite question, storing the start-up set, a
-# load that fails and a set with a Japanese name. Then with the plug-in's
-# texts in German and in Japanese, through window_languages.script. The
-# scripts check each step through the window's own controls (their expect
-# lines, `expect fits` among them) and photograph it; this test then checks
-# that each session ended well and that every screenshot is a picture of
-# the window. Last, two sessions that must fail: one that ends with the
-# dialog open, and one whose sub-menu shows a character no font draws.
+# load that fails, a set with a Japanese name, and saving "Été modèle".
+# Then with the plug-in's texts in German and in Japanese, through
+# window_languages.script. The scripts check each step through the
+# window's own controls (their expect lines, `expect fits` among them) and
+# photograph it; this test then checks that each session ended well and
+# that every screenshot is a picture of the window. Last, two sessions
+# that must fail: one that ends with the dialog open, and one whose sub-menu
+# shows a character no font draws.
 #
 #   window_session.sh <keyfold-host.exe> <plug-in folder> <texts folder> <wine prefix> [IMAGES]
 #
@@ -22,6 +23,10 @@
 # prefix shared with the console tests must not. With IMAGES, the pictures
 # the README shows are copied into that folder after a run that passed.
 set -uo pipefail
+# keyfold-host shows the plug-in's texts in English whatever the machine's
+# locale says.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 program=$(realpath -- "$1") plugin=$(realpath -- "$2") texts=$(realpath -- "$3") prefix=$(realpath -m -- "$4")
 images=${5:+$(realpath -m -- "$5")}
 languages=(de jp)
@@ -132,6 +137,8 @@ if [ "$status" -ne 0 ]; then
   cat transcript.txt errors.txt
 fi
 [ -f "user/shortcuts/Rig v1.2.shortcut" ] || fail "the set Rig v1.2 was not saved"
+[ -f "user/shortcuts/Été modèle.shortcut" ] || fail "the set Été modèle was not saved"
+[ -f "user/shortcuts/Été modèle.shortcut" ] || fail "the set Été modèle was not saved"
 
 # Every screenshot the script asks for was written, and is a picture of the
 # window of the window's size.

@@ -6,6 +6,10 @@
 # without a display (cmake/emulators/wine64.sh unsets DISPLAY); a build for
 # another system has no window front end at all.
 set -uo pipefail
+# keyfold-host shows the plug-in's texts in English whatever the machine's
+# locale says.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 host=$1 plugin=$2 platform=$3
 if [ "$platform" = windows ]; then
   reason="DISPLAY names none"
