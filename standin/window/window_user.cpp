@@ -194,6 +194,10 @@ INT_PTR CALLBACK WindowUser::DialogProcedure(HWND window, UINT message, WPARAM w
   if (!run || run->closed) return FALSE;
   switch (message) {
     case WM_COMMAND: {
+      if (HIWORD(wParam) == EN_CHANGE) {
+        run->user.FieldChanged(*run, reinterpret_cast<HWND>(lParam));
+        return TRUE;
+      }
       if (HIWORD(wParam) != BN_CLICKED) return FALSE;
       // A button names itself; Enter and Escape come as IDOK and IDCANCEL.
       const HWND control = reinterpret_cast<HWND>(lParam);
@@ -283,6 +287,18 @@ bool WindowUser::TakeFields(DialogRun& run) {
     ++field;
   }
   return true;
+}
+
+void WindowUser::FieldChanged(DialogRun& run, HWND field) {
+  // What is typed may hold letters the dialog's own texts do not, a name in
+  // another script than the plug-in's language: the field takes a font that
+  // has them too, and gives it back when they are gone.
+  std::vector<std::wstring> texts = TextsOf(run.form);
+  texts.push_back(Wide(WindowText(field)));
+  const HFONT font = fonts_.For(texts);
+  if (reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)) != font) {
+    SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
 }
 
 void WindowUser::Press(DialogRun& run, int32_t id) {

@@ -71,6 +71,8 @@ class WindowUser : public ConsoleUser {
   // Hands the edit fields' texts to the host where they changed; false when
   // that closed the dialog.
   bool TakeFields(DialogRun& run);
+  // Gives an edit field a font with a glyph for each character it holds.
+  void FieldChanged(DialogRun& run, HWND field);
   void Press(DialogRun& run, int32_t id);
   void CloseBox(DialogRun& run);
   void Act(DialogRun& run, const hostkit::DialogAction& action);
