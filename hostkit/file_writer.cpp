@@ -1,6 +1,7 @@
 #include "hostkit/file_writer.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -15,11 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A temporary's name: "." + the target's name (or its start) + ".tmp-" +
+// a random tag + "-" + a check of the name and tag, in lowercase hex.
 constexpr std::string_view kTemporaryTag = ".tmp-";
 constexpr std::size_t kTagDigits = 16;
-// The name an earlier build's copy used: ".<target>.copy-<n>.tmp".
-constexpr std::string_view kOldCopyTag = ".copy-";
-constexpr std::string_view kOldCopyEnd = ".tmp";
+constexpr char kCheckSeparator = '-';
+constexpr std::size_t kCheckDigits = 8;
+constexpr std::size_t kTemporarySuffixSize = kTemporaryTag.size() + kTagDigits + 1 + kCheckDigits;
 // A fresh random name is taken again only when one is already there, which
 // a 64-bit tag makes all but impossible: the bound only ends a loop that a
 // folder answering "exists" to everything would make endless.
@@ -31,10 +34,26 @@ class WriterErrorCategory : public std::error_category {
   std::string message(int) const override { return "not a regular file"; }
 };
 
-// File systems allow 255 units in a name; the temporary name takes 22 more
-// than the part of the target's name it keeps, so that part is cut to fit,
-// at a character boundary. The random tag alone keeps the name unique.
+// Its values are the generic category's (errno values), said with what the
+// failed sync means for the file.
+class FolderSyncCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "hostkit.folder_sync"; }
+  std::string message(int value) const override {
+    return std::generic_category().message(value) +
+           " when syncing its folder: the new content is in place but may not survive a power loss";
+  }
+  std::error_condition default_error_condition(int value) const noexcept override {
+    return std::error_condition(value, std::generic_category());
+  }
+};
+
+// File systems allow 255 units in a name; the temporary name takes the dot
+// and its suffix more than the part of the target's name it keeps, so that
+// part is cut to fit, at a character boundary. The random tag alone keeps
+// the name unique.
 constexpr std::size_t kKeptNameUnits = 200;
+static_assert(1 + kKeptNameUnits + kTemporarySuffixSize <= 255);
 
 fs::path::string_type KeptPartOfName(fs::path::string_type name) {
   if (name.size() <= kKeptNameUnits) return name;
@@ -49,6 +68,39 @@ fs::path::string_type KeptPartOfName(fs::path::string_type name) {
   return name;
 }
 
+constexpr char kHex[] = "0123456789abcdef";
+
+void AppendHex(std::string& text, std::uint64_t value, std::size_t digits) {
+  for (std::size_t digit = digits; digit-- > 0;) text += kHex[(value >> (4 * digit)) & 0xF];
+}
+
+bool IsLowerHex(std::string_view text) {
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// The check of a temporary's name: FNV-1a over the kept part of the
+// target's name (UTF-8) and the tag, folded to the check's digits. It is
+// no secret: it only keeps a hidden file that a person named in the same
+// pattern from passing for a temporary, but by the rarest chance.
+std::uint32_t NameCheck(std::string_view keptName, std::string_view tag) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  const auto add = [&hash](std::string_view bytes) {
+    for (const char c : bytes) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 0x100000001b3u;
+    }
+  };
+  add(keptName);
+  add(std::string_view("\0", 1));
+  add(tag);
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+}  // namespace
+
 // Hidden, and without the set suffix at its end, so that a temporary left
 // by a crash is never listed as a set; unpredictable, so that nobody can
 // put anything at that name beforehand.
@@ -57,44 +109,60 @@ fs::path TemporaryNameBeside(const fs::path& target) {
   static thread_local std::mt19937_64 random(
       std::random_device{}() ^
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  const std::uint64_t tag = random() ^ (counter.fetch_add(1) << 48);
-  static constexpr char kHex[] = "0123456789abcdef";
+  const std::uint64_t value = random() ^ (counter.fetch_add(1) << 48);
+  std::string tag;
+  AppendHex(tag, value, kTagDigits);
+  const fs::path kept(KeptPartOfName(target.filename().native()));
   std::string suffix(kTemporaryTag);
-  for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(tag >> shift) & 0xF];
+  suffix += tag;
+  suffix += kCheckSeparator;
+  AppendHex(suffix, NameCheck(paths::FromFileSystem(kept), tag), kCheckDigits);
   fs::path name(".");
-  name += KeptPartOfName(target.filename().native());
+  name += kept.native();
   name += paths::ToFileSystem(suffix);
   return target.parent_path() / name;
 }
-
-bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-
-}  // namespace
 
 std::error_code NotARegularFile() {
   static const WriterErrorCategory category;
   return std::error_code(1, category);
 }
 
-bool WriteWholeFile(const fs::path& target, std::string_view content, ExistingTarget existing,
-                    std::error_code& error) {
-  error.clear();
+std::error_code FolderNotSynced(std::error_code why) {
+  static const FolderSyncCategory category;
+  const std::error_condition condition = why.default_error_condition();
+  return std::error_code(condition.category() == std::generic_category() ? condition.value() : EIO, category);
+}
+
+WriteOutcome WriteWholeFile(const fs::path& target, std::string_view content, ExistingTarget existing) {
+  WriteOutcome outcome;
   if (target.filename().empty()) {
-    error = std::make_error_code(std::errc::invalid_argument);
-    return false;
+    outcome.error = std::make_error_code(std::errc::invalid_argument);
+    return outcome;
   }
   platform::ReplacedFile replaced;
-  if ((error = platform::CheckWriteTarget(target, existing, replaced))) return false;
+  if ((outcome.error = platform::CheckWriteTarget(target, existing, replaced))) return outcome;
   // Only a cleanup of another host, taking the temporary between its close
   // and its rename (Windows), makes another attempt; each is a new
   // temporary, so the bound only ends a loop that cannot happen in use.
   const auto temporaryName = [&target] { return TemporaryNameBeside(target); };
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const platform::WriteAttempt outcome =
-        platform::WriteThroughTemporary(target, content, existing, replaced, temporaryName, kNameAttempts, error);
-    if (outcome != platform::WriteAttempt::kAgain) return outcome == platform::WriteAttempt::kDone;
+    const platform::WriteAttempt done = platform::WriteThroughTemporary(
+        target, content, existing, replaced, temporaryName, kNameAttempts, outcome.error, outcome.note);
+    if (done != platform::WriteAttempt::kAgain) {
+      outcome.written = done == platform::WriteAttempt::kDone;
+      if (outcome.written) outcome.error.clear();
+      return outcome;
+    }
   }
-  return false;
+  return outcome;
+}
+
+bool WriteWholeFile(const fs::path& target, std::string_view content, ExistingTarget existing,
+                    std::error_code& error) {
+  const WriteOutcome outcome = WriteWholeFile(target, content, existing);
+  error = outcome.error;
+  return outcome.written;
 }
 
 bool ReplaceFileAtomically(const fs::path& target, std::string_view content, std::error_code& error) {
@@ -107,39 +175,33 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view content) {
 }
 
 bool IsWritersTemporaryName(std::string_view name) {
-  if (name.size() < 2 || name[0] != '.') return false;
-  const std::size_t tagged = kTemporaryTag.size() + kTagDigits;
-  if (name.size() > tagged + 1 && name.substr(name.size() - tagged, kTemporaryTag.size()) == kTemporaryTag) {
-    bool hex = true;
-    for (const char c : name.substr(name.size() - kTagDigits)) hex = hex && IsLowerHex(c);
-    if (hex) return true;
-  }
-  if (name.size() <= kOldCopyEnd.size() || name.substr(name.size() - kOldCopyEnd.size()) != kOldCopyEnd) {
-    return false;
-  }
-  const std::string_view beforeEnd = name.substr(0, name.size() - kOldCopyEnd.size());
-  const std::size_t tag = beforeEnd.rfind(kOldCopyTag);
-  if (tag == std::string_view::npos || tag == 0) return false;
-  const std::string_view number = beforeEnd.substr(tag + kOldCopyTag.size());
-  if (number.empty()) return false;
-  for (const char c : number) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  if (name.size() < 2 + kTemporarySuffixSize || name[0] != '.') return false;
+  const std::string_view kept = name.substr(1, name.size() - 1 - kTemporarySuffixSize);
+  std::string_view suffix = name.substr(name.size() - kTemporarySuffixSize);
+  if (!suffix.starts_with(kTemporaryTag)) return false;
+  suffix.remove_prefix(kTemporaryTag.size());
+  const std::string_view tag = suffix.substr(0, kTagDigits);
+  const std::string_view check = suffix.substr(kTagDigits + 1);
+  if (suffix[kTagDigits] != kCheckSeparator || !IsLowerHex(tag) || !IsLowerHex(check)) return false;
+  std::string expected;
+  AppendHex(expected, NameCheck(kept, tag), kCheckDigits);
+  return check == expected;
 }
 
 std::size_t RemoveLeftoverTemporaries(const fs::path& folder) {
+  // Listed first and removed after, so that the listing never meets its own
+  // removals. A listing that fails midway still offers what it found.
   std::vector<std::string> temporaries;
   std::error_code error;
   platform::ListFolderEntries(
       folder,
-      [&](std::string_view name, bool, bool) {
+      [&temporaries](std::string_view name, bool /*folder*/, bool /*hidden*/) {
         if (IsWritersTemporaryName(name)) temporaries.emplace_back(name);
       },
       error);
   std::size_t removed = 0;
   for (const std::string& name : temporaries) {
-    if (platform::RemoveUnheldTemporary(folder / paths::ToFileSystem(name))) ++removed;
+    if (platform::RemoveUnheldTemporary(folder / paths::ToFileSystem(name), kLeftoverTemporaryAge)) ++removed;
   }
   return removed;
 }

@@ -1,11 +1,14 @@
 // What hostkit asks of the operating system, and the one place that knows
 // how: platform_posix.cpp and platform_windows.cpp each define everything
 // declared here, and the build takes the one for its target. No other file
-// of hostkit holds code for one platform alone.
+// of hostkit holds code for one platform alone but system_calls.h, the
+// table through which the folder listings and the file writer below make
+// every call they ask of the system.
 //
 // Each function is safe on any thread unless its comment says otherwise.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -66,11 +69,13 @@ bool ListFolderEntries(const std::filesystem::path& folder,
 
 // ---- the file writer (file_writer.cpp) -------------------------------------------
 
-// What a write keeps of the file it replaces: on POSIX its permission bits,
-// which the new file takes over.
+// What a write keeps of the file it replaces: on POSIX its owner, group and
+// permission bits, which the new file takes over.
 struct ReplacedFile {
   bool regular = false;
   unsigned permissions = 0;
+  unsigned owner = 0;
+  unsigned group = 0;
 };
 
 // Why `target` cannot be written, found before anything is made (a folder,
@@ -88,15 +93,17 @@ enum class WriteAttempt { kDone, kFailed, kAgain };
 // moved over the target, or where there is nothing for ExistingTarget::kKeep.
 // kAgain when the temporary vanished between its close and its move, which
 // only another host's cleanup does: a new temporary then goes through. On
-// failure `error` says why and no temporary is left.
+// failure `error` says why and no temporary is left. `note` gets what the
+// person should know of a file written that could not keep its owner.
 WriteAttempt WriteThroughTemporary(const std::filesystem::path& target, std::string_view content,
                                    ExistingTarget existing, const ReplacedFile& replaced,
                                    const std::function<std::filesystem::path()>& temporaryName,
-                                   int nameAttempts, std::error_code& error);
+                                   int nameAttempts, std::error_code& error, std::string& note);
 
-// Removes the writer's temporary `file` unless a writer still holds it or
-// it is no regular file (a link, a folder, a device is left alone); true
-// when it was removed. Never blocks, never follows a link.
-bool RemoveUnheldTemporary(const std::filesystem::path& file);
+// Removes the writer's temporary `file` unless it was written less than
+// `minimumAge` ago (or in the future), a writer still holds it, or it is
+// no regular file (a link, a folder, a device is left alone); true when it
+// was removed. Never blocks, never follows a link.
+bool RemoveUnheldTemporary(const std::filesystem::path& file, std::chrono::seconds minimumAge);
 
 }  // namespace hostkit::platform

@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,8 +13,10 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/system_calls.h"
 
 namespace hostkit::platform {
 namespace fs = std::filesystem;
@@ -105,7 +109,7 @@ WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
 namespace {
 
 struct FolderCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
+  void operator()(DIR* dir) const { os::Calls().closedir(dir); }
 };
 
 }  // namespace
@@ -115,15 +119,20 @@ struct FolderCloser {
 bool ListFolderEntries(const fs::path& folder,
                        const std::function<void(std::string_view name, bool folder, bool hidden)>& entry,
                        std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
   error.clear();
-  std::unique_ptr<DIR, FolderCloser> dir(::opendir(folder.c_str()));
+  DIR* opened;
+  do {
+    opened = calls.opendir(folder.c_str());
+  } while (opened == nullptr && errno == EINTR);
+  std::unique_ptr<DIR, FolderCloser> dir(opened);
   if (dir == nullptr) {
     error = std::error_code(errno, std::generic_category());
     return false;
   }
   for (;;) {
     errno = 0;
-    const dirent* found = ::readdir(dir.get());
+    const dirent* found = calls.readdir(dir.get());
     if (found == nullptr) {
       if (errno != 0) error = std::error_code(errno, std::generic_category());
       return errno == 0;
@@ -133,7 +142,7 @@ bool ListFolderEntries(const fs::path& folder,
     bool isFolder = found->d_type == DT_DIR;
     if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
       struct stat status;
-      isFolder = ::fstatat(::dirfd(dir.get()), found->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+      isFolder = calls.fstatat(::dirfd(dir.get()), found->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
     }
     entry(name, isFolder, name.front() == '.');
   }
@@ -143,10 +152,19 @@ bool ListFolderEntries(const fs::path& folder,
 
 namespace {
 
+// `call` made again while a signal interrupts it, as SA_RESTART would; every
+// call of the writer but close, whose descriptor is gone whatever it answers.
+template <typename Call>
+auto Retried(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result != -1 || errno != EINTR) return result;
+  }
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
+    const ssize_t written = Retried([&] { return os::Calls().write(fd, bytes.data(), bytes.size()); });
     if (written <= 0) {
       if (written == 0) errno = EIO;
       return false;
@@ -160,54 +178,127 @@ bool WriteAll(int fd, std::string_view bytes) {
 // could be made.
 int OpenTemporary(const std::function<fs::path()>& temporaryName, int nameAttempts, fs::path& temporary,
                   std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
   for (int attempt = 0; attempt < nameAttempts; ++attempt) {
     temporary = temporaryName();
-    int fd;
-    do {
-      fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = Retried(
+        [&] { return calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); });
     if (fd < 0) {
       error = LastError();
       if (errno == EEXIST) continue;
       return -1;
     }
-    int locked;
-    do {
-      locked = ::flock(fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    // A file system without locks gets no lock; the name is checked all the
-    // same. A cleanup that came between the create and the lock has removed
-    // the file: another name is taken.
-    struct stat opened {}, named {};
-    if (::fstat(fd, &opened) == 0 && ::lstat(temporary.c_str(), &named) == 0 && SameFile(opened, named)) {
-      return fd;
-    }
-    ::close(fd);
-    error = std::make_error_code(std::errc::file_exists);
+    // A file system without locks gets no lock: a temporary is young while
+    // it is written, which keeps a cleanup away all the same.
+    Retried([&] { return calls.flock(fd, LOCK_EX); });
+    return fd;
   }
   return -1;
 }
 
+std::string UserName(uid_t user) {
+  struct passwd entry {}, *found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) return found->pw_name;
+  return std::to_string(user);
+}
+
+std::string GroupName(gid_t group) {
+  struct group entry {}, *found = nullptr;
+  char buffer[4096];
+  if (::getgrgid_r(group, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) return found->gr_name;
+  return std::to_string(group);
+}
+
+// What the person is told when the new file could not take the replaced
+// file's owner or group: who it belongs to now, and why.
+std::string OwnerNote(const fs::path& target, uid_t owner, gid_t group, const ReplacedFile& replaced) {
+  const std::string file = paths::FromFileSystem(target.filename());
+  const std::string they = UserName(replaced.owner), theirGroup = GroupName(replaced.group);
+  if (owner == replaced.owner) {
+    return file + " now has the group " + GroupName(group) + ", not " + theirGroup + ": only a member of " +
+           theirGroup + " can give a file that group";
+  }
+  if (group == replaced.group) {
+    return file + " is now owned by " + UserName(owner) + ", not " + they + " (its group, " + theirGroup +
+           ", is kept): only root can keep another user's files";
+  }
+  return file + " is now owned by " + UserName(owner) + " and group " + GroupName(group) + ", not " + they +
+         " and group " + theirGroup + ": only root can keep another user's files";
+}
+
+// The new file takes the replaced file's owner and group where the system
+// lets this process give them (root gives any; a user the group of which
+// they are a member, on a file they own), and its permission bits, after
+// the owner, whose change clears the set-id bits. An owner or group that
+// cannot be given leaves the file the writer's, said in `note`; any other
+// failure fails the write.
+bool KeepOwnerAndPermissions(int fd, const fs::path& target, const ReplacedFile& replaced, std::error_code& error,
+                             std::string& note) {
+  os::SystemCalls& calls = os::Calls();
+  struct stat made {};
+  if (Retried([&] { return calls.fstat(fd, &made); }) != 0) {
+    error = LastError();
+    return false;
+  }
+  if (made.st_uid != replaced.owner || made.st_gid != replaced.group) {
+    if (Retried([&] { return calls.fchown(fd, replaced.owner, replaced.group); }) != 0) {
+      if (errno != EPERM) {
+        error = LastError();
+        return false;
+      }
+      gid_t group = made.st_gid;
+      if (made.st_uid != replaced.owner && made.st_gid != replaced.group) {
+        if (Retried([&] { return calls.fchown(fd, static_cast<uid_t>(-1), replaced.group); }) == 0) {
+          group = replaced.group;
+        } else if (errno != EPERM) {
+          error = LastError();
+          return false;
+        }
+      }
+      note = OwnerNote(target, made.st_uid, group, replaced);
+    }
+  }
+  // A private set stays private, a read-only one read-only.
+  if (Retried([&] { return calls.fchmod(fd, replaced.permissions); }) != 0) {
+    error = LastError();
+    return false;
+  }
+  return true;
+}
+
 // Moves the temporary to `target`: over it, or only where there is nothing.
-bool MoveInto(const fs::path& temporary, const fs::path& target, ExistingTarget existing) {
-  if (existing == ExistingTarget::kReplace) return ::rename(temporary.c_str(), target.c_str()) == 0;
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+// `linked` tells that the temporary's name is still there, the target being
+// a second name of the file.
+bool MoveInto(const fs::path& temporary, const fs::path& target, ExistingTarget existing, bool& linked) {
+  os::SystemCalls& calls = os::Calls();
+  linked = false;
+  if (existing == ExistingTarget::kReplace) {
+    return Retried([&] { return calls.rename(temporary.c_str(), target.c_str()); }) == 0;
+  }
+  if (Retried([&] {
+        return calls.renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+      }) == 0) {
+    return true;
+  }
   if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-  // A second name for the same file fails where the target exists, in one
-  // step; the temporary's name is removed by the caller.
-  return ::link(temporary.c_str(), target.c_str()) == 0;
+  // A file system without a rename that never replaces: a second name for
+  // the same file fails where the target exists, in one step.
+  linked = Retried([&] { return calls.link(temporary.c_str(), target.c_str()); }) == 0;
+  return linked;
 }
 
 // Makes the rename itself last: without it a crash of the machine could
-// bring the old name back.
-void SyncFolderOf(const fs::path& target) {
+// bring the old name back. Nothing when it was synced.
+std::error_code SyncFolderOf(const fs::path& target) {
+  os::SystemCalls& calls = os::Calls();
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const int fd = Retried([&] { return calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+  if (fd < 0) return FolderNotSynced(LastError());
+  const std::error_code why = Retried([&] { return calls.fsync(fd); }) != 0 ? FolderNotSynced(LastError())
+                                                                             : std::error_code();
+  calls.close(fd);
+  return why;
 }
 
 }  // namespace
@@ -215,7 +306,7 @@ void SyncFolderOf(const fs::path& target) {
 std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing, ReplacedFile& replaced) {
   replaced = ReplacedFile{};
   struct stat found {};
-  if (::lstat(target.c_str(), &found) != 0) {
+  if (Retried([&] { return os::Calls().lstat(target.c_str(), &found); }) != 0) {
     // Missing is what a new file is; any other reason (the folder is a file,
     // no permission) stands.
     return errno == ENOENT ? std::error_code() : LastError();
@@ -225,53 +316,72 @@ std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing
   if (existing == ExistingTarget::kKeep) return std::make_error_code(std::errc::file_exists);
   replaced.regular = S_ISREG(found.st_mode);
   replaced.permissions = found.st_mode & 07777;
+  replaced.owner = found.st_uid;
+  replaced.group = found.st_gid;
   return {};
 }
 
 WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view content, ExistingTarget existing,
                                    const ReplacedFile& replaced, const std::function<fs::path()>& temporaryName,
-                                   int nameAttempts, std::error_code& error) {
+                                   int nameAttempts, std::error_code& error, std::string& note) {
+  os::SystemCalls& calls = os::Calls();
   fs::path temporary;
   const int fd = OpenTemporary(temporaryName, nameAttempts, temporary, error);
   if (fd < 0) return WriteAttempt::kFailed;
   bool ok = WriteAll(fd, content);
   if (!ok) error = LastError();
-  // The file it replaces keeps its permissions: a private set stays private,
-  // a read-only one read-only.
-  if (ok && replaced.regular && ::fchmod(fd, replaced.permissions) != 0) {
-    ok = false;
-    error = LastError();
-  }
+  if (ok && replaced.regular) ok = KeepOwnerAndPermissions(fd, target, replaced, error, note);
   // Without the sync a crash of the machine right after the rename could
   // leave the new name on an empty file.
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && Retried([&] { return calls.fsync(fd); }) != 0) {
     ok = false;
     error = LastError();
   }
   // Moved while still locked, so no cleanup can take it away in between.
-  if (ok && !MoveInto(temporary, target, existing)) {
+  bool linked = false;
+  if (ok && !MoveInto(temporary, target, existing, linked)) {
     ok = false;
     error = LastError();
     struct stat kind {};
-    if (::lstat(target.c_str(), &kind) == 0 && S_ISDIR(kind.st_mode)) {
+    if (Retried([&] { return calls.lstat(target.c_str(), &kind); }) == 0 && S_ISDIR(kind.st_mode)) {
       error = std::make_error_code(std::errc::is_a_directory);
     }
   }
-  if (!ok || existing == ExistingTarget::kKeep) ::unlink(temporary.c_str());
-  ::close(fd);
-  if (ok) SyncFolderOf(target);
+  if (!ok || linked) Retried([&] { return calls.unlink(temporary.c_str()); });
+  calls.close(fd);
+  if (ok && (error = SyncFolderOf(target))) ok = false;
+  if (!ok) note.clear();
   return ok ? WriteAttempt::kDone : WriteAttempt::kFailed;
 }
 
-bool RemoveUnheldTemporary(const fs::path& file) {
+namespace {
+
+bool WrittenLongerAgo(const struct timespec& written, const struct timespec& now, std::chrono::seconds age) {
+  const auto since = std::chrono::seconds(now.tv_sec - written.tv_sec) +
+                     std::chrono::nanoseconds(now.tv_nsec - written.tv_nsec);
+  return since > age;
+}
+
+}  // namespace
+
+bool RemoveUnheldTemporary(const fs::path& file, std::chrono::seconds minimumAge) {
+  os::SystemCalls& calls = os::Calls();
   // Never blocks on a FIFO, never follows a link.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = Retried([&] { return calls.open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0); });
   if (fd < 0) return false;
   struct stat opened {}, named {};
-  // A writer at work holds the lock; one killed has let it go.
-  const bool removed = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                       ::lstat(file.c_str(), &named) == 0 && SameFile(opened, named) && ::unlink(file.c_str()) == 0;
-  ::close(fd);
+  struct timespec now {};
+  // A writer at work holds the lock, and has written its temporary lately:
+  // the age keeps away a cleanup that cannot see the lock (another system's
+  // host on the same folder). One killed has let the lock go.
+  const bool removed =
+      Retried([&] { return calls.fstat(fd, &opened); }) == 0 && S_ISREG(opened.st_mode) &&
+      Retried([&] { return calls.clock_gettime(CLOCK_REALTIME, &now); }) == 0 &&
+      WrittenLongerAgo(opened.st_mtim, now, minimumAge) &&
+      Retried([&] { return calls.flock(fd, LOCK_EX | LOCK_NB); }) == 0 &&
+      Retried([&] { return calls.lstat(file.c_str(), &named); }) == 0 && SameFile(opened, named) &&
+      Retried([&] { return calls.unlink(file.c_str()); }) == 0;
+  calls.close(fd);
   return removed;
 }
 

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/system_calls.h"
 
 namespace hostkit::platform {
 namespace fs = std::filesystem;
@@ -121,14 +123,15 @@ namespace {
 // Whether `file`, a link or another reparse point, leads to a folder: the
 // attributes of what it leads to, as the link's own do not tell.
 bool LeadsToFolder(const fs::path& file) {
-  const HANDLE opened = CreateFileW(ExtendedLengthForm(file).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  os::SystemCalls& calls = os::Calls();
+  const HANDLE opened = calls.CreateFileW(ExtendedLengthForm(file).c_str(), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
-  const bool folder = GetFileInformationByHandle(opened, &information) &&
+  const bool folder = calls.GetFileInformationByHandle(opened, &information) &&
                       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  CloseHandle(opened);
+  calls.CloseHandle(opened);
   return folder;
 }
 
@@ -138,10 +141,11 @@ bool LeadsToFolder(const fs::path& file) {
 bool ListFolderEntries(const fs::path& folder,
                        const std::function<void(std::string_view name, bool folder, bool hidden)>& entry,
                        std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
   error.clear();
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileExW(ExtendedLengthForm(folder / L"*").c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  const HANDLE search = calls.FindFirstFileExW(ExtendedLengthForm(folder / L"*").c_str(), FindExInfoBasic, &found,
+                                               FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {
     // Only a drive's root lists neither "." nor "..", and so nothing at all.
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;
@@ -157,9 +161,9 @@ bool ListFolderEntries(const fs::path& folder,
                               ? LeadsToFolder(folder / wide)
                               : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry(name, isFolder, name.front() == '.' || (attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
-  } while (FindNextFileW(search, &found));
+  } while (calls.FindNextFileW(search, &found));
   if (GetLastError() != ERROR_NO_MORE_FILES) error = LastError();
-  FindClose(search);
+  calls.FindClose(search);
   return !error;
 }
 
@@ -171,7 +175,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : DWORD(bytes.size());
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    if (!os::Calls().WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
     bytes.remove_prefix(written);
   }
   return true;
@@ -184,10 +188,10 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 bool MoveWithPatience(const fs::path& from, const fs::path& to, DWORD flags) {
   constexpr int kTries = 200;  // about two seconds at most
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
+    if (os::Calls().MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
     const DWORD code = GetLastError();
     if (attempt == kTries || (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION)) return false;
-    const DWORD kind = GetFileAttributesW(to.c_str());
+    const DWORD kind = os::Calls().GetFileAttributesW(to.c_str());
     if (kind != INVALID_FILE_ATTRIBUTES && (kind & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
       SetLastError(code);
       return false;
@@ -201,7 +205,7 @@ bool MoveWithPatience(const fs::path& from, const fs::path& to, DWORD flags) {
 
 std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing, ReplacedFile& replaced) {
   replaced = ReplacedFile{};
-  const DWORD kind = GetFileAttributesW(ExtendedLengthForm(target).c_str());
+  const DWORD kind = os::Calls().GetFileAttributesW(ExtendedLengthForm(target).c_str());
   if (kind == INVALID_FILE_ATTRIBUTES) return {};  // missing, or the write will say why
   if ((kind & FILE_ATTRIBUTE_DIRECTORY) != 0 && (kind & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     return std::make_error_code(std::errc::is_a_directory);
@@ -213,15 +217,15 @@ std::error_code CheckWriteTarget(const fs::path& target, ExistingTarget existing
 WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view content, ExistingTarget existing,
                                    const ReplacedFile& /*replaced: Windows keeps no permission bits*/,
                                    const std::function<fs::path()>& temporaryName, int nameAttempts,
-                                   std::error_code& error) {
+                                   std::error_code& error, std::string& /*note: nothing to tell*/) {
   const fs::path systemTarget = ExtendedLengthForm(target);
   fs::path temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < nameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
     temporary = ExtendedLengthForm(temporaryName());
     // No sharing at all: while it is open nobody can delete, read or write it.
-    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    file = os::Calls().CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       error = LastError();
       if (error != std::errc::file_exists) return WriteAttempt::kFailed;
@@ -230,11 +234,11 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
   if (file == INVALID_HANDLE_VALUE) return WriteAttempt::kFailed;
   bool ok = WriteAll(file, content);
   if (!ok) error = LastError();
-  if (ok && !FlushFileBuffers(file)) {
+  if (ok && !os::Calls().FlushFileBuffers(file)) {
     ok = false;
     error = LastError();
   }
-  if (!CloseHandle(file) && ok) {
+  if (!os::Calls().CloseHandle(file) && ok) {
     ok = false;
     error = LastError();
   }
@@ -242,26 +246,46 @@ WriteAttempt WriteThroughTemporary(const fs::path& target, std::string_view cont
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (existing == ExistingTarget::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (MoveWithPatience(temporary, systemTarget, flags)) return WriteAttempt::kDone;
     error = LastError();
-    if (GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return WriteAttempt::kAgain;
+    if (os::Calls().GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES) return WriteAttempt::kAgain;
     // Said alike on every system: Windows would only say "Access denied".
-    const DWORD kind = GetFileAttributesW(systemTarget.c_str());
+    const DWORD kind = os::Calls().GetFileAttributesW(systemTarget.c_str());
     if (kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       error = std::make_error_code(std::errc::is_a_directory);
     }
   }
-  DeleteFileW(temporary.c_str());
+  os::Calls().DeleteFileW(temporary.c_str());
   return WriteAttempt::kFailed;
 }
 
-bool RemoveUnheldTemporary(const fs::path& given) {
+namespace {
+
+std::uint64_t HundredsOfNanoseconds(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+}  // namespace
+
+bool RemoveUnheldTemporary(const fs::path& given, std::chrono::seconds minimumAge) {
+  os::SystemCalls& calls = os::Calls();
   const fs::path file = ExtendedLengthForm(given);
-  const DWORD kind = GetFileAttributesW(file.c_str());
-  if (kind == INVALID_FILE_ATTRIBUTES ||
-      (kind & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+  WIN32_FILE_ATTRIBUTE_DATA found;
+  if (!calls.GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &found) ||
+      (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) !=
+          0) {
+    return false;
+  }
+  // Written lately, it may be a live writer's that this host cannot see
+  // hold it: under Wine, a Linux host's, whose flock Windows ignores.
+  FILETIME now;
+  calls.GetSystemTimeAsFileTime(&now);
+  const std::uint64_t written = HundredsOfNanoseconds(found.ftLastWriteTime);
+  const std::uint64_t current = HundredsOfNanoseconds(now);
+  constexpr std::uint64_t kPerSecond = 10'000'000;
+  if (current < written || current - written <= static_cast<std::uint64_t>(minimumAge.count()) * kPerSecond) {
     return false;
   }
   // A writer's open handle shares nothing, so its temporary cannot go.
-  return DeleteFileW(file.c_str()) != 0;
+  return calls.DeleteFileW(file.c_str()) != 0;
 }
 
 }  // namespace hostkit::platform

@@ -5,6 +5,7 @@
 // the data.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <thread>
 
 #include "hostkit/file_writer.h"
@@ -37,6 +38,7 @@ class FilesWritten : public Standin {
         found.push_back(entry.path().string());
       }
     }
+    std::sort(found.begin(), found.end());
     return found;
   }
 
@@ -142,11 +144,22 @@ TEST_F(FilesWritten, WritersKilledHalfWayLeaveWholeSetsAndTheNextSessionRemovesT
     std::system(kill.c_str());
   }
   // A temporary the writer leaves when killed, as it lies on the disk.
-  WriteFile(Sets() / ".set 0-0.shortcut.tmp-00112233445566ff", "KEYFOLD-SHORTCUTS 1\nE\tMo");
-  WriteFile(user_ / "prefs" / ".shortcuttable.res.tmp-ffeeddccbbaa0099", "half");
-  const std::size_t left = Temporaries().size();
-  ASSERT_GE(left, 2u);
+  WriteFile(hostkit::TemporaryNameBeside(Sets() / "set 0-0.shortcut"), "KEYFOLD-SHORTCUTS 1\nE\tMo");
+  WriteFile(hostkit::TemporaryNameBeside(user_ / "prefs" / "shortcuttable.res"), "half");
+  const std::vector<std::string> temporaries = Temporaries();
+  ASSERT_GE(temporaries.size(), 2u);
 
+  // Young, each might be a live writer's that this host cannot see hold it.
+  const Result soon = Run("menu\n");
+  ASSERT_EQ(soon.status, 0) << Dump(soon);
+  EXPECT_FALSE(soon.Mentions("temporary file")) << Dump(soon);
+  EXPECT_EQ(Temporaries(), temporaries);
+
+  for (const std::string& temporary : temporaries) {
+    fs::last_write_time(temporary, fs::last_write_time(temporary) - hostkit::kLeftoverTemporaryAge -
+                                       std::chrono::minutes(1));
+  }
+  const std::size_t left = temporaries.size();
   const Result next = Run("menu\n");
   ASSERT_EQ(next.status, 0) << Dump(next);
   EXPECT_TRUE(next.Says("keyfold-host: removed " + std::to_string(left) +

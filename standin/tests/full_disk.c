@@ -1,6 +1,7 @@
 /* A disk that is full for the host's writer alone: preloaded into
  * keyfold-host, it makes every write() into a temporary of the writer (a
- * hidden file whose name ends in ".tmp-" and 16 hexadecimal digits) fail
+ * hidden file whose name ends in ".tmp-", 16 hexadecimal digits, "-" and 8
+ * more: the pattern of hostkit's TemporaryNameBeside, its check unread) fail
  * with ENOSPC, as a full disk does. Everything else (the transcript, the
  * trace, reads) goes through unchanged, so a test sees exactly how the host
  * meets a full disk at each file it writes. */
@@ -22,10 +23,12 @@ static int IsWritersTemporary(int fd) {
   const char* name = strrchr(path, '/');
   name = name ? name + 1 : path;
   const size_t size = strlen(name);
-  if (name[0] != '.' || size < 22) return 0;
-  const char* tag = name + size - 21;
-  if (strncmp(tag, ".tmp-", 5) != 0) return 0;
+  static const size_t kSuffix = 5 + 16 + 1 + 8;
+  if (name[0] != '.' || size < kSuffix + 2) return 0;
+  const char* tag = name + size - kSuffix;
+  if (strncmp(tag, ".tmp-", 5) != 0 || tag[5 + 16] != '-') return 0;
   for (const char* digit = tag + 5; *digit; ++digit) {
+    if (digit == tag + 5 + 16) continue;
     if (!((*digit >= '0' && *digit <= '9') || (*digit >= 'a' && *digit <= 'f'))) return 0;
   }
   return 1;

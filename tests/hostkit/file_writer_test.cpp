@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -13,7 +15,12 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -25,6 +32,7 @@
 #include "hostkit/platform.h"
 #include "hostkit/set_file.h"
 #include "hostkit/set_file_io.h"
+#include "tests/hostkit/system_call_spy.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -34,11 +42,11 @@ using keyfold_test::ReadBytes;
 using keyfold_test::TempFolder;
 using keyfold_test::WriteBytes;
 
+std::string NameOf(const fs::path& file) { return hostkit::paths::FromFileSystem(file.filename()); }
+
 std::vector<std::string> NamesIn(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(hostkit::paths::FromFileSystem(entry.path().filename()));
-  }
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(NameOf(entry.path()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -72,21 +80,36 @@ TEST(FileWriter, FolderAtTheTargetIsRefusedAndAMissingFolderGivesItsReason) {
   EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"taken"}));
 }
 
-TEST(FileWriter, TemporaryNamesAreTheWritersOwnAndNoOthers) {
+TEST(FileWriter, TemporaryNamesCarryACheckSoThatNoPersonsFileLooksLikeOne) {
+  const fs::path folder = fs::path("sets");
+  const std::string made = NameOf(hostkit::TemporaryNameBeside(folder / "a.shortcut"));
+  const std::string other = NameOf(hostkit::TemporaryNameBeside(folder / "b.shortcut"));
+  const std::string suffix = made.substr(made.find(".tmp-"));
+  std::string wrongCheck = made;
+  wrongCheck.back() = wrongCheck.back() == '0' ? '1' : '0';
+  std::string wrongTag = made;
+  wrongTag[made.find(".tmp-") + 5] = wrongTag[made.find(".tmp-") + 5] == '0' ? '1' : '0';
+  std::string upper = made;
+  std::transform(upper.begin() + long(made.find(".tmp-")) + 5, upper.end(), upper.begin() + long(made.find(".tmp-")) + 5,
+                 [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
   const struct {
-    const char* name;
+    std::string name;
     bool temporary;
   } cases[] = {
-      {".a.shortcut.tmp-0123456789abcdef", true},
-      {".startup.shortcut.copy-0.tmp", true},   // an earlier build's copy
-      {".startup.shortcut.copy-17.tmp", true},
-      {"a.shortcut.tmp-0123456789abcdef", false},  // not hidden
-      {".a.shortcut.tmp-0123456789ABCDEF", false},
-      {".a.shortcut.tmp-0123456789abcde", false},  // one digit short
-      {".a.shortcut", false},
-      {".startup.shortcut.copy-.tmp", false},
-      {".startup.shortcut.copy-1x.tmp", false},
-      {".tmp-0123456789abcdef", false},  // no target's name
+      {made, true},
+      {other, true},
+      {NameOf(hostkit::TemporaryNameBeside(folder / hostkit::paths::ToFileSystem("Réglage ü 日本.shortcut"))), true},
+      {NameOf(hostkit::TemporaryNameBeside(folder / std::string(250, 'x'))), true},  // its name cut short
+      {".my notes.tmp-0000000000000000", false},   // a person's, in an earlier build's pattern
+      {".prefs backup.copy-1.tmp", false},         // a person's, in the earliest builds' pattern
+      {".a.shortcut.tmp-0123456789abcdef", false},  // an earlier build's: no check
+      {wrongCheck, false},
+      {wrongTag, false},
+      {upper == made ? made + "-" : upper, false},  // the digits are lowercase
+      {".b.shortcut" + suffix, false},  // another target's name with a's tag and check
+      {made.substr(1), false},          // not hidden
+      {"." + suffix, false},            // no target's name
+      {made + "x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(hostkit::IsWritersTemporaryName(c.name), c.temporary) << c.name;
 }
@@ -135,6 +158,50 @@ TEST(WholeFileRead, RefusesFoldersAndFilesLargerThanTheLimit) {
   EXPECT_EQ(hostkit::ReadRegularFile(folder.Path() / "none", 100).error, std::errc::no_such_file_or_directory);
 }
 
+// Sets the time `file` was written last back by `age`.
+void SetBack(const fs::path& file, std::chrono::seconds age) {
+  fs::last_write_time(file, fs::last_write_time(file) - age);
+}
+
+constexpr std::chrono::seconds kOldEnough = hostkit::kLeftoverTemporaryAge + std::chrono::minutes(1);
+
+TEST(LeftoverTemporaries, OnlyTheWritersOwnAreRemovedAndOnlyOnceOldEnough) {
+  TempFolder root;
+  const fs::path folder = root.Path() / "sets";
+  fs::create_directories(folder);
+  const fs::path leftover = hostkit::TemporaryNameBeside(folder / hostkit::paths::ToFileSystem("Réglage.shortcut"));
+  WriteBytes(leftover, "left by a killed writer");
+  const std::vector<std::string> persons = {".a.shortcut.tmp-0123456789abcdef", ".my notes.tmp-0000000000000000",
+                                            ".prefs backup.copy-1.tmp"};
+  for (const std::string& name : persons) {
+    WriteBytes(folder / hostkit::paths::ToFileSystem(name), "a person's file");
+    SetBack(folder / hostkit::paths::ToFileSystem(name), kOldEnough);
+  }
+  // As young as a live writer's, which a host that cannot see its lock
+  // (Windows under Wine beside a Linux host) must leave alone.
+  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 0u);
+  EXPECT_TRUE(fs::exists(leftover));
+  SetBack(leftover, kOldEnough);
+  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
+  EXPECT_EQ(NamesIn(folder), persons);
+#ifdef _WIN32
+  // A writer at work holds its temporary open, sharing nothing.
+  const fs::path held = hostkit::TemporaryNameBeside(folder / "b.shortcut");
+  const HANDLE file = CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME written;
+  GetSystemTimeAsFileTime(&written);
+  ULARGE_INTEGER time{{written.dwLowDateTime, written.dwHighDateTime}};
+  time.QuadPart -= static_cast<ULONGLONG>(kOldEnough.count()) * 10'000'000;
+  written = FILETIME{time.LowPart, time.HighPart};
+  ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 0u);
+  CloseHandle(file);
+  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
+  EXPECT_EQ(NamesIn(folder), persons);
+#endif
+}
+
 // Past the length the classic Windows file functions take (MAX_PATH),
 // where only the extended-length form reaches.
 TEST(FileWriter, WritesReadsAndCleansUpInAFolderWhosePathIsLongerThanMaxPath) {
@@ -147,9 +214,12 @@ TEST(FileWriter, WritesReadsAndCleansUpInAFolderWhosePathIsLongerThanMaxPath) {
   ASSERT_TRUE(hostkit::WriteWholeFile(target, "first", ExistingTarget::kKeep, error)) << error.message();
   ASSERT_TRUE(hostkit::ReplaceFileAtomically(target, "second", error)) << error.message();
   EXPECT_EQ(hostkit::ReadRegularFile(target, 100).content, "second");
-  const fs::path leftover = folder / ".x.shortcut.tmp-0123456789abcdef";
+  const fs::path leftover = hostkit::TemporaryNameBeside(folder / "x.shortcut");
   WriteBytes(leftover, "left by a killed writer");
-  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
+  {
+    const keyfold_test::ClockAhead later(kOldEnough);
+    EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
+  }
   EXPECT_FALSE(fs::exists(leftover));
   std::vector<std::string> listed;
   std::error_code listError;
@@ -278,29 +348,33 @@ TEST(LeftoverTemporaries, OnlyDeadRegularTemporariesAreRemoved) {
   fs::create_directories(folder);
   const fs::path outside = root.Path() / "outside.txt";
   WriteBytes(outside, "outside");
-  WriteBytes(folder / ".a.shortcut.tmp-0123456789abcdef", "left by a killed writer");
-  WriteBytes(folder / ".startup.shortcut.copy-0.tmp", "left by an earlier build");
+  const auto temporary = [&](const char* target) { return hostkit::TemporaryNameBeside(folder / target); };
+  const fs::path dead = temporary("a.shortcut");
+  WriteBytes(dead, "left by a killed writer");
   WriteBytes(folder / "a.shortcut", "a set");
   WriteBytes(folder / ".hidden.shortcut", "someone's hidden set");
-  fs::create_symlink(outside, folder / ".b.shortcut.tmp-0123456789abcdef");
-  fs::create_directory(folder / ".c.shortcut.tmp-0123456789abcdef");
-  ASSERT_EQ(::mkfifo((folder / ".d.shortcut.tmp-0123456789abcdef").c_str(), 0600), 0);
+  const fs::path link = temporary("b.shortcut"), dir = temporary("c.shortcut"), fifo = temporary("d.shortcut");
+  fs::create_symlink(outside, link);
+  fs::create_directory(dir);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // A writer at work holds its temporary locked.
-  const fs::path live = folder / ".e.shortcut.tmp-0123456789abcdef";
+  const fs::path live = temporary("e.shortcut");
   WriteBytes(live, "being written");
+  for (const fs::path& file : {dead, dir, fifo, live}) SetBack(file, kOldEnough);
   const int fd = ::open(live.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
 
-  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 2u);
-  EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{
-                                 ".b.shortcut.tmp-0123456789abcdef", ".c.shortcut.tmp-0123456789abcdef",
-                                 ".d.shortcut.tmp-0123456789abcdef", ".e.shortcut.tmp-0123456789abcdef",
-                                 ".hidden.shortcut", "a.shortcut"}));
+  EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
+  std::vector<std::string> left = {NameOf(link), NameOf(dir), NameOf(fifo), NameOf(live), ".hidden.shortcut",
+                                   "a.shortcut"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(NamesIn(folder), left);
   EXPECT_EQ(ReadBytes(outside), "outside");
   ::close(fd);
   // Once its writer is gone, the live one is a leftover too.
   EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(folder), 1u);
+  EXPECT_FALSE(fs::exists(live));
   EXPECT_EQ(hostkit::RemoveLeftoverTemporaries(root.Path() / "none"), 0u);
 }
 
