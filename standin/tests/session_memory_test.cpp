@@ -49,9 +49,9 @@ class SessionMemory : public Standin {
   // of this test program would start from the size of this program.
   long PeakRunning(const fs::path& file, bool asScript, bool anyStatus = false) {
     const fs::path measured = root_ / "peak.txt";
-    const std::string helper = KEYFOLD_PEAK_MEMORY, out = measured.string(), program = KEYFOLD_HOST_PROGRAM,
+    const std::string measurer = KEYFOLD_PEAK_MEMORY, out = measured.string(), program = KEYFOLD_HOST_PROGRAM,
                       plugin = plugin_.string(), user = user_.string(), scriptFile = file.string();
-    std::vector<char*> argv = {const_cast<char*>(helper.c_str()),  const_cast<char*>(out.c_str()),
+    std::vector<char*> argv = {const_cast<char*>(measurer.c_str()),  const_cast<char*>(out.c_str()),
                                const_cast<char*>(program.c_str()), const_cast<char*>("--plugin"),
                                const_cast<char*>(plugin.c_str()),  const_cast<char*>("--user-folder"),
                                const_cast<char*>(user.c_str())};
@@ -66,7 +66,7 @@ class SessionMemory : public Standin {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, helper.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, measurer.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int wait = 0;

@@ -543,7 +543,7 @@ TEST_F(Standin, TypeAtTheDialogTypesTheRestOfTheLine) {
     std::string typed;
     std::string field;
   } cases[] = {
-      {"type ", ""}, {"type", ""}, {"  type\t", ""}, {"type  lead", " lead"}, {"type ok", "ok"}, {"typed", "typed"},
+      {"type ", ""}, {"type", ""}, {"  type\t", ""}, {"type  blank first", " blank first"}, {"type ok", "ok"}, {"typed", "typed"},
   };
   for (const auto& c : cases) {
     fs::remove_all(user_);
