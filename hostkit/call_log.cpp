@@ -166,8 +166,14 @@ void CallLog::ForgetRecords() {
   records_.clear();
 }
 
+void CallLog::NoteSetFile(std::filesystem::path file, bool adds) {
+  if (records_.empty() || records_.back().finished) return;
+  records_.back().setFile = CallRecord::SetFile{std::move(file), adds, std::nullopt};
+}
+
 void CallLog::NoteBindings(std::size_t bindings) {
-  if (!records_.empty() && !records_.back().finished) records_.back().bindings = bindings;
+  if (records_.empty() || records_.back().finished || !records_.back().setFile) return;
+  records_.back().setFile->bindings = bindings;
 }
 
 void CallLog::NoteWrite(std::string note) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -42,9 +43,19 @@ struct CallRecord {
   // empty for a call that answers nothing.
   std::string answer;
   bool refused = false;   // answered by a planned fault (faults.h)
-  // A set file this call loaded or saved: how many bindings the host read
-  // from it or wrote to it, as it did so. Not part of Line().
-  std::optional<std::size_t> bindings;
+  // The set file of a load or a save (shortcut.LoadSet, shortcut.SaveSet),
+  // as values rather than text: a reader needs no parsing back of `args`,
+  // whose quoting escapes what no terminal should see. Not part of Line().
+  struct SetFile {
+    std::filesystem::path file;  // as the host took it from the path argument
+    bool adds = false;           // a load that merges into the host's table
+    // How many bindings the host read from it or wrote to it, noted as it
+    // did so; nothing when the load or save was not done.
+    std::optional<std::size_t> bindings;
+  };
+  // Noted before the call's body runs or a planned fault refuses it, so a
+  // refused call has it too; nothing for a call whose path was not live.
+  std::optional<SetFile> setFile;
   // What the person should be told of a file this call wrote: that it could
   // not keep the owner of the file it replaced (WriteOutcome::note). Not
   // part of Line().
@@ -126,8 +137,10 @@ class CallLog {
   // its index for Finish.
   std::size_t Begin(CallRecord record);
   void Finish(std::size_t index, std::string answer, bool refused = false);
-  // Notes `bindings` on the call that is running now, if it is recorded.
-  // Called by a function's body, which makes no nested calls.
+  // Notes the set file of the call that is running now, if it is recorded.
+  void NoteSetFile(std::filesystem::path file, bool adds);
+  // Notes that the running call read or wrote `bindings` bindings of its set
+  // file. Called by a function's body, which makes no nested calls.
   void NoteBindings(std::size_t bindings);
   // Notes the writer's note on the call that is running now, likewise.
   void NoteWrite(std::string note);

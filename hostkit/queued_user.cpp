@@ -39,13 +39,17 @@ void QueuedUser::Reset() {
   dialog.clear();
   answers.clear();
   files.clear();
+  ForgetSeen();
+  backingOut_ = false;
+}
+
+void QueuedUser::ForgetSeen() {
   messages.clear();
   questions.clear();
   selectorTitles.clear();
   chosen.clear();
   dialogTitles.clear();
   fieldsSeen.clear();
-  backingOut_ = false;
 }
 
 void QueuedUser::ShowMessage(const std::string& text) { messages.push_back(text); }

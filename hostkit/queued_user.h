@@ -65,6 +65,9 @@ class QueuedUser : public User {
 
   // Empties the queues and the record; the next back-out starts with Cancel.
   void Reset();
+  // Empties the record alone, keeping the queues: a user that lasts a whole
+  // session drops what it no longer needs, so that its memory stays flat.
+  void ForgetSeen();
 
   // ---- User ------------------------------------------------------------------
   void ShowMessage(const std::string& text) override;

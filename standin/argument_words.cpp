@@ -53,6 +53,15 @@ std::string Joined(const std::vector<std::string>& words, std::size_t from) {
   return text;
 }
 
+CommandWordSplit SplitCommandWord(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  std::size_t end = start;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  return {std::string(line.substr(start, end - start)),
+          end < line.size() ? std::string(line.substr(end + 1)) : std::string()};
+}
+
 std::string Spelled(const std::string& text, bool joined) {
   const auto words = SplitWords(text);
   const bool readsBack = words && (joined ? !words->empty() && Joined(*words) == text

@@ -38,4 +38,14 @@ std::string InQuotes(const std::string& text);
 // Words joined by one blank.
 std::string Joined(const std::vector<std::string>& words, std::size_t from = 0);
 
+// A command line's first word, and what follows the one blank or tab that
+// ends it, exactly as written: the whole argument of `type` and `choose`,
+// possibly empty. Blanks before the word are skipped; a line of blanks has
+// an empty word.
+struct CommandWordSplit {
+  std::string word;
+  std::string afterWord;
+};
+CommandWordSplit SplitCommandWord(std::string_view line);
+
 }  // namespace standin

@@ -30,8 +30,9 @@ std::string_view Heading(CommandGroup group) {
       return "Commands (the same in a script and at the prompt; '#' after a blank starts a comment;\n"
              "a name with blanks may go in double quotes, with \\\" and \\\\ inside them):\n";
     case CommandGroup::kAnswer:
-      return "Answers to the plug-in (at the prompt, given when it asks; in a script,\n"
-             "queued before the pick that needs them):\n";
+      return "Answers to the plug-in (given when it asks, on the lines after the command that\n"
+             "makes it ask, at the prompt and in a script alike; a script may also queue them\n"
+             "before that command):\n";
     case CommandGroup::kCheck:
       return "Checks, for scripts (one that does not hold stops the script with status 1):\n";
   }
@@ -159,8 +160,9 @@ std::string FormatHelp(const std::vector<CommandSyntax>& commands) {
     }
   }
   return text +
-         "At the prompt, a dialog, question or file selector asks you when it opens;\n"
-         "in a script, one with no queued answer is an error.\n";
+         "A dialog, question or file selector asks when it opens: at the prompt you answer\n"
+         "there; in a script the next line answers it unless an answer was queued before,\n"
+         "and a line that is no answer to it stops the script.\n";
 }
 
 }  // namespace standin

@@ -7,6 +7,7 @@
 
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
+#include "standin/argument_words.h"
 #include "standin/completion.h"
 #include "standin/home_folder.h"
 
@@ -64,9 +65,17 @@ std::optional<std::string> ConsoleUser::AskPerson(const std::string& prompt, con
   return person_->ReadLine(prompt, completer, LineKind::kAnswer);
 }
 
-void ConsoleUser::NoAnswer(const std::string& what) {
+bool ConsoleUser::AnswerFromScript(Asking asking, const std::string& what) {
+  if (gaveUp_) return false;
+  const Sourced sourced = answerSource_ ? answerSource_(asking, what) : Sourced::kEnded;
+  if (sourced == Sourced::kQueued) return true;
+  gaveUp_ = true;
   ++unanswered_;
-  out_ << "error: " << what << " found no queued answer\n";
+  if (sourced == Sourced::kEnded) {
+    out_ << "error: " << what << (answerSource_ ? " found no answer: the script ends before one\n"
+                                                 : " found no queued answer\n");
+  }
+  return false;
 }
 
 void ConsoleUser::TellMessage(const std::string& text) { out_ << "message: " << Printable(text) << "\n"; }
@@ -115,8 +124,12 @@ bool ConsoleUser::AskYesNo(const std::string& question) {
 
 std::optional<bool> ConsoleUser::UnqueuedAnswer(const std::string& question) {
   if (!person_) {
-    NoAnswer("the question " + Quoted(question));
-    return std::nullopt;
+    if (!AnswerFromScript(Asking::kQuestion, "the question " + Quoted(question)) || answers.empty()) {
+      return std::nullopt;
+    }
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
   }
   while (true) {
     const auto line = AskPerson("question: " + Printable(question) + " [yes/no] ");
@@ -137,15 +150,24 @@ std::optional<std::string> ConsoleUser::SelectFile(const std::string& title) {
 
 std::optional<std::string> ConsoleUser::UnqueuedFile(const std::string& title) {
   if (!person_) {
-    NoAnswer("the file selector " + Quoted(title));
-    return std::nullopt;
+    if (!AnswerFromScript(Asking::kFileSelector, "the file selector " + Quoted(title)) || files.empty()) {
+      return std::nullopt;
+    }
+    std::optional<std::string> file = std::move(files.front());
+    files.pop_front();
+    return file;
   }
   const auto line = AskPerson("file selector: " + Printable(title) + "\n  path (empty to cancel)> ",
                               CompletePathFromHome);
   if (!line || Trimmed(*line).empty()) return std::nullopt;
+  // A script's answers, typed: `choose PATH` and `choose-cancel`.
+  const CommandWordSplit split = SplitCommandWord(*line);
+  if (split.word == "choose-cancel" && Trimmed(split.afterWord).empty()) return std::nullopt;
+  const std::string path = split.word == "choose" ? split.afterWord : *line;
+  if (Trimmed(path).empty()) return std::nullopt;
   // As `choose` takes it: relative to the current folder; and as a shell
   // takes it, `~` for the home folder.
-  const std::string typed = ExpandHome(Trimmed(*line));
+  const std::string typed = ExpandHome(Trimmed(path));
   std::error_code error;
   const std::filesystem::path chosen = std::filesystem::absolute(ToFileSystem(typed), error);
   return error ? typed : FromFileSystem(chosen);
@@ -209,9 +231,14 @@ DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
 std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& layout,
                                                             const std::vector<std::string>& fields) {
   if (!person_) {
-    // Said once: the back-out goes on through the close box.
-    if (!BackingOut()) NoAnswer("the dialog " + Quoted(layout.title));
-    return std::nullopt;
+    // Once unanswered, the back-out goes on through the close box unsaid.
+    if (BackingOut() || !AnswerFromScript(Asking::kDialog, "the dialog " + Quoted(layout.title)) ||
+        dialog.empty()) {
+      return std::nullopt;
+    }
+    DialogAction step = std::move(dialog.front());
+    dialog.pop_front();
+    return step;
   }
   const auto typing = [](std::string text) {
     return DialogAction{DialogAction::Kind::kType, kFirstEditField, std::move(text)};
@@ -222,7 +249,9 @@ std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& 
     const std::string input = Trimmed(*line);
     if (input == "ok") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_OK, {}};
     if (input == "cancel") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
-    if (input.rfind("type ", 0) == 0) return typing(line->substr(line->find("type ") + 5));
+    // As the command: the rest of the line after the one blank that ends
+    // the word, possibly empty; never the word itself.
+    if (const CommandWordSplit split = SplitCommandWord(*line); split.word == "type") return typing(split.afterWord);
     if (input == "show") {
       ShowDialog(layout, fields);
       continue;

@@ -1,8 +1,10 @@
 // The person in front of the stand-in host: hostkit's QueuedUser, whose
 // queues the script commands fill, with a terminal and a transcript on top.
 // In interactive mode it asks the person at the terminal when nothing is
-// queued; in script mode it backs out as QueuedUser does and counts the ask
-// as unanswered. Everything shown, and every answer, goes to the transcript.
+// queued; in script mode it asks the script's next lines (SetAnswerSource),
+// and when they give no answer it backs out as QueuedUser does and counts
+// the ask as unanswered. Everything shown, and every answer, goes to the
+// transcript.
 //
 // Used on the host's user-interface thread only, like every User.
 #pragma once
@@ -22,8 +24,9 @@ namespace standin {
 class ConsoleUser : public hostkit::QueuedUser {
  public:
   // `person` is the terminal to ask in interactive mode; null in script mode,
-  // where a dialog, question or selector without a queued answer is answered
-  // as a cancelling user would and counted in Unanswered().
+  // where a dialog, question or selector without a queued answer asks the
+  // answer source, and without one from there is answered as a cancelling
+  // user would and counted in Unanswered().
   ConsoleUser(std::ostream& transcript, LineReader* person);
 
   // Run before anything is shown, so that what the host did before it (a
@@ -34,13 +37,31 @@ class ConsoleUser : public hostkit::QueuedUser {
   // known to have refused the OK.
   void SetDialogCounter(std::function<int64_t()> counter) { dialogCounter_ = std::move(counter); }
 
+  // What asks for an answer.
+  enum class Asking { kDialog, kQuestion, kFileSelector };
+  // What the script gave when something asked and found nothing queued.
+  enum class Sourced {
+    kQueued,   // an answer of its kind, now queued
+    kEnded,    // nothing: the script ended
+    kRefused,  // a line that is no answer to it; the source has said so
+  };
+  // In script mode, the answers given after what asks, as at the prompt:
+  // asked with what asks and its name ("the dialog \"Save\""), it reads
+  // the script's next line. Until one is set, or once an ask in the current
+  // action went unanswered, nothing is read and the ask is unanswered.
+  using AnswerSource = std::function<Sourced(Asking asking, const std::string& what)>;
+  void SetAnswerSource(AnswerSource source) { answerSource_ = std::move(source); }
+
   // How many times something asked and found no answer (script mode).
   int Unanswered() const { return unanswered_; }
   // Called before the plug-in is given control for one user action, so that
-  // the next dialog is announced as newly opened.
+  // the next dialog is announced as newly opened. What the last action
+  // showed is on the transcript already: QueuedUser's record of it goes.
   void BeginAction() {
     dialogAnnounced_ = false;
     okPressed_ = false;
+    gaveUp_ = false;
+    ForgetSeen();
   }
 
   // ---- hostkit::User -----------------------------------------------------
@@ -73,13 +94,17 @@ class ConsoleUser : public hostkit::QueuedUser {
  private:
   std::optional<std::string> AskPerson(const std::string& prompt, const Completer& completer = {});
   void ShowDialog(const hostkit::DialogLayout& layout, const std::vector<std::string>& fields);
-  void NoAnswer(const std::string& what);
+  // In script mode: whether the answer source queued an answer for `what`;
+  // when not, the ask is counted as unanswered and said (once an action).
+  bool AnswerFromScript(Asking asking, const std::string& what);
 
   std::ostream& out_;
   LineReader* person_;
   std::function<void()> beforeShowing_;
   std::function<int64_t()> dialogCounter_;
+  AnswerSource answerSource_;
   int unanswered_ = 0;
+  bool gaveUp_ = false;      // an ask of this action went unanswered: the rest back out
   bool dialogAnnounced_ = false;
   int64_t dialogsSeen_ = 0;  // the counter's value at the last dialog announced
   bool okPressed_ = false;   // the last step of the open dialog pressed OK

@@ -5,31 +5,6 @@
 
 namespace standin {
 namespace fs = std::filesystem;
-using hostkit::paths::ToFileSystem;
-
-std::optional<std::string> Unquoted(const std::string& quoted) {
-  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
-  std::string text;
-  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-    if (quoted[i] != '\\') {
-      text += quoted[i];
-      continue;
-    }
-    if (i + 2 >= quoted.size()) return std::nullopt;
-    const char escaped = quoted[++i];
-    if (escaped == '"' || escaped == '\\') {
-      text += escaped;
-    } else if (escaped == 'x' && i + 3 < quoted.size()) {
-      const std::string hex = quoted.substr(i + 1, 2);
-      if (hex.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
-      text += char(std::stoi(hex, nullptr, 16));
-      i += 2;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return text;
-}
 
 std::string FileActivity::Shown(const fs::path& file) const { return ShownPath(file, host_.UserFolder()); }
 
@@ -45,14 +20,12 @@ void FileActivity::Report() {
       continue;
     }
     if (!record.finished) break;  // told once it has returned
-    const auto path = record.args.empty() ? std::nullopt : Unquoted(record.args[0]);
-    if (!path) continue;  // no path: the host's problem report says why
-    const bool ok = record.answer == "TRUE";
+    if (!record.setFile) continue;  // no live path: the host's problem report says why
+    const hostkit::CallRecord::SetFile& set = *record.setFile;
     if (load) {
-      Loaded(ToFileSystem(*path), ok, record.args.size() > 1 && record.args[1] != "0", record.refused,
-             record.bindings);
+      Loaded(set.file, set.adds, record.refused, set.bindings);
     } else {
-      Saved(ToFileSystem(*path), ok, record.refused, record.bindings);
+      Saved(set.file, record.refused, set.bindings);
       if (!record.note.empty()) out_ << "host: note: " << record.note << "\n";
     }
   }
@@ -66,18 +39,17 @@ std::optional<std::string> FileActivity::Reason(const std::string& function, con
   return refused->fault.Text();
 }
 
-void FileActivity::Loaded(const fs::path& file, bool ok, bool add, bool refusedByFault,
-                          std::optional<std::size_t> count) {
-  if (!ok) return Refused("load", "shortcut.LoadSet", file, refusedByFault);
-  Tell((add ? "merged " : "loaded ") + Bindings(count) + " from " + Shown(file) + (add ? " into its table" : ""));
+void FileActivity::Loaded(const fs::path& file, bool add, bool refusedByFault, std::optional<std::size_t> count) {
+  if (!count) return Refused("load", "shortcut.LoadSet", file, refusedByFault);
+  Tell((add ? "merged " : "loaded ") + Bindings(*count) + " from " + Shown(file) + (add ? " into its table" : ""));
 }
 
-void FileActivity::Saved(const fs::path& file, bool ok, bool refusedByFault, std::optional<std::size_t> count) {
-  if (!ok) {
+void FileActivity::Saved(const fs::path& file, bool refusedByFault, std::optional<std::size_t> count) {
+  if (!count) {
     ++failedWrites_;
     return Refused("save", "shortcut.SaveSet", file, refusedByFault);
   }
-  Tell("saved " + Bindings(count) + " to " + Shown(file));
+  Tell("saved " + Bindings(*count) + " to " + Shown(file));
 }
 
 void FileActivity::Refused(const char* verb, const std::string& function, const fs::path& file,
@@ -96,11 +68,10 @@ void FileActivity::Tell(std::string report) {
   lastReport_ = std::move(report);
 }
 
-std::string FileActivity::Bindings(std::optional<std::size_t> count) const {
+std::string FileActivity::Bindings(std::size_t count) {
   // The host notes the count as it reads or writes; the file itself may
   // have been replaced by another program since.
-  const std::size_t n = count.value_or(host_.Shortcuts().Bindings().size());
-  return std::to_string(n) + (n == 1 ? " binding" : " bindings");
+  return std::to_string(count) + (count == 1 ? " binding" : " bindings");
 }
 
 }  // namespace standin

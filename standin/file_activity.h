@@ -1,6 +1,7 @@
 // What the host read and wrote for the plug-in, in words: every set the
 // plug-in had the host load or save (shortcut.LoadSet, shortcut.SaveSet),
-// with the number of bindings and the file, and, for one the host refused,
+// with the number of bindings and the file, taken from the values the call
+// log notes on those calls (CallRecord::SetFile), and, for one the host refused,
 // the host's own reason (Host::LastRefusedRequest): a set file's first
 // fault with its line, or the system's reason for a failed write.
 //
@@ -32,17 +33,16 @@ class FileActivity {
   const std::string& LastReport() const { return lastReport_; }
 
  private:
-  void Loaded(const std::filesystem::path& file, bool ok, bool add, bool refusedByFault,
-              std::optional<std::size_t> count);
-  void Saved(const std::filesystem::path& file, bool ok, bool refusedByFault, std::optional<std::size_t> count);
+  // `count`: the bindings read or written; nothing when it was not done.
+  void Loaded(const std::filesystem::path& file, bool add, bool refusedByFault, std::optional<std::size_t> count);
+  void Saved(const std::filesystem::path& file, bool refusedByFault, std::optional<std::size_t> count);
   // "host: cannot <verb> FILE", with the host's reason for refusing
   // `function` on it when it has one.
   void Refused(const char* verb, const std::string& function, const std::filesystem::path& file,
                bool refusedByFault);
   void Tell(std::string report);
-  // "N bindings": as many as the host read or wrote, or, for a call made
-  // while recording was off, those of the host's table.
-  std::string Bindings(std::optional<std::size_t> count) const;
+  // "N bindings".
+  static std::string Bindings(std::size_t count);
   std::string Shown(const std::filesystem::path& file) const;
   // The host's reason for refusing `function` on `file`, when its last
   // refusal was that request.
@@ -54,9 +54,5 @@ class FileActivity {
   std::size_t failedWrites_ = 0;
   std::string lastReport_;
 };
-
-// The text that hostkit::Quoted made `quoted` from; nothing when `quoted`
-// is not such a text.
-std::optional<std::string> Unquoted(const std::string& quoted);
 
 }  // namespace standin

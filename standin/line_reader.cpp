@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "hostkit/text_quote.h"
+#include "standin/input_line.h"
 #include "standin/platform.h"
 #include "standin/session_signals.h"
 
@@ -48,11 +49,15 @@ std::optional<std::string> StreamLineReader::ReadLine(const std::string& prompt,
   TakeInterrupt();  // pressed while nothing was being read: nothing to interrupt
   while (true) {
     out_ << prompt << std::flush;
-    std::string line;
-    if (std::getline(in_, line)) {
+    if (auto read = ReadInputLine(in_)) {
+      std::string& line = read->text;
+      if (read->TooLong()) {
+        out_ << (echoes_ ? "\n" : "") << "error: " << TooLongLine(*read) << "\n";
+        continue;
+      }
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (echoes_) out_ << hostkit::Printable(line) << "\n";
-      return line;
+      return std::move(line);
     }
     if (!prompt.empty()) out_ << "\n";
     if (SessionEnding(out_)) return std::nullopt;
@@ -139,12 +144,17 @@ class EditLineReader : public LineReader {
     completer_ = &completer;
     while (true) {
       interrupted_ = false;
+      dropped_ = 0;
       int count = 0;
       const char* read = el_gets(editor_, &count);
       if (read != nullptr && count > 0) {
-        completer_ = nullptr;
         std::string line(read, std::size_t(count));
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (dropped_ != 0 || line.size() > kMaxInputLineBytes) {
+          out_ << "error: " << TooLongLine(InputLine{{}, line.size() + dropped_}) << "\n" << std::flush;
+          continue;
+        }
+        completer_ = nullptr;
         if (kind == LineKind::kCommand && line.find_first_not_of(" \t") != std::string::npos) {
           HistEvent event;
           history(history_, &event, H_ENTER, line.c_str());
@@ -190,6 +200,14 @@ class EditLineReader : public LineReader {
       if (got < 0) {
         if (errno == EINTR) continue;
         return -1;
+      }
+      // Past the longest line the host takes, the rest of the line is
+      // dropped as it comes, and the line refused when it ends.
+      const LineInfoW* typed = el_wline(editor);
+      if (byte != '\n' && byte != '\r' &&
+          (self.dropped_ != 0 || std::size_t(typed->lastchar - typed->buffer) >= kMaxInputLineBytes)) {
+        ++self.dropped_;
+        continue;
       }
       const std::size_t used = std::mbrtowc(letter, &byte, 1, &state);
       if (used == std::size_t(-2)) continue;  // more bytes of this letter to come
@@ -238,6 +256,7 @@ class EditLineReader : public LineReader {
   std::string prompt_;
   const Completer* completer_ = nullptr;
   bool interrupted_ = false;  // the last read was broken off by Ctrl+C
+  std::size_t dropped_ = 0;   // bytes of the line past the longest the host takes
 };
 
 }  // namespace

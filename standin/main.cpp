@@ -18,6 +18,7 @@
 #include "standin/platform.h"
 #include "standin/console_user.h"
 #include "standin/icon_decoder.h"
+#include "standin/input_line.h"
 #include "standin/language_choice.h"
 #include "standin/options.h"
 #include "standin/plugin_runner.h"
@@ -209,6 +210,8 @@ int Run(const Options& options) {
 
   Shell shell(host, runner, user, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
               tableFile, files);
+  // As at the prompt, a console script may answer after what asks.
+  if (script && !options.window) shell.TakeAnswersFrom(*script);
   // Told and traced after each command: the records of the command are then
   // no longer needed, so a long session does not grow with every call it
   // makes. False once the trace is lost, which ends the session.
@@ -227,16 +230,16 @@ int Run(const Options& options) {
     // again at any time.
     if (interactive && !seeded.created.empty()) out << Shell::Walkthrough();
     const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
-    std::string line;
+    std::optional<InputLine> line;
     while (!traceLost && !transcript.Lost()) {
       if (interactive) {
         const auto read = person->ReadLine("keyfold> ", complete);
         if (!read) break;
-        line = *read;
-      } else if (!std::getline(*script, line)) {
+        line = InputLine{*read, read->size()};
+      } else if (!(line = ReadInputLine(*script))) {
         break;
       }
-      const Shell::Outcome outcome = shell.Run(line);
+      const Shell::Outcome outcome = shell.Run(*line);
       afterCommand();
       if (outcome == Shell::Outcome::kQuit) break;
       if (outcome == Shell::Outcome::kError && !interactive) {

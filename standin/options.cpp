@@ -123,16 +123,15 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
        versionGiven = false, languageGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (argument == "--complete") {
-      options.complete = true;
-      continue;
-    }
-    if (argument == "--window") {
-      options.window = true;
+    // Each option once: a second one would be ignored or would override
+    // the first, neither of which the person meant.
+    bool* flag = argument == "--help" || argument == "-h" ? &options.help
+                 : argument == "--complete"               ? &options.complete
+                 : argument == "--window"                 ? &options.window
+                                                          : nullptr;
+    if (flag) {
+      if (*flag) return UsageError{argument + " given twice"};
+      *flag = true;
       continue;
     }
     bool* given = argument == "--plugin"        ? &pluginGiven

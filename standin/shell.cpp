@@ -42,6 +42,7 @@ std::string CountText(std::size_t count) {
 }  // namespace
 
 const std::vector<Shell::Command>& Shell::Rows() {
+  using Asking = ConsoleUser::Asking;
   using K = ArgumentKind;
   using N = ArgumentCount;
   using G = CommandGroup;
@@ -96,17 +97,22 @@ const std::vector<Shell::Command>& Shell::Rows() {
       {{"type", {{"TEXT", K::kVerbatim}}, G::kAnswer, "the dialog's name field (the rest of the line, blanks kept)"},
        [](Shell& shell, const Arguments& a) {
          return shell.Answer("type", Quoted("type " + a[0]), [&shell, text = a[0]] { shell.user_.Type(text); });
-       }},
+       },
+       Asking::kDialog},
       {{"ok", {}, G::kAnswer, "a press of the dialog's OK button"},
-       [](Shell& shell, const Arguments&) { return shell.Answer("ok", Quoted("ok"), [&shell] { shell.user_.PressOk(); }); }},
+       [](Shell& shell, const Arguments&) { return shell.Answer("ok", Quoted("ok"), [&shell] { shell.user_.PressOk(); }); },
+       Asking::kDialog},
       {{"cancel", {}, G::kAnswer, "a press of the dialog's Cancel button"},
        [](Shell& shell, const Arguments&) {
          return shell.Answer("cancel", Quoted("cancel"), [&shell] { shell.user_.PressCancel(); });
-       }},
+       },
+       Asking::kDialog},
       {{"yes", {}, G::kAnswer, "yes to a question"},
-       [](Shell& shell, const Arguments&) { return shell.Answer("yes", Quoted("yes"), [&shell] { shell.user_.Answer(true); }); }},
+       [](Shell& shell, const Arguments&) { return shell.Answer("yes", Quoted("yes"), [&shell] { shell.user_.Answer(true); }); },
+       Asking::kQuestion},
       {{"no", {}, G::kAnswer, "no to a question"},
-       [](Shell& shell, const Arguments&) { return shell.Answer("no", Quoted("no"), [&shell] { shell.user_.Answer(false); }); }},
+       [](Shell& shell, const Arguments&) { return shell.Answer("no", Quoted("no"), [&shell] { shell.user_.Answer(false); }); },
+       Asking::kQuestion},
       {{"choose", {{"PATH", K::kVerbatim}}, G::kAnswer, "the file the file selector answers (the rest of the line)",
         "a path", "choose outside/elsewhere.shortcut"},
        [](Shell& shell, const Arguments& a) {
@@ -115,11 +121,13 @@ const std::vector<Shell::Command>& Shell::Rows() {
              std::filesystem::absolute(hostkit::paths::ToFileSystem(a[0]), error);
          const std::string path = error ? a[0] : hostkit::paths::FromFileSystem(chosen);
          return shell.Answer("choose", Quoted("choose " + a[0]), [&shell, path] { shell.user_.Choose(path); });
-       }},
+       },
+       Asking::kFileSelector},
       {{"choose-cancel", {}, G::kAnswer, "a cancelled file selector"},
        [](Shell& shell, const Arguments&) {
          return shell.Answer("choose-cancel", Quoted("choose-cancel"), [&shell] { shell.user_.ChooseNothing(); });
-       }},
+       },
+       Asking::kFileSelector},
 
       {{"expect mark", {{"LABEL|none", K::kMenuLabel, N::kRest}}, G::kCheck,
         "the sub-menu entry with the check mark, by its label as\nmenu shows it, or none", "a label or none",
@@ -168,7 +176,7 @@ Shell::Shell(hostkit::Host& host, PluginRunner& runner, ConsoleUser& user, std::
 
 Completion Shell::Complete(const std::string& beforeCursor) const {
   CompletionSources sources{ListSetNames(host_.UserFolder() / "shortcuts"), {}};
-  for (const hostkit::MenuEntry& entry : lastMenu_) {
+  for (const hostkit::MenuEntry& entry : shown_.entries) {
     if (!entry.IsSeparator()) sources.menuLabels.push_back(entry.Text());
   }
   return CompleteCommandLine(beforeCursor, CommandTable(), sources);
@@ -214,12 +222,59 @@ Shell::Outcome Shell::Run(const std::string& rawLine) {
   if (trimmed.empty() || trimmed[0] == '#') return Outcome::kGoOn;
   if (mode_ == Mode::kScript) out_ << "> " << Printable(line.substr(line.find_first_not_of(" \t"))) << "\n";
 
-  const std::size_t start = line.find_first_not_of(" \t");
-  const std::size_t wordEnd = line.find_first_of(" \t", start);
-  const std::string word = line.substr(start, wordEnd - start);
-  // Verbatim: everything after the one blank that ends the command word.
-  const std::string verbatim = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
-  return Dispatch(word, verbatim);
+  const CommandWordSplit split = SplitCommandWord(line);
+  return Dispatch(split.word, split.afterWord);
+}
+
+void Shell::TakeAnswersFrom(std::istream& script) {
+  script_ = &script;
+  user_.SetAnswerSource([this](ConsoleUser::Asking asking, const std::string& what) {
+    return AnswerFromScript(asking, what);
+  });
+}
+
+ConsoleUser::Sourced Shell::AnswerFromScript(ConsoleUser::Asking asking, const std::string& what) {
+  while (true) {
+    const auto line = ReadInputLine(*script_);
+    if (!line) return ConsoleUser::Sourced::kEnded;
+    ++lineNumber_;
+    if (line->TooLong()) {
+      Error(TooLongLine(*line));
+      return ConsoleUser::Sourced::kRefused;
+    }
+    std::string text = line->text;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    const std::string trimmed = Trim(text);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    out_ << "> " << Printable(text.substr(text.find_first_not_of(" \t"))) << "\n";
+    const CommandWordSplit split = SplitCommandWord(text);
+    const CommandCall call = ParseCommandCall(CommandTable(), split.word, split.afterWord);
+    if (call.kind == CommandCall::Kind::kCall && Rows()[call.row].answers == asking) {
+      return Rows()[call.row].run(*this, call.values) == Outcome::kGoOn ? ConsoleUser::Sourced::kQueued
+                                                                          : ConsoleUser::Sourced::kRefused;
+    }
+    // Only an answer of its kind: any other line would be taken for one
+    // the script did not mean, and the rest of it would run on.
+    std::string takes;
+    std::vector<std::string> answers;
+    for (const Command& row : Rows()) {
+      if (row.answers != asking) continue;
+      std::string answer(row.syntax.name);
+      for (const Argument& argument : row.syntax.arguments) answer += " " + std::string(argument.shown);
+      answers.push_back(std::move(answer));
+    }
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      takes += (i == 0 ? "" : i + 1 == answers.size() ? " or " : ", ") + answers[i];
+    }
+    Error(what + " is open: answer it with " + takes + ", not " + Quoted(trimmed));
+    return ConsoleUser::Sourced::kRefused;
+  }
+}
+
+Shell::Outcome Shell::Run(const InputLine& line) {
+  if (!line.TooLong()) return Run(line.text);
+  ++lineNumber_;
+  return Error(TooLongLine(line));
 }
 
 // `afterWord` is the line after the blank that ends the command word, as written.
@@ -230,8 +285,15 @@ Shell::Outcome Shell::Dispatch(const std::string& word, const std::string& after
   if (mode_ == Mode::kInteractive) {
     if (const auto number = ParseId(word); number && Trim(afterWord).empty()) {
       int counted = 0;
-      for (const hostkit::MenuEntry& entry : lastMenu_) {
-        if (!entry.IsSeparator() && ++counted == *number) return Pick(entry.id);
+      for (const hostkit::MenuEntry& entry : shown_.entries) {
+        if (entry.IsSeparator() || ++counted != *number) continue;
+        // The number names the entry shown; the plug-in picks by its last
+        // build, which is the same only if nothing since changed it.
+        if (!IsLatest(shown_) && !(IsLatest(built_) && built_.entries == shown_.entries)) {
+          return Error("the sub-menu has changed since it was shown, so " + word + " may no longer pick " +
+                       Quoted(entry.Text()) + "; type menu to see it again");
+        }
+        return Pick(entry.id);
       }
       return Error("no menu entry numbered " + word + "; type menu to see them");
     }
@@ -243,17 +305,14 @@ Shell::Outcome Shell::Menu() {
   if (!NeedCommand()) return Outcome::kError;
   hostkit::SubMenu menu;
   const Outcome outcome = AsUserAction([&] { menu = host_.Commands().BuildSubMenu(runner_.CommandId()); });
-  if (hostFailedInAction_) {
-    lastMenu_.clear();
-    out_ << "the sub-menu is not shown: the host failed a request while it was built\n";
+  if (hostFailedInAction_ || !menu.built) {
+    Built(nullptr);
+    shown_ = {};
+    out_ << (hostFailedInAction_ ? "the sub-menu is not shown: the host failed a request while it was built\n"
+                                 : "the sub-menu could not be built (the plug-in answered FALSE); the host shows none\n");
     return outcome;
   }
-  if (!menu.built) {
-    lastMenu_.clear();
-    out_ << "the sub-menu could not be built (the plug-in answered FALSE); the host shows none\n";
-    return outcome;
-  }
-  lastMenu_ = menu.entries;
+  MenuShown(menu.entries);
   if (mode_ == Mode::kScript) {
     for (const hostkit::MenuEntry& entry : menu.entries) {
       out_ << (entry.Checked() ? 'x' : '.') << '\t' << entry.id << '\t' << Printable(entry.Text())
@@ -280,9 +339,10 @@ Shell::Outcome Shell::Menu() {
 
 Shell::Outcome Shell::Pick(int32_t entryId) {
   if (!NeedCommand()) return Outcome::kError;
+  // Named as the plug-in's last build has it, which is what the id picks.
   std::string label = "(not in the last menu shown)";
-  for (const hostkit::MenuEntry& entry : lastMenu_) {
-    if (entry.id == entryId && !entry.IsSeparator()) label = Quoted(entry.Text());
+  for (const hostkit::MenuEntry& entry : built_.entries) {
+    if (IsLatest(built_) && entry.id == entryId && !entry.IsSeparator()) label = Quoted(entry.Text());
   }
   const bool failureExpected = TakeExpectedFailure();
   KfBool answer = 0;
@@ -434,7 +494,8 @@ Shell::Outcome Shell::Commands() {
 
 Shell::Outcome Shell::Restart() {
   if (!runner_.Stop()) restartLeaked_ = true;
-  lastMenu_.clear();
+  built_ = {};
+  shown_ = {};
   const hostkit::ShortcutTable before = host_.Shortcuts();
   // A quit and a launch: the host keeps its table and reads it back, and
   // the plug-in loads the start-up set (message 1001).
@@ -480,14 +541,30 @@ std::optional<std::vector<hostkit::MenuEntry>> Shell::CurrentMenu() {
   if (!NeedCommand()) return std::nullopt;
   hostkit::SubMenu menu;
   if (AsUserAction([&] { menu = host_.Commands().BuildSubMenu(runner_.CommandId()); }) != Outcome::kGoOn) {
+    Built(nullptr);
     if (hostFailedInAction_) Error("the sub-menu could not be built: the host failed a request");
     return std::nullopt;
   }
   if (!menu.built) {
+    Built(nullptr);
     Error("the sub-menu could not be built (the plug-in answered FALSE)");
     return std::nullopt;
   }
+  Built(&menu.entries);
   return std::move(menu.entries);
+}
+
+void Shell::MenuShown(std::vector<hostkit::MenuEntry> entries) {
+  Built(&entries);
+  shown_ = built_;
+}
+
+void Shell::Built(const std::vector<hostkit::MenuEntry>* entries) {
+  built_ = entries ? BuiltMenu{*entries, host_.Calls().Count("BuildSubMenu")} : BuiltMenu{};
+}
+
+bool Shell::IsLatest(const BuiltMenu& menu) const {
+  return menu.build >= 0 && menu.build == host_.Calls().Count("BuildSubMenu");
 }
 
 bool Shell::TakeExpectedFailure() { return std::exchange(failureExpected_, false); }
@@ -566,9 +643,8 @@ Shell::Outcome Shell::AsUserAction(const std::function<void()>& action) {
   // label, a path or a text it built from that answer may be blank or
   // wrong, so the whole action counts as failed.
   hostFailedInAction_ = runner_.ReportNewProblems() != 0;
-  if (user_.Unanswered() != unansweredBefore) {
-    return Error("queue the user's answers (type, ok, cancel, yes, no, choose) before the pick");
-  }
+  // What went unanswered, and why, is said already.
+  if (user_.Unanswered() != unansweredBefore) return Outcome::kError;
   // The caller says what failed; the problem itself is printed above.
   return hostFailedInAction_ ? Outcome::kError : Outcome::kGoOn;
 }

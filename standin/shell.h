@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "standin/console_user.h"
 #include "standin/file_activity.h"
 #include "standin/host_table_file.h"
+#include "standin/input_line.h"
 #include "standin/line_reader.h"
 #include "standin/plugin_runner.h"
 #include "standin/sets.h"
@@ -41,6 +43,13 @@ class Shell {
 
   // Runs one line: a command, a blank line or a comment.
   Outcome Run(const std::string& line);
+  // The same for a line as read; one too long to take is an error.
+  Outcome Run(const InputLine& line);
+  // In script mode: the answers to what the plug-in asks may follow the
+  // command that makes it ask, as at the prompt. When something asks and
+  // finds nothing queued, the script's next line is read from `script` (the
+  // one Run's lines come from): it must be an answer of that kind.
+  void TakeAnswersFrom(std::istream& script);
   // Chooses the sub-menu entry `entryId`, as the command `pick` does: the
   // plug-in's hook runs, the transcript says how it went, and an unexpected
   // failure in a script is an error.
@@ -50,7 +59,7 @@ class Shell {
   Outcome Expected(const std::string& what, const std::string& expected, const std::string& found);
   // The sub-menu as a front end other than the prompt showed it last, by
   // which picks are named.
-  void MenuShown(std::vector<hostkit::MenuEntry> entries) { lastMenu_ = std::move(entries); }
+  void MenuShown(std::vector<hostkit::MenuEntry> entries);
   // The number of the line run last, counting from 1 every line given to Run.
   int LineNumber() const { return lineNumber_; }
 
@@ -76,6 +85,8 @@ class Shell {
   struct Command {
     CommandSyntax syntax;
     std::function<Outcome(Shell&, const Arguments&)> run;
+    // What an answer answers: the script's line after an ask must be one of its kind.
+    std::optional<ConsoleUser::Asking> answers = std::nullopt;
   };
   static const std::vector<Command>& Rows();
   Outcome Dispatch(const std::string& word, const std::string& afterWord);
@@ -102,6 +113,10 @@ class Shell {
   // The sub-menu as the plug-in builds it now, shown to no one; nothing,
   // with the error said, when it cannot be built.
   std::optional<std::vector<hostkit::MenuEntry>> CurrentMenu();
+  // The script's next line, read when something asks: blank lines and
+  // comments skipped, the line echoed and counted, and queued when it is an
+  // answer to `asking`; otherwise said to be none.
+  ConsoleUser::Sourced AnswerFromScript(ConsoleUser::Asking asking, const std::string& what);
   // An answer or dialog step typed at the prompt: queued in a script; at the
   // prompt nothing is open that it could answer, so it is refused.
   Outcome Answer(const std::string& word, const std::string& what, const std::function<void()>& queue);
@@ -124,13 +139,27 @@ class Shell {
   Mode mode_;
   HostTableFile& tableFile_;
   FileActivity& files_;
-  std::vector<hostkit::MenuEntry> lastMenu_;
+  // A sub-menu the plug-in built, and which build it was: the plug-in's
+  // ids of the saved sets follow the list its last build made, so a menu
+  // built since may have moved what an id picks.
+  struct BuiltMenu {
+    std::vector<hostkit::MenuEntry> entries;
+    int64_t build = -1;  // how many builds the host had made with it (-1: none, or unknown)
+  };
+  // Notes a build of the sub-menu; nothing when it failed, which leaves
+  // what the plug-in's ids pick unknown.
+  void Built(const std::vector<hostkit::MenuEntry>* entries);
+  // Whether no build came after `menu`.
+  bool IsLatest(const BuiltMenu& menu) const;
+  BuiltMenu built_;  // the last build of the sub-menu, shown or not
+  BuiltMenu shown_;  // the last shown, whose entries the prompt numbered
   bool hostFailedInAction_ = false;
   bool restartLeaked_ = false;
   bool restartNotStarted_ = false;
   bool writeFailed_ = false;
   int lineNumber_ = 0;
   bool failureExpected_ = false;  // an `expect failed` waits for the next pick or check
+  std::istream* script_ = nullptr;  // where answers after an ask are read, in script mode
 };
 
 }  // namespace standin

@@ -214,11 +214,17 @@ template <typename R, typename BodyFn>
   if constexpr (!std::is_void_v<R>) return R{};
 }
 
+// What a call notes on its open record as values (CallLog::NoteSetFile),
+// besides the text of its arguments: most note nothing.
+struct NoNote {
+  void operator()(HostState&) const {}
+};
+
 // Every call but the common one: no host, a call to record or to refuse.
 // Out of line, and given the functions by value, so that the common case
 // sets up nothing for it.
-template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
-[[gnu::noinline]] R ServeSlowly(Fn id, ArgsFn args, BodyFn body, AnswerFn answer) noexcept {
+template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn, typename NoteFn>
+[[gnu::noinline]] R ServeSlowly(Fn id, ArgsFn args, BodyFn body, AnswerFn answer, NoteFn note) noexcept {
   const TableFunction& function = InfoOf(id);
   const char* name = function.name.data();  // made from a literal: NUL-terminated
   HostState* host = CurrentHost();
@@ -234,6 +240,7 @@ template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
     if (!recorded && !refused) return RunBody<R>(name, body);
     RecordedCall call(*host, name, CallRecord::Direction::kToHost, recorded,
                       recorded ? args() : std::vector<std::string>{});
+    if (call.Recorded()) note(*host);
     // The answer as text, formatted only for a call that is recorded.
     auto finishEmpty = [&] {
       if (!call.Recorded()) return;
@@ -266,19 +273,21 @@ template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
 
 // `args()` gives the arguments as text, `body(host)` does the work and
 // answers, `answer(result)` gives the answer as text (`answer()` for a
-// function that answers nothing, e.g. the text it put into an out value).
+// function that answers nothing, e.g. the text it put into an out value),
+// and `note(host)` notes values on a recorded call's record before the body
+// runs or a refusal answers.
 // Nearly every call in normal use is neither recorded nor refused: it is
 // counted and runs its body inline, and nothing else. Worth it: with every
 // call taking ServeSlowly, the benchmark's sub-menu build cost 1.37 and 1.36
 // times the bare listing at 10,000 and 100,000 sets, against 1.33 and 1.29.
-template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn>
-R Serve(Fn id, ArgsFn&& args, BodyFn&& body, AnswerFn&& answer) {
+template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn, typename NoteFn = NoNote>
+R Serve(Fn id, ArgsFn&& args, BodyFn&& body, AnswerFn&& answer, NoteFn&& note = NoteFn{}) {
   HostState* host = CurrentHost();
   if (host != nullptr && !host->calls.Recording() && !host->faults.Planned()) [[likely]] {
     host->calls.CountCall(CounterOf(id), CallRecord::Direction::kToHost);
     return RunBody<R>(InfoOf(id).name.data(), body);
   }
-  return ServeSlowly<R>(id, args, body, answer);
+  return ServeSlowly<R>(id, args, body, answer, note);
 }
 
 }  // namespace hostkit::detail

@@ -4,6 +4,15 @@
 #include "hostkit/tables/tables.h"
 
 namespace hostkit::detail::shortcut_functions {
+namespace {
+
+// The set file a load or save names, noted on its record as a value; a
+// path that is not live is the body's to report.
+void NoteSetFile(HostState& host, const KfPath* file, bool adds) {
+  if (IsLive(host, ValueKind::kPath, file)) host.calls.NoteSetFile(paths::ToFileSystem(file->text), adds);
+}
+
+}  // namespace
 
 KfBool KF_CDECL LoadSet(const KfPath* file, int32_t add) {
   return Serve<KfBool>(
@@ -16,7 +25,7 @@ KfBool KF_CDECL LoadSet(const KfPath* file, int32_t add) {
         if (loaded) host.calls.NoteBindings(loaded.bindings);
         return loaded ? 1 : 0;
       },
-      Bool);
+      Bool, [&](HostState& host) { NoteSetFile(host, file, add != 0); });
 }
 
 KfBool KF_CDECL SaveSet(const KfPath* file) {
@@ -31,7 +40,7 @@ KfBool KF_CDECL SaveSet(const KfPath* file) {
         if (!saved.note.empty()) host.calls.NoteWrite(std::move(saved.note));
         return saved ? 1 : 0;
       },
-      Bool);
+      Bool, [&](HostState& host) { NoteSetFile(host, file, false); });
 }
 
 KfBool KF_CDECL PostUpdate(int32_t flags) {

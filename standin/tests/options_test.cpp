@@ -107,4 +107,39 @@ TEST(Options, PathsOnTheCommandLineAreUtf8) {
   EXPECT_EQ(u8(options.traceFile), trace);
 }
 
+// Each option once, and an interface version the plug-in could be told:
+// anything else is a usage error that says what is wrong.
+TEST(Options, MistypedCommandLinesAreUsageErrors) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--script", "a", "--script", "b"}, "--script given twice"},
+      {{"--plugin", "a", "--trace", "t", "--plugin", "a"}, "--plugin given twice"},
+      {{"--user-folder", "a", "--user-folder", "b"}, "--user-folder given twice"},
+      {{"--trace", "a", "--trace", "a"}, "--trace given twice"},
+      {{"--language", "de", "--language", "fr"}, "--language given twice"},
+      {{"--interface-version", "11000", "--interface-version", "11000"}, "--interface-version given twice"},
+      {{"--window", "--window"}, "--window given twice"},
+      {{"--complete", "--script", "a", "--complete"}, "--complete given twice"},
+      {{"--help", "-h"}, "-h given twice"},
+      {{"--interface-version", "0"}, "--interface-version needs a positive number"},
+      {{"--interface-version", "-11000"}, "--interface-version needs a positive number"},
+      {{"--interface-version", "11000x"}, "--interface-version needs a positive number"},
+      {{"--interface-version", "99999999999"}, "--interface-version needs a positive number"},
+      {{"--interface-version"}, "--interface-version needs a value"},
+      {{"--script", ""}, "--script needs a value"},
+      {{"--windows"}, "unknown argument '--windows'"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = standin::ParseOptions(c.arguments, "built-plugin");
+    const auto* usage = std::get_if<standin::UsageError>(&parsed);
+    ASSERT_NE(usage, nullptr) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(usage->message, c.message) << ::testing::PrintToString(c.arguments);
+  }
+  const auto oldest = standin::ParseOptions({"--interface-version", "1", "--window", "--complete"}, "built-plugin");
+  ASSERT_TRUE(std::holds_alternative<standin::Options>(oldest));
+  EXPECT_EQ(std::get<standin::Options>(oldest).interfaceVersion, 1);
+}
+
 }  // namespace

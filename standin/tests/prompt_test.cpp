@@ -60,6 +60,31 @@ TEST(PromptCompletion, OffersCommandsThenSetsThenTheHostsCommands) {
   }
 }
 
+// A name that ends in a backslash: quoted, the backslash is doubled, or it
+// would escape the closing quote; every candidate reads back as the name.
+TEST(PromptCompletion, NamesEndingInABackslashReadBackAsTheName) {
+  const std::vector<std::string> sets = {"dir\\", "my dir\\", "my\\\\"};
+  const struct {
+    std::string typed;
+    std::vector<std::string> candidates;
+  } cases[] = {
+      {"diff d", {"dir\\"}},
+      {"diff my", {"\"my dir\\\\\"", "my\\\\"}},
+      {"diff \"my d", {"\"my dir\\\\\""}},
+      {"show my", {"my dir\\", "my\\\\"}},
+      {"expect sets dir\\ m", {"\"my dir\\\\\"", "my\\\\"}},
+  };
+  for (const auto& c : cases) {
+    const Completion completion = CompleteCommandLine(c.typed, standin::Shell::CommandTable(), {sets, {}});
+    EXPECT_EQ(completion.candidates, c.candidates) << c.typed;
+    for (const std::string& candidate : completion.candidates) {
+      const auto words = standin::SplitWords(candidate);
+      ASSERT_TRUE(words.has_value()) << candidate;
+      EXPECT_NE(std::find(sets.begin(), sets.end(), standin::Joined(*words)), sets.end()) << candidate;
+    }
+  }
+}
+
 TEST(PromptCompletion, OffersTheSetsInTheOrderTheHostListsThem) {
   namespace fs = std::filesystem;
   const std::string unique = "keyfold-prompt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +

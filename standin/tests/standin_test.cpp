@@ -1,6 +1,8 @@
 // keyfold-host end to end: each test runs the program on a script over a
 // temporary user folder, with the real plug-in, and checks the transcript,
 // the trace and the files left behind.
+#include "hostkit/text_quote.h"
+#include "standin/input_line.h"
 #include "standin/tests/standin_fixture.h"
 
 namespace {
@@ -201,21 +203,32 @@ TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
   const struct {
     std::string script;
     std::string said;
+    int line;  // where the script stops; 0: at its end, which says no line
   } cases[] = {
-      {Pick(SUBID_SAVE_AS) + "menu\n", "error: the dialog \"Save Shortcut Set\" found no queued answer"},
-      {Pick(SUBID_STORE_STARTUP) + "menu\n", "found no queued answer"},
-      {Pick(SUBID_LOAD_FILE) + "menu\n", "error: the file selector"},
-      {"yes\n", "error: 1 queued answer was never asked for"},
-      {"frobnicate\nmenu\n", "error: unknown command \"frobnicate\"; type help for the commands"},
-      {"pick one\nmenu\n", "error: pick needs an entry id, e.g. pick " + Number(SUBID_SAVE_AS)},
-      {"bind Ctrl+ Move\nmenu\n", "error: \"Ctrl+\" is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)"},
-      {"bind Ctrl+R Fly\nmenu\n", "error: the host has no command \"Fly\"; type commands to list them"},
+      {Pick(SUBID_SAVE_AS) + "menu\n",
+       "error: the dialog \"Save Shortcut Set\" is open: answer it with type TEXT, ok or cancel, not \"menu\"", 2},
+      {Pick(SUBID_SAVE_AS) + "type x\n\nyes\nok\n",
+       "error: the dialog \"Save Shortcut Set\" is open: answer it with type TEXT, ok or cancel, not \"yes\"", 4},
+      {Pick(SUBID_SAVE_AS) + "# no answer\n",
+       "error: the dialog \"Save Shortcut Set\" found no answer: the script ends before one", 2},
+      {Pick(SUBID_STORE_STARTUP) + "menu\n", "is open: answer it with yes or no, not \"menu\"", 2},
+      {Pick(SUBID_LOAD_FILE) + "menu\n",
+       "is open: answer it with choose PATH or choose-cancel, not \"menu\"", 2},
+      {"yes\n", "error: 1 queued answer was never asked for", 0},
+      {"frobnicate\nmenu\n", "error: unknown command \"frobnicate\"; type help for the commands", 1},
+      {"pick one\nmenu\n", "error: pick needs an entry id, e.g. pick " + Number(SUBID_SAVE_AS), 1},
+      {"bind Ctrl+ Move\nmenu\n", "error: \"Ctrl+\" is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)", 1},
+      {"bind Ctrl+R Fly\nmenu\n", "error: the host has no command \"Fly\"; type commands to list them", 1},
   };
   for (const auto& c : cases) {
     fs::remove_all(user_);
     const Result result = Run(c.script);
     EXPECT_EQ(result.status, 1) << c.script << Dump(result);
     EXPECT_TRUE(result.Mentions(c.said)) << c.script << Dump(result);
+    if (c.line != 0) {
+      EXPECT_TRUE(result.Says("keyfold-host: line " + std::to_string(c.line) + ": the script stops here"))
+          << c.script << Dump(result);
+    }
     // The script stopped before its next command, and the plug-in, answered
     // as a cancelling user, wrote nothing.
     EXPECT_TRUE(result.Menu().empty()) << c.script;
@@ -223,6 +236,31 @@ TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
     EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), ShortcutTable::Factory().Bindings());
     EXPECT_TRUE(result.Says(kGivenBack)) << c.script;
   }
+}
+
+// A line one byte past the longest the host takes is refused with its
+// length: a script stops there, the prompt goes on with the next line. A
+// line of the longest length is taken.
+TEST_F(Standin, LinesLongerThanTheHostTakesAreRefused) {
+  const std::size_t most = standin::kMaxInputLineBytes;
+  const std::string longest = "# " + std::string(most - 2, 'x') + "\n";
+  const std::string tooLong = "# " + std::string(most - 1, 'x') + "\n";
+  const std::string refusal = "error: the line is " + std::to_string(most + 1) +
+                              " bytes long; the host takes lines of at most " + std::to_string(most) +
+                              " bytes, so it was dropped";
+  const Result taken = Run("menu\n" + longest + "menu\n");
+  EXPECT_EQ(taken.status, 0) << Dump(taken);
+  EXPECT_EQ(taken.Menu(), FreshMenu()) << Dump(taken);
+
+  const Result script = Run("menu\n" + tooLong + "menu\n");
+  EXPECT_EQ(script.status, 1) << Dump(script);
+  EXPECT_TRUE(script.Says(refusal)) << Dump(script);
+  EXPECT_TRUE(script.Says("keyfold-host: line 2: the script stops here")) << Dump(script);
+
+  const Result prompt = RunAtPrompt(tooLong + "menu\n");
+  EXPECT_EQ(prompt.status, 0) << Dump(prompt);
+  EXPECT_TRUE(prompt.Says(refusal)) << Dump(prompt);
+  EXPECT_EQ(prompt.Counted("Shortcuts >"), 1) << Dump(prompt);
 }
 
 TEST_F(Standin, EndOfInputAtThePromptCancelsAnOpenDialog) {
@@ -349,6 +387,61 @@ TEST_F(Standin, WhatThePluginKeepsIsReportedAndFailsTheRun) {
 
 // ---- the prompt: nothing acts on an answer not given to that question ------
 
+// One order for a session: a script is what a person types at the prompt,
+// each answer after what asks for it. A script may still queue its answers
+// ahead, or mix the two, and skips blank lines and comments before an
+// answer as anywhere; every way comes to the same session.
+TEST_F(Standin, AScriptAnswersAfterTheAskAsAtThePromptOrQueuesAhead) {
+  const fs::path chosen = root_ / "chosen.shortcut";
+  WriteFile(chosen, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  const std::string choose = "choose " + chosen.string() + "\n";
+  const std::string after = Pick(SUBID_SAVE_AS) + "type Rig v1.2\nok\nbind E Rotate\n" + Pick(SUBID_SAVE_AS) +
+                            "type Rig v1.2\nok\nyes\n" + Pick(SUBID_STORE_STARTUP) +
+                            "no\nrestore-standard\n\nno\n" + Pick(SUBID_LOAD_FILE) + choose;
+  const std::string ahead = "type Rig v1.2\nok\n" + Pick(SUBID_SAVE_AS) + "bind E Rotate\ntype Rig v1.2\nok\nyes\n" +
+                            Pick(SUBID_SAVE_AS) + "no\n" + Pick(SUBID_STORE_STARTUP) + "no\nrestore-standard\n" +
+                            choose + Pick(SUBID_LOAD_FILE);
+  const std::string mixed = "type Rig v1.2\n" + Pick(SUBID_SAVE_AS) + "ok\nbind E Rotate\ntype Rig v1.2\nok\n" +
+                            Pick(SUBID_SAVE_AS) + "# the overwrite question\n\nyes\n" + Pick(SUBID_STORE_STARTUP) +
+                            "no\nno\nrestore-standard\n" +
+                            Pick(SUBID_LOAD_FILE) + choose;
+  // What the host did and was asked, which is the same whichever the order.
+  const auto told = [](const Result& result) {
+    std::vector<std::string> lines;
+    for (const std::string& line : result.transcript) {
+      if (line.rfind("host: ", 0) == 0 || line.rfind("picked ", 0) == 0 || line.find(" -> ") != std::string::npos ||
+          line.rfind("restore-standard: ", 0) == 0) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  };
+  std::vector<std::string> first;
+  ShortcutTable rebound = ShortcutTable::Factory();
+  rebound.Bind("E", "Rotate");
+  const struct {
+    const char* name;
+    std::string typed;
+    bool atThePrompt;
+  } cases[] = {{"answers after, at the prompt", after, true},
+               {"answers after, in a script", after, false},
+               {"answers ahead, in a script", ahead, false},
+               {"mixed, in a script", mixed, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(user_);
+    const Result result = c.atThePrompt ? RunAtPrompt(c.typed) : Run(c.typed);
+    EXPECT_EQ(result.status, 0) << Dump(result);
+    EXPECT_FALSE(result.Mentions("error:")) << Dump(result);
+    EXPECT_EQ(SetIn(Sets() / "Rig v1.2.shortcut"), rebound.Bindings());
+    EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), ShortcutTable::Factory().Bindings());
+    EXPECT_TRUE(result.Says("host: loaded 1 binding from " + chosen.string())) << Dump(result);
+    if (first.empty()) first = told(result);
+    EXPECT_EQ(told(result), first) << Dump(result);
+  }
+  EXPECT_EQ(first.size(), 14u) << ::testing::PrintToString(first);
+}
+
 TEST_F(Standin, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
   const fs::path other = root_ / "other.shortcut";
   WriteFile(other, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
@@ -388,6 +481,43 @@ TEST_F(Standin, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
   EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), stored.Bindings());
 }
 
+// The plug-in's ids of the saved sets follow its last build of the
+// sub-menu. Saving "Alpha" and then checking the mark builds the menu again
+// with Alpha before Beta: the number shown for Beta is refused, not taken
+// for Alpha, and a pick by id is named as that build names it.
+TEST_F(Standin, ANumberPicksTheEntryItShowedOrIsRefused) {
+  ASSERT_EQ(Run("").status, 0);
+  WriteFile(Sets() / "Beta.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  const std::string save = Pick(SUBID_SAVE_AS) + "Alpha\nok\n";
+  const struct {
+    std::string typed;  // after a menu shown with Beta second
+    std::string said;
+    std::string loaded;  // the set loaded last, or empty for none
+  } cases[] = {
+      {save + "expect mark Alpha\n2\n",
+       "error: the sub-menu has changed since it was shown, so 2 may no longer pick \"Beta\"; type menu to see it again",
+       ""},
+      {save + "expect mark Alpha\nmenu\n2\n", "picked 2000 \"Alpha\": done", "Alpha"},
+      {save + "expect mark Alpha\npick 2001\n", "picked 2001 \"Beta\": done", "Beta"},
+      // Built again, but as it was shown: the number holds.
+      {"expect mark " + Str(IDS_STARTUP_SET) + "\n2\n", "picked 2000 \"Beta\": done", "Beta"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(Sets() / "Alpha.shortcut");
+    const Result result = RunAtPrompt("menu\n" + c.typed);
+    EXPECT_TRUE(result.Says(c.said)) << c.typed << Dump(result);
+    const int loaded = result.Find({"host: loaded"}, result.Find({"expect:"}));
+    if (c.loaded.empty()) {
+      EXPECT_LT(loaded, 0) << c.typed << Dump(result);
+    } else {
+      ASSERT_GE(loaded, 0) << c.typed << Dump(result);
+      EXPECT_EQ(result.transcript[std::size_t(loaded)], "host: loaded " + std::string(c.loaded == "Beta" ? "1 binding" : "42 bindings") +
+                                                           " from shortcuts/" + c.loaded + ".shortcut")
+          << c.typed << Dump(result);
+    }
+  }
+}
+
 TEST_F(Standin, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWithHelp) {
   const Result prompt = RunAtPrompt("");
   const int welcome = prompt.Find({"Welcome to keyfold-host"});
@@ -403,6 +533,25 @@ TEST_F(Standin, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWithHelp) {
   // Not at later launches, but with help.
   EXPECT_FALSE(RunAtPrompt("").Mentions("Welcome"));
   EXPECT_TRUE(RunAtPrompt("help\n").Mentions("Welcome"));
+}
+
+// At the dialog's prompt `type` types the rest of the line after its one
+// blank, blanks kept and possibly nothing; a line that only starts with
+// the word is a name like any other.
+TEST_F(Standin, TypeAtTheDialogTypesTheRestOfTheLine) {
+  const struct {
+    std::string typed;
+    std::string field;
+  } cases[] = {
+      {"type ", ""}, {"type", ""}, {"  type\t", ""}, {"type  blank first", " blank first"}, {"type ok", "ok"}, {"typed", "typed"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(user_);
+    const Result result = RunAtPrompt(Pick(SUBID_SAVE_AS) + c.typed + "\nshow\ncancel\n");
+    EXPECT_TRUE(result.Says("dialog: type " + hostkit::Quoted(c.field))) << c.typed << Dump(result);
+    EXPECT_TRUE(result.Says("|  [" + c.field + "]")) << c.typed << Dump(result);
+    EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"})) << c.typed;
+  }
 }
 
 TEST_F(Standin, RefusedOkIsSaidAndTheDialogShownAgain) {
@@ -463,6 +612,38 @@ TEST_F(Standin, LoadsAndSavesSayWhatWasReadOrWritten) {
       << Dump(result);
   // The start-up set, loaded at launch, is told too.
   EXPECT_TRUE(result.Says("host: loaded 42 bindings from shortcuts/startup.shortcut")) << Dump(result);
+}
+
+// The transcript shows a C1 control or a bidirectional control escaped
+// (\u0085, \u202e): in the set's name or in the user folder's path, every
+// load and save is told all the same, and a save that fails is counted.
+TEST_F(Standin, LoadsAndSavesOfNamesShownEscapedAreToldAndCounted) {
+  const struct {
+    std::string folder;  // the user folder, in root_
+    std::string name;
+    std::string shown;  // the name as the transcript shows it
+  } cases[] = {
+      {"user", "next\xC2\x85line", "next\\u0085line"},
+      {"user", "right\xE2\x80\xAEto left", "right\\u202eto left"},
+      {"user", "iso\xE2\x81\xA6late", "iso\\u2066late"},
+      {"user \xE2\x80\xAE folder", "plain", "plain"},
+      {"user \xC2\x9B folder", "plain", "plain"},
+  };
+  const std::string inTheWay = std::make_error_code(std::errc::is_a_directory).message();
+  for (const auto& c : cases) {
+    fs::remove_all(root_ / c.folder);
+    user_ = root_ / c.folder;
+    ASSERT_EQ(Run("").status, 0);
+    fs::create_directories(Sets() / (c.name + " locked.shortcut"));
+    const Result result = Run("type " + c.name + "\nok\n" + Pick(SUBID_SAVE_AS) + "menu\n" +
+                              Pick(SUBID_FIRST_SAVED) + "type " + c.name + " locked\nok\n" + Pick(SUBID_SAVE_AS));
+    const std::string set = "shortcuts/" + c.shown;
+    EXPECT_TRUE(result.Says("host: saved 42 bindings to " + set + ".shortcut")) << c.shown << Dump(result);
+    EXPECT_TRUE(result.Says("host: loaded 42 bindings from " + set + ".shortcut")) << c.shown << Dump(result);
+    EXPECT_TRUE(result.Says("host: cannot save " + set + " locked.shortcut: " + inTheWay)) << c.shown << Dump(result);
+    EXPECT_TRUE(result.Says("keyfold-host: 1 save could not be written")) << c.shown << Dump(result);
+    EXPECT_EQ(result.status, 5) << c.shown << Dump(result);
+  }
 }
 
 // ---- looking at sets -------------------------------------------------------

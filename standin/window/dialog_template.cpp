@@ -1,26 +1,12 @@
 #include "standin/window/dialog_template.h"
 
-#include <algorithm>
-
-#include "standin/window/wide_text.h"
-
 namespace standin {
 namespace {
-
-// In dialog units.
-constexpr short kMargin = 7;
-constexpr short kContentWidth = 200;
-constexpr short kTextHeight = 9;
-constexpr short kEditHeight = 14;
-constexpr short kButtonWidth = 50;
-constexpr short kButtonHeight = 14;
-constexpr short kGap = 4;
 
 // The controls' predefined classes, by ordinal.
 constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kEditClass = 0x0081;
 constexpr WORD kStaticClass = 0x0082;
-constexpr DWORD kNoId = DWORD(-1);
 
 }  // namespace
 
@@ -38,14 +24,14 @@ void DialogTemplate::AlignToDoubleWord() {
   if (words_.size() % 2 != 0) Word(0);
 }
 
-void DialogTemplate::Item(DWORD style, short x, short y, short width, short height, DWORD id,
-                          WORD systemClass, const std::wstring& text) {
-  // DLGITEMTEMPLATEEX: help id, extended style, style, place, id, class, text, no creation data.
+void DialogTemplate::Item(DWORD style, DWORD id, WORD systemClass, const std::wstring& text) {
+  // DLGITEMTEMPLATEEX: help id, extended style, style, place (laid out
+  // later), id, class, text, no creation data.
   AlignToDoubleWord();
   DoubleWord(0);
   DoubleWord(0);
   DoubleWord(style | WS_CHILD | WS_VISIBLE);
-  for (const short value : {x, y, width, height}) Word(WORD(value));
+  for (int i = 0; i < 4; ++i) Word(0);
   DoubleWord(id);
   Word(0xFFFF);
   Word(systemClass);
@@ -53,54 +39,33 @@ void DialogTemplate::Item(DWORD style, short x, short y, short width, short heig
   Word(0);
 }
 
-DialogTemplate::DialogTemplate(const hostkit::DialogLayout& layout) {
-  using Kind = hostkit::DialogElement::Kind;
-  const auto count = std::count_if(layout.elements.begin(), layout.elements.end(),
-                                   [](const hostkit::DialogElement& e) { return e.kind != Kind::kButton; });
-  const auto buttons = std::ptrdiff_t(layout.elements.size()) - count;
-  short height = kMargin;
-  for (const hostkit::DialogElement& element : layout.elements) {
-    if (element.kind == Kind::kText) height += kTextHeight + kGap;
-    if (element.kind == Kind::kEdit) height += kEditHeight + kGap + kGap;
-  }
-  const short buttonsTop = height;
-  if (buttons > 0) height += kButtonHeight + kMargin;
-
+DialogTemplate::DialogTemplate(const DialogForm& form) {
   // DLGTEMPLATEEX: version 1, its signature, help id, extended style, style,
-  // number of items, place, no menu, the standard class, the title, the font.
+  // number of items, place, no menu, the standard class, the title. No
+  // font: the dialog is given the one its texts are shown in as it opens.
   Word(1);
   Word(0xFFFF);
   DoubleWord(0);
   DoubleWord(0);
-  DoubleWord(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SHELLFONT | DS_CENTER);
-  Word(WORD(layout.elements.size()));
-  for (const short value : {short(0), short(0), short(kContentWidth + 2 * kMargin), height}) Word(WORD(value));
+  DoubleWord(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  Word(WORD(form.controls.size() + (form.icon ? 1 : 0)));
+  for (int i = 0; i < 4; ++i) Word(0);
   Word(0);
   Word(0);
-  Text(Wide(layout.title));
-  Word(8);          // points
-  Word(FW_NORMAL);
-  Word(MAKEWORD(FALSE, DEFAULT_CHARSET));  // not italic, and its character set
-  Text(L"MS Shell Dlg");
+  Text(form.title);
 
-  short top = kMargin;
-  short left = kMargin + kContentWidth - short(buttons * kButtonWidth + (buttons > 0 ? (buttons - 1) * kGap : 0));
-  for (const hostkit::DialogElement& element : layout.elements) {
-    switch (element.kind) {
-      case Kind::kText:
-        Item(SS_LEFT | SS_NOPREFIX, kMargin, top, kContentWidth, kTextHeight, kNoId, kStaticClass,
-             Wide(element.label));
-        top += kTextHeight + kGap;
+  if (form.icon) Item(SS_ICON, DWORD(-1), kStaticClass, L"");
+  for (const FormControl& control : form.controls) {
+    switch (control.kind) {
+      case FormControl::Kind::kText:
+        Item(SS_LEFT | SS_NOPREFIX, DWORD(control.id), kStaticClass, control.text);
         break;
-      case Kind::kEdit:
-        Item(ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, kMargin, top, kContentWidth, kEditHeight,
-             DWORD(element.id), kEditClass, L"");
-        top += kEditHeight + kGap + kGap;
+      case FormControl::Kind::kEdit:
+        Item(ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, DWORD(control.id), kEditClass, L"");
         break;
-      case Kind::kButton:
-        Item((element.id == KF_COMMAND_OK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, left, buttonsTop,
-             kButtonWidth, kButtonHeight, DWORD(element.id), kButtonClass, Wide(element.label));
-        left += kButtonWidth + kGap;
+      case FormControl::Kind::kButton:
+        Item((control.id == form.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
+             DWORD(control.id), kButtonClass, control.text);
         break;
     }
   }

@@ -1,22 +1,24 @@
-// A plug-in's dialog layout (hostkit::DialogLayout) as a Windows dialog
-// template made in memory, for DialogBoxIndirectParamW: a caption with the
-// layout's title and a close box; the texts and edit fields one under the
-// other in the layout's order, each edit field a one-line edit control with
-// the field's id; the buttons in a row at the bottom right, each with its
-// command id, OK (KF_COMMAND_OK) the default button.
+// A dialog form (dialog_form.h) as a Windows dialog template made in
+// memory, for DialogBoxIndirectParamW: a caption with the form's title and a
+// close box; a child window for each of its controls in its order (the
+// icon's first), each text a static text, each edit field a one-line edit
+// control, each button a push button with its id, the form's default
+// button the default. The template places nothing: the dialog lays itself
+// out when it opens, measuring its texts in its font (form_layout.h).
 #pragma once
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
-#include "hostkit/user.h"
+#include "standin/window/dialog_form.h"
 
 namespace standin {
 
 class DialogTemplate {
  public:
-  explicit DialogTemplate(const hostkit::DialogLayout& layout);
+  explicit DialogTemplate(const DialogForm& form);
 
   // Valid while this object lives.
   const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
@@ -26,8 +28,7 @@ class DialogTemplate {
   void DoubleWord(DWORD value);
   void Text(const std::wstring& text);  // with its ending zero
   void AlignToDoubleWord();
-  void Item(DWORD style, short x, short y, short width, short height, DWORD id, WORD systemClass,
-            const std::wstring& text);
+  void Item(DWORD style, DWORD id, WORD systemClass, const std::wstring& text);
 
   // Made of WORDs, so every field lies on its natural boundary; the
   // allocator aligns the start for the DWORDs.

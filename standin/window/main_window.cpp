@@ -8,6 +8,7 @@
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
 #include "standin/set_view.h"
+#include "standin/window/system_fonts.h"
 #include "standin/window/wide_text.h"
 #include "standin/window/window_user.h"
 
@@ -19,7 +20,6 @@ constexpr wchar_t kClassName[] = L"KeyfoldHostWindow";
 // selector and the dialogs fit inside it.
 constexpr int kWidth = 720;
 constexpr int kHeight = 480;
-constexpr int kIconSide = 16;  // the icon beside the command's entry
 
 // The sub-menu's items have these command ids, by position; the menu's
 // WM_COMMAND carries 16 bits of them.
@@ -36,24 +36,9 @@ constexpr UINT kSettleMessage = WM_APP + 2;
 constexpr WPARAM kSettleRounds = 3;
 constexpr DWORD kSettleTimeoutMs = 30000;
 
-// A label as a menu shows it: '&' would otherwise mark a mnemonic.
-std::wstring MenuText(const std::string& label) {
-  std::wstring text;
-  for (const wchar_t c : Wide(hostkit::Printable(label))) {
-    text += c;
-    if (c == L'&') text += L'&';
-  }
-  return text;
-}
-
-std::string FromMenuText(const std::wstring& text) {
-  std::wstring label;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'&' && i + 1 < text.size() && text[i + 1] == L'&') ++i;
-    label += text[i];
-  }
-  return Narrow(label);
-}
+// A label as the menus show it, with controls and marks of direction shown
+// as escapes.
+std::wstring MenuText(const std::string& label) { return Wide(hostkit::Printable(label)); }
 
 // The icon at the menu's size, each target pixel the average of the source
 // pixels it covers, with its colours premultiplied by alpha as menus draw it.
@@ -61,8 +46,8 @@ HBITMAP MenuIcon(const IconImage& icon) {
   if (icon.width == 0 || icon.height == 0) return nullptr;
   BITMAPINFO format{};
   format.bmiHeader.biSize = sizeof format.bmiHeader;
-  format.bmiHeader.biWidth = kIconSide;
-  format.bmiHeader.biHeight = -kIconSide;
+  format.bmiHeader.biWidth = kMenuIconSide;
+  format.bmiHeader.biHeight = -kMenuIconSide;
   format.bmiHeader.biPlanes = 1;
   format.bmiHeader.biBitCount = 32;
   format.bmiHeader.biCompression = BI_RGB;
@@ -70,10 +55,10 @@ HBITMAP MenuIcon(const IconImage& icon) {
   HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap) return nullptr;
   auto* target = static_cast<std::uint8_t*>(bits);
-  for (int y = 0; y < kIconSide; ++y) {
-    for (int x = 0; x < kIconSide; ++x) {
-      const std::uint32_t left = x * icon.width / kIconSide, right = std::max((x + 1) * icon.width / kIconSide, left + 1);
-      const std::uint32_t top = y * icon.height / kIconSide, bottom = std::max((y + 1) * icon.height / kIconSide, top + 1);
+  for (int y = 0; y < kMenuIconSide; ++y) {
+    for (int x = 0; x < kMenuIconSide; ++x) {
+      const std::uint32_t left = x * icon.width / kMenuIconSide, right = std::max((x + 1) * icon.width / kMenuIconSide, left + 1);
+      const std::uint32_t top = y * icon.height / kMenuIconSide, bottom = std::max((y + 1) * icon.height / kMenuIconSide, top + 1);
       std::uint32_t sum[4] = {};
       for (std::uint32_t sy = top; sy < bottom; ++sy) {
         for (std::uint32_t sx = left; sx < right; ++sx) {
@@ -82,7 +67,7 @@ HBITMAP MenuIcon(const IconImage& icon) {
         }
       }
       const std::uint32_t count = (right - left) * (bottom - top);
-      for (int c = 0; c < 4; ++c) target[4 * (y * kIconSide + x) + c] = std::uint8_t(sum[c] / count);
+      for (int c = 0; c < 4; ++c) target[4 * (y * kMenuIconSide + x) + c] = std::uint8_t(sum[c] / count);
     }
   }
   return bitmap;
@@ -120,6 +105,7 @@ bool MainWindow::Create(std::string& why) {
   HMENU bar = CreateMenu();
   pluginsMenu_ = CreatePopupMenu();
   subMenu_ = CreatePopupMenu();
+  // The bar's own item is the system's: the host's text, drawn in its menu font.
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(pluginsMenu_), L"&Plugins");
   iconBitmap_ = MenuIcon(parts_.icon);
   const std::string title =
@@ -160,17 +146,31 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       menuOpen_ = true;
       return 0;
     case WM_EXITMENULOOP:
-      menuOpen_ = subMenuOpen_ = false;
+      menuOpen_ = pluginsOpen_ = subMenuOpen_ = false;
       return 0;
     case WM_INITMENUPOPUP:
+      if (reinterpret_cast<HMENU>(wParam) == pluginsMenu_) pluginsOpen_ = true;
       if (reinterpret_cast<HMENU>(wParam) == subMenu_) {
         subMenuOpen_ = true;
         BuildSubMenu();
       }
       return 0;
     case WM_UNINITMENUPOPUP:
+      if (reinterpret_cast<HMENU>(wParam) == pluginsMenu_) pluginsOpen_ = false;
       if (reinterpret_cast<HMENU>(wParam) == subMenu_) subMenuOpen_ = false;
       return 0;
+    case WM_MEASUREITEM: {
+      auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (measure.CtlType != ODT_MENU || measure.itemData == 0) break;
+      MeasureItem(*reinterpret_cast<const OwnerDrawnItem*>(measure.itemData), measure);
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (draw.CtlType != ODT_MENU || draw.itemData == 0) break;
+      DrawItem(*reinterpret_cast<const OwnerDrawnItem*>(draw.itemData), draw);
+      return TRUE;
+    }
     case WM_COMMAND:
       if (lParam == 0 && HIWORD(wParam) == 0 && LOWORD(wParam) >= kFirstItem) Pick(LOWORD(wParam) - kFirstItem);
       return 0;
@@ -196,8 +196,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      break;
   }
+  return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 void MainWindow::CreateChildren() {
@@ -234,7 +235,31 @@ void MainWindow::FitChildren() {
 void MainWindow::Refresh() {
   ShowCommand();
   ShowTable();
-  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(parts_.files.LastReport()).c_str()));
+  const std::wstring status = Wide(parts_.files.LastReport());
+  const HFONT font = parts_.fonts.For({status});
+  if (font != statusFont_) {
+    statusFont_ = font;
+    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    FitChildren();
+  }
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(status.c_str()));
+}
+
+void MainWindow::AppendDrawn(HMENU menu, UINT id, UINT state, HMENU subMenu, OwnerDrawnItem look) {
+  std::deque<OwnerDrawnItem>& looks = menu == subMenu_ ? subMenuLooks_ : commandLooks_;
+  looks.push_back(std::move(look));
+  OwnerDrawnItem& kept = looks.back();
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  // The text too, so that the menu can be read back as it shows.
+  item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_STRING | MIIM_DATA | (subMenu ? MIIM_SUBMENU : 0);
+  item.fType = MFT_OWNERDRAW;
+  item.wID = id;
+  item.fState = state;
+  item.dwTypeData = kept.text.data();
+  item.dwItemData = reinterpret_cast<ULONG_PTR>(&kept);
+  item.hSubMenu = subMenu;
+  InsertMenuItemW(menu, UINT(GetMenuItemCount(menu)), TRUE, &item);
 }
 
 void MainWindow::ShowCommand() {
@@ -243,19 +268,16 @@ void MainWindow::ShowCommand() {
   // Not while a menu is open: its entry is what the person is looking at.
   if ((id == shownCommand_ && GetMenuItemCount(pluginsMenu_) > 0) || menuOpen_) return;
   while (GetMenuItemCount(pluginsMenu_) > 0) RemoveMenu(pluginsMenu_, 0, MF_BYPOSITION);
+  commandLooks_.clear();
   shownCommand_ = id;
   if (!command) {
-    AppendMenuW(pluginsMenu_, MF_STRING | MF_GRAYED, 0, L"(no command registered)");
+    const std::wstring none = L"(no command registered)";
+    AppendDrawn(pluginsMenu_, 0, MFS_GRAYED, nullptr, {none, parts_.fonts.For({none})});
     return;
   }
-  std::wstring name = MenuText(command->name);
-  MENUITEMINFOW entry{};
-  entry.cbSize = sizeof entry;
-  entry.fMask = MIIM_STRING | MIIM_SUBMENU | (command->hasIcon && iconBitmap_ ? MIIM_BITMAP : 0);
-  entry.dwTypeData = name.data();
-  entry.hSubMenu = subMenu_;
-  entry.hbmpItem = iconBitmap_;
-  InsertMenuItemW(pluginsMenu_, 0, TRUE, &entry);
+  const std::wstring name = MenuText(command->name);
+  AppendDrawn(pluginsMenu_, 0, 0, subMenu_,
+              {name, parts_.fonts.For({name}), command->hasIcon ? iconBitmap_ : nullptr});
 }
 
 void MainWindow::ShowTable() {
@@ -263,10 +285,20 @@ void MainWindow::ShowTable() {
   if (shownTable_ && *shownTable_ == bindings) return;
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   ListView_DeleteAllItems(list_);
-  int row = 0;
+  std::vector<std::wstring> shown;
   for (const GroupedBinding& grouped : GroupBindings(bindings)) {
-    std::wstring texts[] = {Wide(grouped.binding.chord), Wide(hostkit::Printable(grouped.binding.command)),
-                            Wide(grouped.group)};
+    for (const std::string& text : {grouped.binding.chord, hostkit::Printable(grouped.binding.command), grouped.group}) {
+      shown.push_back(Wide(text));
+    }
+  }
+  const HFONT font = parts_.fonts.For(shown);
+  if (font != listFont_) {
+    listFont_ = font;
+    SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  int row = 0;
+  for (std::size_t i = 0; i + 2 < shown.size(); i += 3) {
+    std::wstring texts[] = {shown[i], shown[i + 1], shown[i + 2]};
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = row;
@@ -283,17 +315,25 @@ void MainWindow::ShowTable() {
 
 void MainWindow::BuildSubMenu() {
   while (GetMenuItemCount(subMenu_) > 0) DeleteMenu(subMenu_, 0, MF_BYPOSITION);
+  subMenuLooks_.clear();
   itemEntries_.clear();
   if (shownCommand_ == 0) return;
   RunAction([&] {
     hostkit::SubMenu menu = parts_.host.Commands().BuildSubMenu(shownCommand_);
     if (!menu.built) {
-      AppendMenuW(subMenu_, MF_STRING | MF_GRAYED, 0, L"(the plug-in built no sub-menu)");
+      const std::wstring none = L"(the plug-in built no sub-menu)";
+      AppendDrawn(subMenu_, 0, MFS_GRAYED, nullptr, {none, parts_.fonts.For({none})});
       itemEntries_.push_back(0);
       parts_.shell.MenuShown({});
       return Shell::Outcome::kGoOn;
     }
     if (menu.entries.size() > kMostItems) menu.entries.resize(kMostItems);
+    std::vector<std::wstring> labels;
+    for (const hostkit::MenuEntry& entry : menu.entries) {
+      if (!entry.IsSeparator()) labels.push_back(MenuText(entry.Text()));
+    }
+    const HFONT font = parts_.fonts.For(labels);
+    std::size_t label = 0;
     for (const hostkit::MenuEntry& entry : menu.entries) {
       const UINT position = UINT(itemEntries_.size());
       itemEntries_.push_back(entry.id);
@@ -301,14 +341,8 @@ void MainWindow::BuildSubMenu() {
         AppendMenuW(subMenu_, MF_SEPARATOR, 0, nullptr);
         continue;
       }
-      std::wstring text = MenuText(entry.Text());
-      MENUITEMINFOW item{};
-      item.cbSize = sizeof item;
-      item.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE;
-      item.wID = kFirstItem + position;
-      item.fState = entry.Checked() ? MFS_CHECKED : MFS_UNCHECKED;
-      item.dwTypeData = text.data();
-      InsertMenuItemW(subMenu_, position, TRUE, &item);
+      AppendDrawn(subMenu_, kFirstItem + position, entry.Checked() ? MFS_CHECKED : MFS_UNCHECKED, nullptr,
+                  {labels[label++], font});
     }
     parts_.shell.MenuShown(std::move(menu.entries));
     return Shell::Outcome::kGoOn;
@@ -359,7 +393,7 @@ std::vector<MainWindow::Item> MainWindow::SubMenuItems() const {
     item.separator = (info.fType & MFT_SEPARATOR) != 0;
     item.checked = (info.fState & MFS_CHECKED) != 0;
     item.hilited = (info.fState & MFS_HILITE) != 0;
-    item.text = FromMenuText(text);
+    item.text = Narrow(text);
     items.push_back(std::move(item));
   }
   return items;
@@ -371,6 +405,40 @@ std::string MainWindow::StatusText() const {
   SendMessageW(status_, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
   text.resize(length);
   return Narrow(text);
+}
+
+void MainWindow::CheckMenu(FitCheck& check, HMENU menu, const std::string& name) const {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_DATA;
+    RECT area{};
+    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &info) || (info.fType & MFT_SEPARATOR) != 0 || info.dwItemData == 0 ||
+        !GetMenuItemRect(window_, menu, UINT(i), &area)) {
+      continue;
+    }
+    const auto& look = *reinterpret_cast<const OwnerDrawnItem*>(info.dwItemData);
+    const RECT room = TextArea(look, area);
+    check.Text(name + "'s item " + std::to_string(i + 1), look.text, look.font, DT_SINGLELINE | DT_NOPREFIX,
+               SIZE{room.right - room.left, room.bottom - room.top});
+  }
+}
+
+void MainWindow::CheckFits(FitCheck& check) const {
+  // The bar's items, in the font the system draws them in.
+  const HMENU bar = GetMenu(window_);
+  const HFONT menuFont = MenuFont();
+  for (int i = 0, count = GetMenuItemCount(bar); i < count; ++i) {
+    wchar_t text[256] = {};
+    const int length = GetMenuStringW(bar, UINT(i), text, 256, MF_BYPOSITION);
+    RECT area{};
+    if (length <= 0 || !GetMenuItemRect(window_, bar, UINT(i), &area)) continue;
+    check.Text("the menu bar's item " + std::to_string(i + 1), std::wstring_view(text, std::size_t(length)), menuFont,
+               DT_SINGLELINE, SIZE{area.right - area.left, area.bottom - area.top});
+  }
+  if (pluginsOpen_) CheckMenu(check, pluginsMenu_, "the Plugins menu");
+  if (subMenuOpen_) CheckMenu(check, subMenu_, "the sub-menu");
 }
 
 RECT MainWindow::ScreenArea() const {

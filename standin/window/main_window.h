@@ -3,9 +3,11 @@
 // (its name and icon), whose sub-menu the command's BuildSubMenu hook builds
 // afresh each time it opens. A label ending in the check-mark marker is a
 // checked item shown without it, entry 0 a separator, and choosing an item
-// picks its entry as the console's `pick` does. The client area lists the
-// host's current table (chord, command, group, grouped as `show` groups
-// them); the status bar holds the host's last report of a load or save.
+// picks its entry as the console's `pick` does. The menus' items are drawn
+// by the window (owner_drawn_item.h), in the font picked for their texts.
+// The client area lists the host's current table (chord, command, group,
+// grouped as `show` groups them); the status bar holds the host's last
+// report of a load or save; each in the font picked for its texts.
 //
 // The window lives on the host's user-interface thread. A script thread
 // reaches that thread only through Call, Post and Settle.
@@ -15,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +28,9 @@
 #include "standin/icon_decoder.h"
 #include "standin/plugin_runner.h"
 #include "standin/shell.h"
+#include "standin/window/fit_check.h"
+#include "standin/window/font_picker.h"
+#include "standin/window/owner_drawn_item.h"
 
 namespace standin {
 
@@ -36,6 +42,7 @@ class MainWindow {
     Shell& shell;
     FileActivity& files;
     const IconImage& icon;  // the command's icon as the host decoded it
+    FontPicker& fonts;
     // Told and traced after each action that no other action encloses;
     // false when the session must end (its trace is lost).
     std::function<bool()> afterAction;
@@ -83,6 +90,8 @@ class MainWindow {
   bool RefusedOutput() const { return refusedOutput_; }
   std::string StatusText() const;
   RECT ScreenArea() const;
+  // Checks the texts of the menu bar and of each menu open.
+  void CheckFits(FitCheck& check) const;
 
   // ---- for the script's thread -------------------------------------------
   // Runs `work` on the window's thread and waits for it; false when the
@@ -104,6 +113,9 @@ class MainWindow {
   void ShowTable();
   void BuildSubMenu();
   void Pick(int item);
+  // Appends an item drawn by the window, holding `look`.
+  void AppendDrawn(HMENU menu, UINT id, UINT state, HMENU subMenu, OwnerDrawnItem look);
+  void CheckMenu(FitCheck& check, HMENU menu, const std::string& name) const;
 
   Parts parts_;
   HWND window_ = nullptr;
@@ -115,7 +127,11 @@ class MainWindow {
   int32_t shownCommand_ = 0;  // the command whose entry the Plugins menu shows
   std::optional<std::vector<hostkit::Shortcut>> shownTable_;
   std::vector<int32_t> itemEntries_;  // the entry id of each sub-menu item, by position
+  // What the drawn items show, at addresses that stay while they are in a menu.
+  std::deque<OwnerDrawnItem> commandLooks_, subMenuLooks_;
+  HFONT listFont_ = nullptr, statusFont_ = nullptr;
   bool menuOpen_ = false;
+  bool pluginsOpen_ = false;
   bool refusedOutput_ = false;
   bool subMenuOpen_ = false;
   int actionDepth_ = 0;

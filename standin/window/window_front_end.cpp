@@ -87,7 +87,8 @@ int RunWindowSession(const WindowSession& session) {
     session.out.flush();
     return goOn;
   };
-  MainWindow window({session.host, session.runner, session.shell, session.files, session.icon, afterAction});
+  MainWindow window(
+      {session.host, session.runner, session.shell, session.files, session.icon, user.Fonts(), afterAction});
   std::string why;
   if (!window.Create(why)) {
     session.out << "error: " << why << "\n";

@@ -12,6 +12,10 @@
 #include "command/shortcuts_ids.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
+#include "standin/argument_words.h"
+#include "standin/input_line.h"
+#include "standin/window/fit_check.h"
+#include "standin/window/message_box_form.h"
 #include "standin/window/screenshot.h"
 #include "standin/window/wide_text.h"
 
@@ -22,17 +26,10 @@ using Kind = WindowUser::Shown::Kind;
 
 namespace {
 
-// The message box's text control, on Windows and under Wine alike.
-constexpr int kBoxTextId = 0xFFFF;
 // How long the screen is given to show what the window drew, before a
 // screenshot reads it: under X11 a window's pixels reach the screen a
 // moment after they are drawn.
 constexpr auto kPaintWait = std::chrono::milliseconds(300);
-
-bool AsksYesOrNo(int32_t kind) {
-  const int32_t buttons = kind & MB_TYPEMASK;
-  return buttons == MB_YESNO || buttons == MB_YESNOCANCEL;
-}
 
 std::string KindName(Kind kind) {
   switch (kind) {
@@ -111,6 +108,9 @@ const std::vector<WindowScript::Command>& WindowScript::Rows() {
       {{"expect status", {{"TEXT", K::kText, N::kRest}}, G::kCheck, "the status bar's text", "a text",
         "expect status saved 42 bindings to shortcuts/alpha.shortcut"},
        &WindowScript::ExpectStatus},
+      {{"expect fits", {}, G::kCheck,
+        "every text of the menus, dialog and box open lies within its control, in a font with its glyphs"},
+       &WindowScript::ExpectFits},
   };
   return kRows;
 }
@@ -145,10 +145,11 @@ int WindowScript::Finish() {
 
 void WindowScript::Run() {
   Outcome outcome = Settled();
-  std::string line;
-  while (outcome == Outcome::kGoOn && std::getline(lines_, line)) {
+  while (outcome == Outcome::kGoOn) {
+    const auto line = ReadInputLine(lines_);
+    if (!line) break;
     ++lineNumber_;
-    outcome = Line(line);
+    outcome = line->TooLong() ? Error(TooLongLine(*line)) : Line(line->text);
   }
   if (outcome == Outcome::kError) stoppedAt_ = lineNumber_;
   BackOut(outcome != Outcome::kError);
@@ -179,10 +180,8 @@ WindowScript::Outcome WindowScript::Line(const std::string& rawLine) {
   const std::string trimmed = Trim(line);
   if (trimmed.empty() || trimmed[0] == '#') return Outcome::kGoOn;
   const std::size_t start = line.find_first_not_of(" \t");
-  const std::size_t wordEnd = line.find_first_of(" \t", start);
-  const std::string word = line.substr(start, wordEnd - start);
-  const std::string afterWord = wordEnd == std::string::npos ? "" : line.substr(wordEnd + 1);
-  const CommandCall call = ParseCommandCall(Syntax(), word, afterWord);
+  const CommandWordSplit split = SplitCommandWord(line);
+  const CommandCall call = ParseCommandCall(Syntax(), split.word, split.afterWord);
   if (call.kind == CommandCall::Kind::kUnknownWord || call.kind == CommandCall::Kind::kUnknownForm) {
     // The console's command, which echoes itself.
     if (!window_.Post([this, line] { window_.RunAction([&] { return shell_.Run(line); }); })) {
@@ -443,6 +442,29 @@ WindowScript::Outcome WindowScript::ExpectStatus(const Arguments& arguments) {
     outcome = shell_.Expected("the status bar saying", Quoted(arguments[0]), Quoted(window_.StatusText()));
   });
   return outcome;
+}
+
+WindowScript::Outcome WindowScript::ExpectFits(const Arguments&) {
+  FitCheck check;
+  window_.Call([&] {
+    window_.CheckFits(check);
+    for (const WindowUser::Shown& shown : user_.ShownNow()) {
+      // The file selector is the system's, laid out by it.
+      if (shown.kind == Kind::kFileSelector || !shown.dialog) continue;
+      CheckDialog(check, shown.kind == Kind::kBox ? "the message box" : "the dialog " + Quoted(shown.layout.title),
+                  shown.dialog, shown.owner);
+    }
+  });
+  const std::vector<std::string>& problems = check.Problems();
+  if (problems.empty()) {
+    Say("expect: every text fits and has its glyphs (" + check.Summary() + ")");
+    return Outcome::kGoOn;
+  }
+  std::string listed;
+  for (const std::string& problem : problems) listed += "\n  " + hostkit::Printable(problem);
+  return Error("expected every text to fit and to have its glyphs (" + check.Summary() + "), and " +
+               std::to_string(problems.size()) + (problems.size() == 1 ? " thing does" : " things do") +
+               " not:" + listed);
 }
 
 void WindowScript::BackOut(bool complain) {

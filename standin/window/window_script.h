@@ -17,6 +17,8 @@
 //   expect box T    the text of the message box in front
 //   expect rows N   the rows of the window's list of bindings
 //   expect status T the status bar
+//   expect fits     every text open lies within its control, in a font
+//                   with its glyphs (fit_check.h)
 //
 // Every other line is the console's command, run by the Shell on the
 // window's thread. The script runs on a thread of its own and hands each
@@ -110,6 +112,7 @@ class WindowScript {
   Outcome ExpectBox(const Arguments& arguments);
   Outcome ExpectRows(const Arguments& arguments);
   Outcome ExpectStatus(const Arguments& arguments);
+  Outcome ExpectFits(const Arguments&);
 
   MainWindow& window_;
   WindowUser& user_;

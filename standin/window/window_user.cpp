@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "standin/window/dialog_template.h"
+#include "standin/window/form_layout.h"
+#include "standin/window/message_box_form.h"
 #include "standin/window/wide_text.h"
+#include "standin/window/window_placement.h"
 
 namespace standin {
 namespace {
@@ -17,18 +20,13 @@ using hostkit::DialogElement;
 constexpr int32_t kQuestionKind = MB_YESNO | MB_ICONQUESTION;
 constexpr int32_t kMessageKind = MB_OK | MB_ICONEXCLAMATION;
 
-bool AsksYesOrNo(int32_t kind) {
-  const int32_t buttons = kind & MB_TYPEMASK;
-  return buttons == MB_YESNO || buttons == MB_YESNOCANCEL;
-}
-
 bool HasButton(const hostkit::DialogLayout& layout, int32_t id) {
   return std::any_of(layout.elements.begin(), layout.elements.end(), [&](const DialogElement& e) {
     return e.kind == DialogElement::Kind::kButton && e.id == id;
   });
 }
 
-// The system's dialogs (boxes, the file selector) have this class.
+// The system's dialogs (the file selector) have this class.
 bool IsDialogClass(HWND window) {
   wchar_t name[16] = {};
   return GetClassNameW(window, name, 16) > 0 && std::wstring_view(name) == L"#32770";
@@ -46,6 +44,17 @@ BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM context) {
   }
   search.found = window;
   return FALSE;
+}
+
+// The file selector's hook: the selector opens where the system puts it,
+// and is placed over its owner once it is laid out.
+UINT_PTR CALLBACK SelectorHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(hook, DWLP_USER, LONG_PTR(reinterpret_cast<const OPENFILENAMEW*>(lParam)->lCustData));
+  } else if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
+    PlaceOver(GetParent(hook), reinterpret_cast<HWND>(GetWindowLongPtrW(hook, DWLP_USER)));
+  }
+  return 0;
 }
 
 // Pops what it pushed when the call it guards returns.
@@ -67,23 +76,33 @@ class ShownWhile {
 struct WindowUser::DialogRun {
   WindowUser& user;
   hostkit::OpenDialog& dialog;
+  DialogForm form;
+  HFONT font;
+  HWND owner;
   HWND window = nullptr;
   bool closed = false;
+};
+
+struct WindowUser::BoxRun {
+  WindowUser& user;
+  DialogForm form;
+  HFONT font;
+  HWND owner;
+  int32_t kind;
 };
 
 WindowUser::WindowUser(std::ostream& transcript) : ConsoleUser(transcript, nullptr) {}
 
 HWND WindowUser::Owner() const {
   for (auto shown = shown_.rbegin(); shown != shown_.rend(); ++shown) {
-    if (shown->kind == Shown::Kind::kDialog && shown->dialog) return shown->dialog;
+    if (shown->dialog) return shown->dialog;
   }
   return main_;
 }
 
 HWND WindowUser::WindowOf(const Shown& shown) const {
-  if (shown.kind == Shown::Kind::kDialog) return shown.dialog;
-  // A box or the file selector: the system's dialog that the call made
-  // over its owner.
+  if (shown.kind != Shown::Kind::kFileSelector) return shown.dialog;
+  // The system's dialog that the call made over its owner.
   OwnedDialogSearch search{shown.owner};
   EnumThreadWindows(GetCurrentThreadId(), FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
@@ -92,11 +111,17 @@ HWND WindowUser::WindowOf(const Shown& shown) const {
 int32_t WindowUser::ShowMessageBox(const std::string& text, int32_t kind) {
   BeforeShowing();
   const HWND owner = Owner();
+  BoxRun run{*this, MessageBoxForm(Wide(kWindowProgramName), Wide(text), kind), nullptr, owner, kind};
+  run.font = fonts_.For(TextsOf(run.form));
+  const DialogTemplate boxTemplate(run.form);
   int answer = 0;
   {
     const ShownWhile shown(shown_, Shown{Shown::Kind::kBox, owner, nullptr, kind, {}});
-    answer = MessageBoxW(owner, Wide(text).c_str(), Wide(kWindowProgramName).c_str(), UINT(kind));
+    answer = int(DialogBoxIndirectParamW(GetModuleHandleW(nullptr), boxTemplate.Get(), owner, BoxProcedure,
+                                         reinterpret_cast<LPARAM>(&run)));
   }
+  // A box that could not be made: the system's own, as a last resort.
+  if (answer <= 0) answer = MessageBoxW(owner, Wide(text).c_str(), Wide(kWindowProgramName).c_str(), UINT(kind));
   if (AsksYesOrNo(kind)) {
     questions.push_back(text);
     TellAnswer(text, answer == IDYES);
@@ -128,7 +153,10 @@ std::optional<std::string> WindowUser::SelectFile(const std::string& title) {
   request.nMaxFile = DWORD(file.size());
   request.lpstrInitialDir = folder.c_str();
   request.lpstrTitle = wideTitle.c_str();
-  request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                  OFN_ENABLEHOOK | OFN_ENABLESIZING;
+  request.lpfnHook = SelectorHook;
+  request.lCustData = reinterpret_cast<LPARAM>(owner);
   std::optional<std::string> picked;
   {
     const ShownWhile shown(shown_, Shown{Shown::Kind::kFileSelector, owner, nullptr, 0, {}});
@@ -144,9 +172,10 @@ bool WindowUser::RunDialog(hostkit::OpenDialog& dialog) {
   BeforeShowing();
   const hostkit::DialogLayout& layout = dialog.Layout();
   TellDialogOpened(layout);
-  const DialogTemplate dialogTemplate(layout);
-  DialogRun run{*this, dialog};
   const HWND owner = Owner();
+  DialogRun run{*this, dialog, FormOfLayout(layout), nullptr, owner};
+  run.font = fonts_.For(TextsOf(run.form));
+  const DialogTemplate dialogTemplate(run.form);
   const ShownWhile shown(shown_, Shown{Shown::Kind::kDialog, owner, nullptr, 0, layout});
   const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate.Get(), owner,
                                                  DialogProcedure, reinterpret_cast<LPARAM>(&run));
@@ -165,6 +194,10 @@ INT_PTR CALLBACK WindowUser::DialogProcedure(HWND window, UINT message, WPARAM w
   if (!run || run->closed) return FALSE;
   switch (message) {
     case WM_COMMAND: {
+      if (HIWORD(wParam) == EN_CHANGE) {
+        run->user.FieldChanged(*run, reinterpret_cast<HWND>(lParam));
+        return TRUE;
+      }
       if (HIWORD(wParam) != BN_CLICKED) return FALSE;
       // A button names itself; Enter and Escape come as IDOK and IDCANCEL.
       const HWND control = reinterpret_cast<HWND>(lParam);
@@ -179,9 +212,43 @@ INT_PTR CALLBACK WindowUser::DialogProcedure(HWND window, UINT message, WPARAM w
   }
 }
 
+INT_PTR CALLBACK WindowUser::BoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(window, DWLP_USER, lParam);
+    auto& run = *reinterpret_cast<BoxRun*>(lParam);
+    run.user.shown_.back().dialog = window;
+    ArrangeForm(window, run.form, run.font, run.owner);
+    // A question must be answered: no close box.
+    if (EscapeAnswer(run.kind) == 0) EnableMenuItem(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    SendMessageW(window, DM_SETDEFID, WPARAM(run.form.defaultButton), 0);
+    SetFocus(GetDlgItem(window, run.form.defaultButton));
+    return FALSE;  // the focus is set
+  }
+  const auto* run = reinterpret_cast<const BoxRun*>(GetWindowLongPtrW(window, DWLP_USER));
+  if (!run) return FALSE;
+  int answer = 0;
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    // A button names itself; Enter comes as the default button's id,
+    // Escape as IDCANCEL.
+    const HWND control = reinterpret_cast<HWND>(lParam);
+    const int id = control ? GetDlgCtrlID(control) : LOWORD(wParam);
+    const bool isButton = std::any_of(run->form.controls.begin(), run->form.controls.end(), [&](const FormControl& c) {
+      return c.kind == FormControl::Kind::kButton && c.id == id;
+    });
+    answer = isButton ? id : id == IDCANCEL ? EscapeAnswer(run->kind) : 0;
+  } else if (message == WM_CLOSE) {
+    answer = EscapeAnswer(run->kind);
+  } else {
+    return FALSE;
+  }
+  if (answer != 0) EndDialog(window, answer);
+  return TRUE;
+}
+
 void WindowUser::Opened(DialogRun& run, HWND window) {
   run.window = window;
   shown_.back().dialog = window;
+  ArrangeForm(window, run.form, run.font, run.owner);
   const hostkit::DialogLayout& layout = run.dialog.Layout();
   const std::vector<std::string>& fields = run.dialog.Fields();
   std::size_t field = 0;
@@ -220,6 +287,18 @@ bool WindowUser::TakeFields(DialogRun& run) {
     ++field;
   }
   return true;
+}
+
+void WindowUser::FieldChanged(DialogRun& run, HWND field) {
+  // What is typed may hold letters the dialog's own texts do not, a name in
+  // another script than the plug-in's language: the field takes a font that
+  // has them too, and gives it back when they are gone.
+  std::vector<std::wstring> texts = TextsOf(run.form);
+  texts.push_back(Wide(WindowText(field)));
+  const HFONT font = fonts_.For(texts);
+  if (reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)) != font) {
+    SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
 }
 
 void WindowUser::Press(DialogRun& run, int32_t id) {

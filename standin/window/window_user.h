@@ -1,11 +1,12 @@
 // The person in front of keyfold-host's window: what the plug-in shows
-// appears as the system's own controls. A message box or question is
-// MessageBoxW with the plug-in's kind, answered with the code Windows gives;
-// the file selector is the common open-file dialog, starting in the sets
-// folder; a modal dialog is a real dialog made from the plug-in's layout
-// (dialog_template.h), whose OK, Cancel and close box act as the console's
-// steps do. Each opens over the window in front and keeps the console's
-// transcript lines.
+// appears in the system's own controls. A modal dialog is a real dialog made
+// from the plug-in's layout, whose OK, Cancel and close box act as the
+// console's steps do; a message box or question is a dialog made the same
+// way from the plug-in's kind (message_box_form.h), answered with the code
+// MessageBoxW gives. Both are sized from their texts, measured in the font
+// picked for them (font_picker.h), and open centred over the window in
+// front. The file selector is the common open-file dialog, starting in the
+// sets folder. Each keeps the console's transcript lines.
 //
 // Used on the window's thread only, like every User. ShownNow() and
 // WindowOf() are for the script, which reads them on that thread too.
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "standin/console_user.h"
+#include "standin/window/dialog_form.h"
+#include "standin/window/font_picker.h"
 
 namespace standin {
 
@@ -36,12 +39,14 @@ class WindowUser : public ConsoleUser {
   void SetMainWindow(HWND window) { main_ = window; }
   // Where the file selector starts.
   void SetSetsFolder(std::filesystem::path folder) { setsFolder_ = std::move(folder); }
+  // The fonts of every text the window shows.
+  FontPicker& Fonts() { return fonts_; }
 
   struct Shown {
     enum class Kind { kDialog, kBox, kFileSelector };
     Kind kind = Kind::kBox;
     HWND owner = nullptr;   // the window it opened over
-    HWND dialog = nullptr;  // kDialog: its window, once created
+    HWND dialog = nullptr;  // kDialog, kBox: its window, once created
     int32_t boxKind = 0;    // kBox: the message box's kind
     hostkit::DialogLayout layout;  // kDialog
   };
@@ -59,11 +64,15 @@ class WindowUser : public ConsoleUser {
 
  private:
   struct DialogRun;
+  struct BoxRun;
   static INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR CALLBACK BoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Opened(DialogRun& run, HWND window);
   // Hands the edit fields' texts to the host where they changed; false when
   // that closed the dialog.
   bool TakeFields(DialogRun& run);
+  // Gives an edit field a font with a glyph for each character it holds.
+  void FieldChanged(DialogRun& run, HWND field);
   void Press(DialogRun& run, int32_t id);
   void CloseBox(DialogRun& run);
   void Act(DialogRun& run, const hostkit::DialogAction& action);
@@ -72,6 +81,7 @@ class WindowUser : public ConsoleUser {
   HWND main_ = nullptr;
   std::filesystem::path setsFolder_;
   std::vector<Shown> shown_;
+  FontPicker fonts_;
 };
 
 }  // namespace standin

@@ -249,6 +249,33 @@ TEST_F(LifeCycleTest, OtherMessagesAreNotHandledAndTheirDataIsNeverRead) {
   Finish();
 }
 
+// A hook that could not make a host value fails alone: the end after it,
+// and the next action 1 of the library still loaded, keep the library's
+// path as the first did, and nothing is left over.
+TEST_F(LifeCycleTest, AValueLostInTheLastHookIsForgottenByTheNextStart) {
+  LaunchStarted();
+  const auto keptPath = [&](int32_t expected) {
+    const int64_t before = host->Calls().Count("memory.Alloc");
+    EXPECT_EQ(session->Init(), expected);
+    return host->Calls().Count("memory.Alloc") - before;
+  };
+  session->DestroyCommands();
+  ASSERT_EQ(session->End(), 1);
+  const int64_t first = keptPath(1);
+  ASSERT_GT(first, 0) << "action 1 keeps the library's path in the host's memory";
+
+  host->Faults().RefuseCall("path.Create", 1);
+  EXPECT_EQ(session->Message(KF_MSG_RELOAD_STARTUP_SET), -1);
+  ASSERT_EQ(host->Faults().Refused("path.Create"), 1);
+  host->Faults().Clear();
+  ASSERT_EQ(session->End(), 1);
+  EXPECT_EQ(keptPath(1), first);
+  ASSERT_EQ(session->End(), 1);
+  session->Unload();
+  finished = true;
+  ExpectClean();
+}
+
 TEST_F(LifeCycleTest, EndTouchesNoFileAndNoSet) {
   LaunchStarted();
   session->DestroyCommands();

@@ -257,6 +257,37 @@ TEST_F(HostServicesTest, ValuesAreCountedAndBrokenRulesReported) {
   EXPECT_TRUE(host.Accounts().Balanced());
 }
 
+// A value of any kind still out is an imbalance that names its kind, kept
+// in a store of its own (the pools of paths and texts) or not.
+TEST(Accounting, EveryKindOfValueStillOutIsReported) {
+  const struct {
+    ValueKind kind;
+    const char* name;
+  } kinds[] = {{ValueKind::kPath, "path"},       {ValueKind::kString, "string"}, {ValueKind::kContainer, "container"},
+               {ValueKind::kBrowser, "browser"}, {ValueKind::kBitmap, "bitmap"}, {ValueKind::kDialog, "dialog"},
+               {ValueKind::kResources, "resources"}};
+  static_assert(std::size(kinds) == hostkit::kValueKindCount);
+  for (const auto& k : kinds) {
+    for (const bool pooled : {false, true}) {
+      hostkit::Accounting accounts;
+      int value = 0;
+      if (pooled) {
+        accounts.CountCreated(k.kind);
+      } else {
+        accounts.Created(k.kind, &value);
+      }
+      EXPECT_FALSE(accounts.Balanced()) << k.name;
+      EXPECT_EQ(accounts.Imbalances(), std::vector<std::string>{std::string(k.name) + ": 1 value(s) not destroyed"});
+      if (pooled) {
+        accounts.CountDestroyed(k.kind);
+      } else {
+        EXPECT_TRUE(accounts.Destroyed(k.kind, &value)) << k.name;
+      }
+      EXPECT_TRUE(accounts.Balanced()) << k.name;
+    }
+  }
+}
+
 TEST_F(HostServicesTest, RefusedValueOperationsAnswerEmptyAndChangeNothing) {
   host.Faults().RefuseFrom("path.Create", 2);
   KfPath* first = t.path->Create();
@@ -365,6 +396,37 @@ TEST_F(HostServicesTest, ServiceCallsAreRecordedAndValueOperationsOnlyCounted) {
   ASSERT_EQ(host.Calls().Records().size(), 2u);
   EXPECT_EQ(host.Calls().Records()[1].name, "path.IsEmpty");
   EXPECT_EQ(host.Calls().Records()[1].answer, "FALSE");
+}
+
+// A load or save carries its set file as a value, bindings once done: a
+// name that the text of its record escapes ("\u202e") is there as it is,
+// and so is the file of a call refused by a plan or by the file system.
+TEST_F(HostServicesTest, SetFileCallsCarryTheirFileAsAValue) {
+  const fs::path set = folder.Path() / hostkit::paths::ToFileSystem("right\xE2\x80\xAEleft.shortcut");
+  const fs::path inTheWay = folder.Path() / "folder.shortcut";
+  fs::create_directory(inTheWay);
+  host.Calls().Clear();
+  t.shortcut->SaveSet(Path(set));
+  t.shortcut->LoadSet(Path(set), KF_SHORTCUTS_ADD);
+  t.shortcut->SaveSet(Path(inTheWay));
+  host.Faults().RefuseCall("shortcut.LoadSet", 1);
+  t.shortcut->LoadSet(Path(set), KF_SHORTCUTS_REPLACE);
+  const std::size_t bindings = host.Shortcuts().Bindings().size();
+  const struct {
+    fs::path file;
+    bool adds;
+    std::optional<std::size_t> bindings;
+  } expected[] = {{set, false, bindings}, {set, true, bindings}, {inTheWay, false, {}}, {set, false, {}}};
+  std::vector<hostkit::CallRecord> calls = host.Calls().ServiceCalls();
+  std::erase_if(calls, [](const hostkit::CallRecord& call) { return !call.name.starts_with("shortcut."); });
+  ASSERT_EQ(calls.size(), std::size(expected));
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    ASSERT_TRUE(calls[i].setFile) << calls[i].Line();
+    EXPECT_EQ(calls[i].setFile->file, expected[i].file) << calls[i].Line();
+    EXPECT_EQ(calls[i].setFile->adds, expected[i].adds) << calls[i].Line();
+    EXPECT_EQ(calls[i].setFile->bindings, expected[i].bindings) << calls[i].Line();
+  }
+  EXPECT_TRUE(calls.back().refused);
 }
 
 TEST_F(HostServicesTest, SecondHostIsRefusedWhileOneIsCurrent) {

@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# keyfold-host.exe --window under Wine, on an X server of its own (Xvfb),
-# through window_session.script: the sub-menu with its check mark, saving
-# "Rig v1.2" in the dialog, a refused name with the dialog still open, the
-# overwrite question, storing the start-up set, a load that fails and
-# saving "Été modèle", a name beyond ASCII. The script checks each step through the window's own controls (its expect
-# lines) and photographs it; this test then checks that the session ended
-# well and that every screenshot is a picture of the window.
+# keyfold-host.exe --window under Wine, on an X server of its own (Xvfb).
+# First in English, through window_session.script: saving a set with a
+# Japanese name, the sub-menu with its check mark, saving "Rig v1.2" in the
+# dialog, a refused name with the dialog still open, the overwrite
+# question, storing the start-up set, a load that fails, and saving
+# "Été modèle". Then through window_languages.script with the plug-in's own
+# texts in German (--language de) and in Japanese (from LANG alone, as a
+# user of that language starts it), and once more in German with long texts
+# in place of the plug-in's: titles, captions and menu entries wider than
+# any of its own translations. The scripts check each step through the
+# window's own controls (their expect lines, `expect fits` among them) and
+# photograph it; this test then checks that each session ended well in its
+# language and that every screenshot is a picture of the window. Last, two
+# sessions that must fail: one that ends with the dialog open, and one whose
+# sub-menu shows a character no font draws.
 #
-#   window_session.sh <keyfold-host.exe> <plug-in folder> <wine prefix> [IMAGES]
+#   window_session.sh <keyfold-host.exe> <plug-in folder> <long German texts> <wine prefix> [IMAGES]
+#
+# The long German texts are a folder with a strings.str and a dialogs.str,
+# which stand in for the plug-in's res/strings_de on a copy of its folder.
 #
 # The prefix is the window tests' own, made on first use: there Wine draws
 # its own desktop (title bars, a plain background) at a fixed size, which a
-# prefix shared with the console tests must not. With IMAGES, the three
-# pictures the README shows are copied into that folder after a run that
-# passed.
+# prefix shared with the console tests must not. With IMAGES, the pictures
+# the README shows are copied into that folder after a run that passed.
 set -uo pipefail
 # keyfold-host shows the plug-in's texts in English whatever the machine's
-# locale says.
-unset LC_ALL LC_MESSAGES
+# locale says, unless a session says otherwise.
+unset LC_ALL LC_MESSAGES LANGUAGE
 export LANG=C.UTF-8
-program=$(realpath -- "$1") plugin=$(realpath -- "$2") prefix=$(realpath -m -- "$3")
-images=${4:+$(realpath -m -- "$4")}
+program=$(realpath -- "$1") plugin=$(realpath -- "$2") long_texts=$(realpath -- "$3") prefix=$(realpath -m -- "$4")
+images=${5:+$(realpath -m -- "$5")}
 here=$(cd "$(dirname "$0")" && pwd)
 
 # The window's size (main_window.cpp), inside Wine's desktop.
@@ -37,6 +47,13 @@ if [ ! -x "$wine" ] || [ ! -x "$wineserver" ]; then
 fi
 command -v Xvfb >/dev/null || {
   echo "window_session.sh: Xvfb is not installed (scripts/install-deps.sh installs xvfb)"
+  exit 1
+}
+# Wine finds the system's fonts through fontconfig; the Japanese texts need
+# one with their glyphs.
+cjk_font=$(fc-list -f '%{family[0]}\n' ':lang=ja' 2>/dev/null | sort | head -n 1)
+[ -n "$cjk_font" ] || {
+  echo "window_session.sh: no font with Japanese glyphs is installed (scripts/install-deps.sh installs fonts-wqy-microhei)"
   exit 1
 }
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
@@ -62,8 +79,15 @@ mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
 "$wineserver" -k 2>/dev/null
-if [ ! -f "$prefix/.keyfold-window-desktop" ]; then
+if [ ! -f "$prefix/.keyfold-window-prefix" ]; then
   echo "making the Wine prefix $prefix"
+  # The title bars are the system's, drawn in its caption font, which the
+  # window does not choose: here it is one with Japanese glyphs, as on a
+  # Japanese Windows (a LOGFONTW: 11 pixels, bold, the default character set).
+  caption_font=$(fc-match -f '%{family[0]}' ':lang=ja')
+  caption=$(python3 -c 'import struct, sys
+print((struct.pack("<5l8B", -11, 0, 0, 0, 700, 0, 0, 0, 1, 0, 0, 0, 0)
+       + sys.argv[1].encode("utf-16-le")[:62].ljust(64, b"\0")).hex())' "$caption_font")
   (
     unset DISPLAY
     "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
@@ -72,8 +96,10 @@ if [ ! -f "$prefix/.keyfold-window-desktop" ]; then
     cp /usr/share/wine/fonts/marlett.ttf /usr/share/wine/fonts/tahoma*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null
     "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Keyfold /f </dev/null >/dev/null 2>&1 9>&-
     "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Keyfold /d "$desktop_size" /f </dev/null >/dev/null 2>&1 9>&-
+    "$wine" reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionFont /t REG_BINARY /d "$caption" /f \
+      </dev/null >/dev/null 2>&1 9>&-
     "$wineserver" -w 9>&-
-  ) && touch "$prefix/.keyfold-window-desktop"
+  ) && touch "$prefix/.keyfold-window-prefix"
 fi
 
 # An X server of the test's own, on a display it finds free and names.
@@ -90,36 +116,77 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# The user folder holds a file that is no set, for the load that fails;
-# --complete adds what a new folder gets.
-mkdir "$work/user"
-printf 'not a set\n' >"$work/user/broken.shortcut"
 cd "$work"
-started=$SECONDS
-"$wine" "$program" --window --complete --plugin "Z:$plugin" --user-folder "Z:$work/user" \
-  --script "Z:$here/window_session.script" >transcript.txt 2>errors.txt 9>&-
-status=$?
-echo "the session took $((SECONDS - started)) s on display $DISPLAY"
-
 failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-if [ "$status" -ne 0 ]; then
-  fail "keyfold-host ended with status $status"
-  cat transcript.txt errors.txt
-fi
-[ -f "user/shortcuts/Rig v1.2.shortcut" ] || fail "the set Rig v1.2 was not saved"
-[ -f "user/shortcuts/Été modèle.shortcut" ] || fail "the set Été modèle was not saved"
 
-# Every screenshot the script asks for was written, and is a picture of the
-# window of the window's size.
-mapfile -t shots < <(sed -n 's/^screenshot //p' "$here/window_session.script")
-for shot in "${shots[@]}"; do
-  grep -qxF "screenshot: $shot ($window_size)" transcript.txt || fail "no screenshot $shot of the window's size"
+# Wine takes the user's language from LANG only when the C library has
+# that locale: it is made for this run.
+export LOCPATH=$work/locales
+mkdir -p "$LOCPATH"
+localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" 2>/dev/null
+[ -d "$LOCPATH/ja_JP.UTF-8" ] ||
+  fail "localedef could not make the locale ja_JP.UTF-8 (scripts/install-deps.sh installs locales)"
+
+# session FOLDER PLUGIN SCRIPT LANGUAGE [ENV... --] [ARGUMENT...]: SCRIPT
+# in the window on PLUGIN, from FOLDER, whose user folder holds a file that
+# is no set, for the load that fails (--complete adds what a new folder
+# gets), with the environment ENV and ARGUMENTs. The session must end well,
+# name LANGUAGE as its language (the code and where it came from), and
+# write each screenshot the script asks for, a picture of the window of
+# the window's size.
+session() {
+  local name=$1 folder=$work/$1 from=$2 script=$3 language=$4
+  shift 4
+  local environment=()
+  if [[ " $* " == *" -- "* ]]; then
+    while [ "$1" != -- ]; do
+      environment+=("$1")
+      shift
+    done
+    shift
+  fi
+  mkdir -p "$folder/user"
+  printf 'not a set\n' >"$folder/user/broken.shortcut"
+  local started=$SECONDS status=0
+  (
+    cd "$folder" &&
+      env "${environment[@]}" "$wine" "$program" --window --complete --plugin "Z:$from" --user-folder "Z:$folder/user" \
+        --script "Z:$script" "$@" >transcript.txt 2>errors.txt 9>&-
+  ) || status=$?
+  echo "$name: the session took $((SECONDS - started)) s"
+  if [ "$status" -ne 0 ]; then
+    fail "keyfold-host in $name ended with status $status"
+    cat "$folder/transcript.txt" "$folder/errors.txt"
+  fi
+  grep -qxF "keyfold-host: language: $language" "$folder/transcript.txt" ||
+    fail "$name: the session does not say \"language: $language\""
+  local shots
+  mapfile -t shots < <(sed -n 's/^screenshot //p' "$script")
+  for shot in "${shots[@]}"; do
+    grep -qxF "screenshot: $shot ($window_size)" "$folder/transcript.txt" ||
+      fail "$name: no screenshot $shot of the window's size"
+  done
+  (cd "$folder" && python3 "$here/png_check.py" "$window_size" "${shots[@]}") ||
+    fail "$name: screenshots that are not pictures of the window"
+}
+
+echo "on display $DISPLAY"
+session en "$plugin" "$here/window_session.script" "us (from the user's interface languages en-US)"
+for name in "リグ 第2版" "Rig v1.2" "Été modèle"; do
+  [ -f "en/user/shortcuts/$name.shortcut" ] || fail "the set $name was not saved"
 done
-python3 "$here/png_check.py" "$window_size" "${shots[@]}" || fail "screenshots that are not pictures of the window"
+session de "$plugin" "$here/window_languages.script" "de (from --language)" --language de
+session jp "$plugin" "$here/window_languages.script" "jp (from the user's interface languages ja-JP)" \
+  LANG=ja_JP.UTF-8 --
+# The long texts, on a copy of the plug-in folder.
+mkdir long-de
+cp -r "$plugin" long-de/plugin
+cp "$long_texts/strings.str" "$long_texts/dialogs.str" long-de/plugin/res/strings_de/
+session long-de "$work/long-de/plugin" "$here/window_languages.script" "de (from --language)" --language de
 
 # A script that ends with the dialog open: the host cancels it, saves
 # nothing, and the script has failed.
@@ -134,10 +201,32 @@ grep -qF "error: the script ends while the dialog is open" second/transcript.txt
 grep -qxF "dialog: press Cancel" second/transcript.txt || fail "the dialog left open was not cancelled"
 [ ! -e second/user/shortcuts/Unsaved.shortcut ] || fail "the dialog left open saved its set"
 
+# A sub-menu with a character beyond the Basic Multilingual Plane, which
+# GDI's glyph lookup finds in no font (and Wine draws as two boxes), beside
+# a symbol of the plane that an installed font has: the check names the
+# first, and the script fails; the second is drawn in a font that has it.
+mkdir -p third/user/shortcuts
+clapper=$'\xf0\x9f\x8e\xac'  # U+1F3AC in UTF-8
+star=$'\xe2\xad\x90'  # U+2B50
+printf 'KEYFOLD-SHORTCUTS 1\nEND 0\n' >"third/user/shortcuts/$clapper Take.shortcut"
+printf 'KEYFOLD-SHORTCUTS 1\nEND 0\n' >"third/user/shortcuts/$star Star.shortcut"
+printf 'menu\nexpect fits\n' >third/emoji.script
+"$wine" "$program" --window --complete --plugin "Z:$plugin" --user-folder "Z:$work/third/user" \
+  --script "Z:$work/third/emoji.script" >third/transcript.txt 2>&1 9>&-
+status=$?
+[ "$status" -eq 1 ] || fail "a sub-menu with an emoji passed expect fits (status $status)"
+grep -qF "\"$clapper Take\": U+1F3AC \"$clapper\" has no glyph in" third/transcript.txt ||
+  fail "expect fits does not name the emoji without a glyph: $(cat third/transcript.txt)"
+! grep -qF "$star Star\":" third/transcript.txt || fail "the symbol has no glyph: $(cat third/transcript.txt)"
+
 if [ "$failures" -eq 0 ] && [ -n "$images" ]; then
   mkdir -p "$images"
-  cp submenu.png save-as.png overwrite.png "$images/"
-  echo "copied submenu.png, save-as.png and overwrite.png to $images"
+  cp en/submenu.png en/save-as.png en/overwrite.png "$images/"
+  for language in de jp; do
+    cp "$language/submenu.png" "$images/submenu-$language.png"
+    cp "$language/save-as.png" "$images/save-as-$language.png"
+  done
+  echo "copied submenu.png, save-as.png, overwrite.png and the sub-menu and dialog in de and jp to $images"
 fi
-[ "$failures" -eq 0 ] && echo "PASS: the window session, ${#shots[@]} screenshots"
+[ "$failures" -eq 0 ] && echo "PASS: the window sessions in English, German and Japanese, and on long German texts"
 [ "$failures" -eq 0 ]
