@@ -69,7 +69,4 @@ class StreamLineReader : public LineReader {
 // before every prompt, as the editor writes to the terminal directly.
 std::unique_ptr<LineReader> MakeTerminalLineReader(std::ostream& out);
 
-// The text every candidate begins with, ending where a UTF-8 letter ends.
-std::string CommonPrefix(const std::vector<std::string>& candidates);
-
 }  // namespace standin
