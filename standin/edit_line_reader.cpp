@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "hostkit/text_quote.h"
 #include "standin/input_line.h"
 #include "standin/line_editing.h"
 #include "standin/line_reader.h"
@@ -150,33 +149,18 @@ class EditLineReader : public LineReader {
 
   static unsigned char Complete(EditLine* editor, int) {
     EditLineReader& self = Of(editor);
-    if (self.completer_ == nullptr || !*self.completer_) return CC_ERROR;
     const LineInfo* info = el_line(editor);
     const std::string before(info->buffer, std::size_t(info->cursor - info->buffer));
-    const Completion completion = (*self.completer_)(before);
-    if (completion.candidates.empty() || completion.start > before.size()) return CC_REFRESH_BEEP;
-    const std::string typed = before.substr(completion.start);
-    const std::string common = CommonPrefix(completion.candidates);
-    const bool single = completion.candidates.size() == 1;
-    if (common != typed && common.size() >= typed.size()) {
-      // A candidate may differ from what was typed before its end, as a
-      // quoted name does: the typed text is replaced. The editor deletes
-      // letters, not bytes.
-      el_deletestr(editor, LetterCount(typed));
-      const std::string insert = common + (single && common.back() != '/' ? " " : "");
-      el_insertstr(editor, insert.c_str());
-      return CC_REFRESH;
+    const TabStep step = StepOfTab(before, self.completer_ ? *self.completer_ : Completer{});
+    if (step.nothing) return CC_REFRESH_BEEP;
+    if (!step.listing.empty()) {
+      std::fputs(step.listing.c_str(), stdout);
+      return CC_REDISPLAY;
     }
-    if (single) {
-      el_insertstr(editor, " ");
-      return CC_REFRESH;
-    }
-    // Nothing more in common: list what fits, below the line being edited.
-    // The names come from files: escaped, so that none can drive the terminal.
-    std::string list = "\n";
-    for (const std::string& candidate : completion.candidates) list += "  " + hostkit::Printable(candidate) + "\n";
-    std::fputs(list.c_str(), stdout);
-    return CC_REDISPLAY;
+    // The editor deletes letters, not bytes.
+    el_deletestr(editor, LetterCount(before.substr(step.from)));
+    el_insertstr(editor, step.replacement.c_str());
+    return CC_REFRESH;
   }
 
   std::ostream& out_;

@@ -3,9 +3,12 @@
 // (console_line_reader_windows.cpp). Defined in line_reader.cpp.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "standin/line_reader.h"
 
 namespace standin {
 
@@ -13,6 +16,19 @@ namespace standin {
 // said once, on the first read that finds it, so that the transcript tells
 // why the session ended.
 bool SessionEnding(std::ostream& out);
+
+// What one press of Tab does to the line: the text before the cursor from
+// `from` on becomes `replacement`; or, when the candidates have nothing more
+// in common, `listing` is written below the line being edited and the line
+// is shown again; or, with nothing to complete, the line stays as it is and
+// the terminal beeps.
+struct TabStep {
+  std::size_t from = 0;
+  std::string replacement;
+  std::string listing;
+  bool nothing = false;
+};
+TabStep StepOfTab(const std::string& beforeCursor, const Completer& completer);
 
 // The text every candidate begins with, ending where a UTF-8 letter ends.
 std::string CommonPrefix(const std::vector<std::string>& candidates);

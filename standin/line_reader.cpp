@@ -59,6 +59,34 @@ std::optional<std::string> StreamLineReader::ReadLine(const std::string& prompt,
   }
 }
 
+TabStep StepOfTab(const std::string& before, const Completer& completer) {
+  TabStep step;
+  step.from = before.size();
+  const Completion completion = completer ? completer(before) : Completion{};
+  if (completion.candidates.empty() || completion.start > before.size()) {
+    step.nothing = true;
+    return step;
+  }
+  const std::string typed = before.substr(completion.start);
+  const std::string common = CommonPrefix(completion.candidates);
+  const bool single = completion.candidates.size() == 1;
+  if (common != typed && common.size() >= typed.size()) {
+    // A candidate may differ from what was typed before its end, as a
+    // quoted name does: the typed text is replaced.
+    step.from = completion.start;
+    step.replacement = common + (single && common.back() != '/' ? " " : "");
+  } else if (single) {
+    step.replacement = " ";
+  } else {
+    // The names come from files: escaped, so that none can drive the terminal.
+    step.listing = "\n";
+    for (const std::string& candidate : completion.candidates) {
+      step.listing += "  " + hostkit::Printable(candidate) + "\n";
+    }
+  }
+  return step;
+}
+
 std::string CommonPrefix(const std::vector<std::string>& candidates) {
   if (candidates.empty()) return "";
   std::string prefix = candidates.front();
@@ -77,6 +105,5 @@ std::string CommonPrefix(const std::vector<std::string>& candidates) {
   }
   return prefix;
 }
-
 
 }  // namespace standin

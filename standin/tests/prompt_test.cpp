@@ -13,6 +13,7 @@
 #include "standin/argument_words.h"
 #include "standin/command_table.h"
 #include "standin/completion.h"
+#include "standin/line_editing.h"
 #include "standin/sets.h"
 #include "standin/shell.h"
 
@@ -108,6 +109,44 @@ TEST(PromptCompletion, OffersTheLabelsOfTheMenuShownLastForExpectMark) {
   const standin::CompletionSources sources{{}, {"Start-up Set", "Rig v1.2"}};
   EXPECT_EQ(CompleteCommandLine("expect mark ", standin::Shell::CommandTable(), sources).candidates,
             (std::vector<std::string>{"Start-up Set", "Rig v1.2", "none"}));
+}
+
+// What a press of Tab does to the line, the same at a Linux terminal and at
+// the Windows console.
+TEST(PromptCompletion, TabCompletesWhatTheCandidatesShareAndListsTheRest) {
+  const std::vector<std::string> sets = {"Modèle", "Modélisation 🎨", "Rig v1.2", "Zz\x1b[2J"};
+  const standin::Completer complete = [&](const std::string& before) {
+    return CompleteCommandLine(before, standin::Shell::CommandTable(), {sets, {}});
+  };
+  const struct {
+    std::string typed;
+    std::string line;     // the line after Tab; as typed when nothing changes
+    std::string listing;  // written below the line
+  } cases[] = {
+      {"sho", "show ", ""},
+      {"show Mod\xC3\xA9", "show Modélisation 🎨 ", ""},
+      // "é" and "è" share their first byte: only whole letters are taken.
+      {"show Mo", "show Mod", ""},
+      {"show Mod", "show Mod", "\n  Modèle\n  Modélisation 🎨\n"},
+      // Replaced where the candidate is spelled otherwise: quoted.
+      {"diff R", "diff \"Rig v1.2\" ", ""},
+      {"show Zz", "show Zz\x1b[2J ", ""},
+      {"show Rig v1.2 ", "show Rig v1.2 ", ""},
+      {"pick 10", "pick 10", ""},
+  };
+  for (const auto& c : cases) {
+    const standin::TabStep step = standin::StepOfTab(c.typed, complete);
+    ASSERT_LE(step.from, c.typed.size()) << c.typed;
+    EXPECT_EQ(c.typed.substr(0, step.from) + step.replacement, c.line) << c.typed;
+    EXPECT_EQ(step.listing, c.listing) << c.typed;
+    EXPECT_EQ(step.nothing, c.line == c.typed && c.listing.empty()) << c.typed;
+  }
+  // A listing escapes what would drive the terminal.
+  EXPECT_EQ(standin::StepOfTab("show Zz", [](const std::string&) {
+              return standin::Completion{5, {"Zz\x1b[2J", "Zz\u202Eevil"}};
+            }).listing,
+            "\n  Zz\\x1b[2J\n  Zz\\u202eevil\n");
+  EXPECT_TRUE(standin::StepOfTab("show ", {}).nothing);
 }
 
 // Every command of the table is offered by Tab and listed by help, and
