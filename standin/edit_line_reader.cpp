@@ -82,6 +82,12 @@ class EditLineReader : public LineReader {
           out_ << "error: " << TooLongLine(InputLine{{}, line.size() + dropped_}) << "\n" << std::flush;
           continue;
         }
+        if (const auto refusal = ControlCharacterRefusal(line)) {
+          out_ << *refusal << std::flush;
+          // Given back as if typed again, for the next read to edit.
+          el_push(editor_, WithoutControlCharacters(line).c_str());
+          continue;
+        }
         completer_ = nullptr;
         if (kind == LineKind::kCommand && line.find_first_not_of(" \t") != std::string::npos) {
           HistEvent event;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,5 +33,14 @@ TabStep StepOfTab(const std::string& beforeCursor, const Completer& completer);
 
 // The text every candidate begins with, ending where a UTF-8 letter ends.
 std::string CommonPrefix(const std::vector<std::string>& candidates);
+
+// A line typed at a terminal is taken only without control characters (C0
+// and DEL): one that the editor let in (a key quoted with Ctrl+V, a
+// terminal's Backspace sent as Ctrl+H where the console inserts it) would
+// reach a name or a command unseen. For a line that holds any, what to
+// tell the person, naming them; the reader then gives the line back to edit
+// without them (WithoutControlCharacters) instead of answering it.
+std::optional<std::string> ControlCharacterRefusal(const std::string& line);
+std::string WithoutControlCharacters(const std::string& line);
 
 }  // namespace standin

@@ -15,6 +15,8 @@ namespace {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+bool IsControlCharacter(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
 }  // namespace
 
 bool SessionEnding(std::ostream& out) {
@@ -104,6 +106,26 @@ std::string CommonPrefix(const std::vector<std::string>& candidates) {
     if (prefix.size() - (lead - 1) < length) prefix.erase(lead - 1);
   }
   return prefix;
+}
+
+std::optional<std::string> ControlCharacterRefusal(const std::string& line) {
+  std::string named;
+  int count = 0;
+  for (char c : line) {
+    if (!IsControlCharacter(c) || named.find(hostkit::Printable(std::string(1, c))) != std::string::npos) continue;
+    named += (count++ == 0 ? "" : " ") + hostkit::Printable(std::string(1, c));
+  }
+  if (count == 0) return std::nullopt;
+  return "error: the control character" + std::string(count == 1 ? " " : "s ") + named + (count == 1 ? " was" : " were") +
+         " taken out of the line (no command or name takes one); edit it and press Enter\n";
+}
+
+std::string WithoutControlCharacters(const std::string& line) {
+  std::string kept;
+  for (char c : line) {
+    if (!IsControlCharacter(c)) kept += c;
+  }
+  return kept;
 }
 
 }  // namespace standin

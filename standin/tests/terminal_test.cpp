@@ -95,6 +95,18 @@ TEST_F(AtTerminal, CompletionListsNamesFromFilesEscaped) {
   for (const std::string raw : {"\x1b]0;", "\x1b[2J", "\u202E"}) EXPECT_EQ(screen.find(raw), std::string::npos) << screen;
 }
 
+TEST_F(AtTerminal, ControlCharacterTypedIsTakenOutAndTheLineGivenBack) {
+  const auto session = Start();
+  // Ctrl+V quotes the next key, so Ctrl+A enters the line.
+  session->Type("show stan\x16\x01" "dard" + kEnter);
+  ASSERT_TRUE(session->WaitFor("error: the control character \\x01 was taken out of the line")) << session->Screen();
+  ASSERT_TRUE(session->Asked(kPrompt + "show standard")) << session->Screen();
+  session->Type(kEnter);
+  EXPECT_TRUE(session->WaitFor("set standard (shortcuts/standard.shortcut): ")) << session->Screen();
+  EXPECT_EQ(End(*session), 0) << session->Screen();
+  EXPECT_EQ(session->Screen().find("no set"), std::string::npos) << session->Screen();
+}
+
 TEST_F(AtTerminal, CtrlCAtThePromptDropsTheLineAndTheSessionGoesOn) {
   const std::string table = ReadFile(user_ / "prefs" / "shortcuttable.res");
   const auto session = Start();
