@@ -20,9 +20,9 @@ bool SessionEnding(std::ostream& out);
 
 // What one press of Tab does to the line: the text before the cursor from
 // `from` on becomes `replacement`; or, when the candidates have nothing more
-// in common, `listing` is written below the line being edited and the line
-// is shown again; or, with nothing to complete, the line stays as it is and
-// the terminal beeps.
+// in common (or what they have holds a control character), `listing` is
+// written below the line being edited and the line is shown again; or, with
+// nothing to complete, the line stays as it is and the terminal beeps.
 struct TabStep {
   std::size_t from = 0;
   std::string replacement;

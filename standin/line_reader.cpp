@@ -72,12 +72,15 @@ TabStep StepOfTab(const std::string& before, const Completer& completer) {
   const std::string typed = before.substr(completion.start);
   const std::string common = CommonPrefix(completion.candidates);
   const bool single = completion.candidates.size() == 1;
-  if (common != typed && common.size() >= typed.size()) {
+  // A name from a file may hold control characters, which no line takes:
+  // such a name is listed, never put into the line.
+  const bool insertable = std::none_of(common.begin(), common.end(), IsControlCharacter);
+  if (common != typed && common.size() >= typed.size() && insertable) {
     // A candidate may differ from what was typed before its end, as a
     // quoted name does: the typed text is replaced.
     step.from = completion.start;
     step.replacement = common + (single && common.back() != '/' ? " " : "");
-  } else if (single) {
+  } else if (single && insertable) {
     step.replacement = " ";
   } else {
     // The names come from files: escaped, so that none can drive the terminal.

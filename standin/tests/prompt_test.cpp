@@ -130,7 +130,8 @@ TEST(PromptCompletion, TabCompletesWhatTheCandidatesShareAndListsTheRest) {
       {"show Mod", "show Mod", "\n  Modèle\n  Modélisation 🎨\n"},
       // Replaced where the candidate is spelled otherwise: quoted.
       {"diff R", "diff \"Rig v1.2\" ", ""},
-      {"show Zz", "show Zz\x1b[2J ", ""},
+      // A name that holds a control character is shown, not put in the line.
+      {"show Zz", "show Zz", "\n  Zz\\x1b[2J\n"},
       {"show Rig v1.2 ", "show Rig v1.2 ", ""},
       {"pick 10", "pick 10", ""},
   };
