@@ -1,6 +1,8 @@
 // keyfold-host at a pseudo-terminal, as a person at a terminal has it: the
 // line editor on, keys typed as bytes (Ctrl+C is "\x03"), and the screen's
-// bytes read back, escape sequences and all.
+// bytes read back, escape sequences and all. The Linux program and the
+// Windows one under Wine (whose console draws every line with escape
+// sequences: see Text) are both run through it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,9 +29,11 @@ class PtySession {
 
   // Runs `program` with `arguments` on a new terminal of 200 columns (so
   // that the editor never wraps a line), with the environment changed as
-  // `environment` says (an empty value unsets).
+  // `environment` says (an empty value unsets). Each wait gives up after
+  // `patienceMs`.
   PtySession(const std::string& program, const std::vector<std::string>& arguments,
-             const std::map<std::string, std::string>& environment) {
+             const std::map<std::string, std::string>& environment, int patienceMs = kPatienceMs)
+      : patienceMs_(patienceMs) {
     struct winsize size = {};
     size.ws_row = 50;
     size.ws_col = 200;
@@ -71,7 +75,7 @@ class PtySession {
   // Reads the screen until `text` shows after what earlier waits found, and
   // moves past it; false when it does not come in time.
   bool WaitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs_);
     while (true) {
       const std::size_t at = screen_.find(text, seen_);
       if (at != std::string::npos) {
@@ -81,10 +85,54 @@ class PtySession {
       if (!ReadUntil(deadline)) return false;
     }
   }
+  // The screen as a person reads it, where the program draws with escape
+  // sequences: the sequences taken out, but a move of the cursor forward
+  // kept as the blanks it passes (Wine's console draws a line's blanks so),
+  // and no carriage returns.
+  std::string Text() const {
+    std::string text;
+    for (std::size_t at = 0; at < screen_.size(); ++at) {
+      const char c = screen_[at];
+      if (c == '\r') continue;
+      if (c != '\x1b') {
+        text += c;
+        continue;
+      }
+      if (at + 1 < screen_.size() && screen_[at + 1] == '[') {  // CSI: parameters, then a final byte
+        std::size_t end = at + 2;
+        while (end < screen_.size() && (screen_[end] < 0x40 || screen_[end] > 0x7e)) ++end;
+        if (end < screen_.size() && screen_[end] == 'C') {
+          const std::string count = screen_.substr(at + 2, end - at - 2);
+          text.append(count.empty() ? 1 : std::size_t(std::atoi(count.c_str())), ' ');
+        }
+        at = end;
+      } else if (at + 1 < screen_.size() && screen_[at + 1] == ']') {  // OSC, to BEL or ST
+        std::size_t end = screen_.find_first_of("\a\x1b", at + 2);
+        at = end == std::string::npos ? screen_.size() : end + (screen_[end] == '\x1b' ? 1 : 0);
+      } else {
+        ++at;
+      }
+    }
+    return text;
+  }
+  // As WaitFor, in Text(); a wait of its own, apart from WaitFor's.
+  bool WaitForText(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs_);
+    while (true) {
+      const std::string now = Text();
+      const std::size_t at = now.find(text, textSeen_);
+      if (at != std::string::npos) {
+        textSeen_ = at + text.size();
+        return true;
+      }
+      if (!ReadUntil(deadline)) return false;
+    }
+  }
+
   // Waits until the program reads keys one by one (the line editor's raw
   // mode), so that nothing typed is taken and echoed by the terminal first.
   bool WaitForEditing() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs_);
     while (std::chrono::steady_clock::now() < deadline) {
       termios modes = {};
       if (tcgetattr(terminal_, &modes) == 0 && (modes.c_lflag & ICANON) == 0) return true;
@@ -98,7 +146,7 @@ class PtySession {
   // The exit status once the program ends, reading the screen meanwhile;
   // -1 when it does not end in time or is ended by a signal.
   int Wait() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs_);
     while (ReadUntil(deadline)) {
     }
     int raw = 0;
@@ -129,11 +177,13 @@ class PtySession {
     return true;
   }
 
+  int patienceMs_;
   pid_t pid_ = -1;
   int terminal_ = -1;
   int status_ = -1;
   std::string screen_;
   std::size_t seen_ = 0;
+  std::size_t textSeen_ = 0;
 };
 
 }  // namespace standin_test
