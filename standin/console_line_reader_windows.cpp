@@ -36,13 +36,27 @@ constexpr wchar_t kInterruptWake = 0x1F;
 // The others wake the read, so that none enters the line unseen.
 bool EditorTakes(wchar_t c) { return c == L'\b' || c == L'\r' || c == 0x1B || c == 0x03; }
 
-ULONG WakeMask() {
+// The characters that wake a read for a line of `kind`. An answer's read
+// wakes at Enter too, and the host ends the line: the console keeps in its
+// history only the lines it ends, and a name or answer typed stays out of
+// it, as at a Linux terminal.
+ULONG WakeMask(LineKind kind) {
   ULONG mask = 0;
   // Not 0: the keys that type nothing (arrows, F keys) come as 0.
   for (wchar_t c = 1; c < 32; ++c) {
     if (!EditorTakes(c)) mask |= 1u << c;
   }
+  if (kind == LineKind::kAnswer) mask |= 1u << L'\r';
   return mask;
+}
+
+// The characters of `mask`, to find the one that woke a read.
+std::wstring WakeCharacters(ULONG mask) {
+  std::wstring characters;
+  for (wchar_t c = 1; c < 32; ++c) {
+    if (mask & (1u << c)) characters += c;
+  }
+  return characters;
 }
 
 // The longest read: a line longer than this comes in more than one.
@@ -94,11 +108,13 @@ class ConsoleLineReader : public LineReader {
     out_ << prompt << std::flush;
     // What is shown again below a listing or after Ctrl+C.
     const std::wstring promptLine = Wide(prompt.substr(prompt.rfind('\n') + 1));
+    const ULONG wakeMask = WakeMask(kind);
+    const std::wstring wakeCharacters = WakeCharacters(wakeMask);
     std::wstring line;   // the text typed so far, as the console's editor holds it
     std::wstring spill;  // a line longer than a read, as far as it came
     COORD start = Cursor();
     while (true) {
-      const auto read = Read(line);
+      const auto read = Read(line, wakeMask);
       if (Interrupted(read.aborted)) {
         // Ctrl+C, as at a Unix terminal: the line is dropped.
         Write(L"^C\n");
@@ -114,9 +130,24 @@ class ConsoleLineReader : public LineReader {
         break;  // the console closed or failed
       }
       std::wstring text = *read.text;
+      std::size_t at = std::wstring::npos;  // where the character that woke the read is
       if (text.back() == L'\n') {
         text.pop_back();
         if (!text.empty() && text.back() == L'\r') text.pop_back();
+      } else if ((at = text.find_first_of(wakeCharacters)) == std::wstring::npos) {
+        // A line longer than the read: the console gives the rest next.
+        spill += text;
+        line.clear();
+        continue;
+      } else if (text[at] == L'\r') {
+        // Enter, in an answer's read: the host ends the line.
+        const std::wstring before = text.substr(0, at);
+        text.erase(at, 1);
+        Redraw(start, before, text, text);
+        Write(L"\n");
+        at = std::wstring::npos;
+      }
+      if (at == std::wstring::npos) {  // the whole line
         text = spill + text;
         spill.clear();
         // Ctrl+Z at the start of a line ends the input, as it does for every
@@ -130,13 +161,6 @@ class ConsoleLineReader : public LineReader {
         Write(promptLine);
         start = Cursor();
         Write(line);
-        continue;
-      }
-      const std::size_t at = text.find_first_of(WakeCharacters());
-      if (at == std::wstring::npos) {
-        // A line longer than the read: the console gives the rest next.
-        spill += text;
-        line.clear();
         continue;
       }
       const std::wstring before = text.substr(0, at);
@@ -188,17 +212,6 @@ class ConsoleLineReader : public LineReader {
     return std::nullopt;
   }
 
-  static const std::wstring& WakeCharacters() {
-    static const std::wstring characters = [] {
-      std::wstring all;
-      for (wchar_t c = 1; c < 32; ++c) {
-        if (WakeMask() & (1u << c)) all += c;
-      }
-      return all;
-    }();
-    return characters;
-  }
-
   struct ReadResult {
     std::optional<std::wstring> text;  // nothing when the read failed
     bool aborted = false;              // Windows' console broke it off at Ctrl+C
@@ -206,13 +219,13 @@ class ConsoleLineReader : public LineReader {
   // One read of the console, `typed` given to its editor as already typed
   // and shown: the text up to the line end, or up to and past the control
   // character that woke it.
-  ReadResult Read(const std::wstring& typed) {
+  ReadResult Read(const std::wstring& typed, ULONG wakeMask) {
     std::wstring buffer(std::max<std::size_t>(kReadUnits, typed.size() + 1), L'\0');
     typed.copy(buffer.data(), typed.size());
     CONSOLE_READCONSOLE_CONTROL control = {};
     control.nLength = sizeof control;
     control.nInitialChars = ULONG(typed.size());
-    control.dwCtrlWakeupMask = WakeMask();
+    control.dwCtrlWakeupMask = wakeMask;
     DWORD count = 0;
     SetLastError(ERROR_SUCCESS);
     const BOOL ok = ReadConsoleW(input_, buffer.data(), DWORD(buffer.size()), &count, &control);
@@ -266,6 +279,7 @@ class ConsoleLineReader : public LineReader {
       if (at < least) start.Y = SHORT(std::max(0L, start.Y - (least - at + width - 1) / width));
     };
     startSeen(info.dwCursorPosition, before);
+    if (next == shown && before.size() == shown.size()) return start;  // as it stands, the cursor at its end
     SetConsoleCursorPosition(output_, start);
     Write(next);
     const COORD end = Cursor();

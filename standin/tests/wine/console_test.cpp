@@ -171,6 +171,28 @@ TEST_F(AtWindowsConsole, ControlKeysEditTheLineAndNoneEntersIt) {
   EXPECT_EQ(text.find("unknown command"), std::string::npos) << text;
 }
 
+TEST_F(AtWindowsConsole, TypedAnswersStayOutOfTheHistory) {
+  const auto session = Start();
+  session->Type("pick 1000" + kEnter);
+  ASSERT_TRUE(session->WaitForText(kDialog)) << session->Text();
+  session->Type("secret name" + kEnter);
+  ASSERT_TRUE(session->WaitForText("dialog: type \"secret name\"\n" + kDialog)) << session->Text();
+  session->Type("cancel" + kEnter);
+  ASSERT_TRUE(session->WaitForText("dialog: press Cancel")) << session->Text();
+  ASSERT_TRUE(session->WaitForText(kPrompt)) << session->Text();
+  // Up recalls the last command, not the name or the answer typed since.
+  session->Type("\x1b[A" + kEnter);
+  ASSERT_TRUE(session->WaitForText(kDialog)) << session->Text();
+  // In the dialog too, the lines up are the commands alone.
+  session->Type("\x1b[A\x1b[A" + kEnter);
+  ASSERT_TRUE(session->WaitForText("dialog: type \"pick 1000\"\n" + kDialog)) << session->Text();
+  session->Type("cancel" + kEnter);
+  ASSERT_TRUE(session->WaitForText(kPrompt)) << session->Text();
+  EXPECT_EQ(End(*session), 0) << session->Text();
+  EXPECT_EQ(session->Text().find("secret name\n" + kPrompt), std::string::npos) << session->Text();
+  EXPECT_EQ(session->Text().find("dialog: type \"cancel\""), std::string::npos) << session->Text();
+}
+
 TEST_F(AtWindowsConsole, CtrlCDropsTheLineAtThePromptAndCancelsWhatAsks) {
   const struct {
     std::string typed;      // what asks
