@@ -285,10 +285,15 @@ class ConsoleLineReader : public LineReader {
     const COORD end = Cursor();
     startSeen(end, next);
     // What the old line showed past the new one is blanked; a letter takes
-    // two cells at most.
-    const long left = (info.dwSize.Y - end.Y) * width - end.X;
-    DWORD blanked = 0;
-    FillConsoleOutputCharacterW(output_, L' ', DWORD(std::min(left, long(2 * shown.size()))), end, &blanked);
+    // two cells at most. A row at a time: Wine's console redraws a fill
+    // that runs on into the next row only from its first column on.
+    long cells = long(2 * shown.size());
+    for (COORD row = end; cells > 0 && row.Y < info.dwSize.Y; row.X = 0, ++row.Y) {
+      const long here = std::min(cells, width - row.X);
+      DWORD blanked = 0;
+      FillConsoleOutputCharacterW(output_, L' ', DWORD(here), row, &blanked);
+      cells -= here;
+    }
     return start;
   }
 
