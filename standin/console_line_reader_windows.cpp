@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "standin/input_line.h"
 #include "standin/line_editing.h"
 #include "standin/line_reader.h"
 #include "standin/session_signals.h"
@@ -112,6 +113,7 @@ class ConsoleLineReader : public LineReader {
     const std::wstring wakeCharacters = WakeCharacters(wakeMask);
     std::wstring line;   // the text typed so far, as the console's editor holds it
     std::wstring spill;  // a line longer than a read, as far as it came
+    std::size_t spilled = 0;  // its length in UTF-8, kept on past the longest line taken
     COORD start = Cursor();
     while (true) {
       const auto read = Read(line, wakeMask);
@@ -121,6 +123,7 @@ class ConsoleLineReader : public LineReader {
         if (kind == LineKind::kAnswer || !EndRequest().empty()) break;
         line.clear();
         spill.clear();
+        spilled = 0;
         Write(promptLine);
         start = Cursor();
         continue;
@@ -136,7 +139,9 @@ class ConsoleLineReader : public LineReader {
         if (!text.empty() && text.back() == L'\r') text.pop_back();
       } else if ((at = text.find_first_of(wakeCharacters)) == std::wstring::npos) {
         // A line longer than the read: the console gives the rest next.
-        spill += text;
+        // Past the longest line the host takes, it is only counted.
+        spilled += Narrow(text).size();
+        if (spilled <= kMaxInputLineBytes) spill += text;
         line.clear();
         continue;
       } else if (text[at] == L'\r') {
@@ -148,8 +153,17 @@ class ConsoleLineReader : public LineReader {
         at = std::wstring::npos;
       }
       if (at == std::wstring::npos) {  // the whole line
+        const InputLine whole{{}, spilled + Narrow(text).size()};
         text = spill + text;
         spill.clear();
+        spilled = 0;
+        if (whole.TooLong()) {
+          out_ << "error: " << TooLongLine(whole) << "\n";
+          line.clear();
+          Write(promptLine);
+          start = Cursor();
+          continue;
+        }
         // Ctrl+Z at the start of a line ends the input, as it does for every
         // console program.
         if (!text.empty() && text.front() == kCtrlZ) break;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -62,13 +64,28 @@ class PtySession {
   }
   bool Started() const { return pid_ > 0; }
 
+  // Types `keys`, reading the screen meanwhile: a program that echoes a
+  // long input stops reading it while its output is not read.
   void Type(const std::string& keys) {
+    const int flags = fcntl(terminal_, F_GETFL);
+    fcntl(terminal_, F_SETFL, flags | O_NONBLOCK);
     std::size_t written = 0;
     while (written < keys.size()) {
-      const ssize_t now = write(terminal_, keys.data() + written, keys.size() - written);
-      if (now <= 0) return;
-      written += std::size_t(now);
+      pollfd ready = {terminal_, POLLIN | POLLOUT, 0};
+      if (poll(&ready, 1, patienceMs_) <= 0) break;
+      if (ready.revents & POLLIN) {
+        char buffer[4096];
+        const ssize_t got = read(terminal_, buffer, sizeof buffer);
+        if (got > 0) screen_.append(buffer, std::size_t(got));
+      }
+      if (ready.revents & POLLOUT) {
+        const ssize_t now = write(terminal_, keys.data() + written, keys.size() - written);
+        if (now < 0 && errno != EAGAIN) break;
+        if (now > 0) written += std::size_t(now);
+      }
+      if (ready.revents & (POLLERR | POLLHUP)) break;
     }
+    fcntl(terminal_, F_SETFL, flags);
   }
   void Signal(int signal) { kill(pid_, signal); }
 

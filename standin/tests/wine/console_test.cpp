@@ -171,6 +171,23 @@ TEST_F(AtWindowsConsole, ControlKeysEditTheLineAndNoneEntersIt) {
   EXPECT_EQ(text.find("unknown command"), std::string::npos) << text;
 }
 
+TEST_F(AtWindowsConsole, LineLongerThanAReadArrivesWholeAndOneTooLongIsRefused) {
+  const auto session = Start();
+  // The console gives a line longer than a read in pieces: the command at
+  // its start and the name at its end make one line.
+  session->Type("show" + std::string(5000, ' ') + "standard" + kEnter);
+  ASSERT_TRUE(session->WaitForText("set standard (shortcuts/standard.shortcut): ")) << session->Text().substr(0, 2000);
+  ASSERT_TRUE(session->WaitForText(kPrompt)) << session->Text().substr(0, 2000);
+  session->Type("show " + std::string(140000, 'a') + kEnter);
+  ASSERT_TRUE(session->WaitForText("error: the line is 140005 bytes long; the host takes lines of at most "))
+      << session->Text().substr(0, 2000);
+  ASSERT_TRUE(session->WaitForText(kPrompt)) << session->Text().substr(0, 2000);
+  session->Type("show standard" + kEnter);
+  ASSERT_TRUE(session->WaitForText("set standard (shortcuts/standard.shortcut): ")) << session->Text().substr(0, 2000);
+  ASSERT_TRUE(session->WaitForText(kPrompt)) << session->Text().substr(0, 2000);
+  EXPECT_EQ(End(*session), 0);
+}
+
 TEST_F(AtWindowsConsole, TypedAnswersStayOutOfTheHistory) {
   const auto session = Start();
   session->Type("pick 1000" + kEnter);
