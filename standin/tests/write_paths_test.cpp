@@ -28,9 +28,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 #include "hostkit/file_writer.h"
@@ -40,6 +37,7 @@
 #include "hostkit/shortcut_table.h"
 #include "tests/hostkit/disk_model.h"
 #include "tests/hostkit/row_errors.h"
+#include "tests/hostkit/stopped_process.h"
 #include "tests/hostkit/system_call_spy.h"
 #include "tests/support/temp_folder.h"
 #ifdef _WIN32
@@ -200,12 +198,23 @@ class Scene {
     keyfold_test::WriteBytes(Script(), path.script);
   }
   fs::path Root() const { return root_.Path(); }
-  fs::path User() const { return root_.Path() / "user"; }
-  fs::path Script() const { return root_.Path() / "script.txt"; }
-  fs::path Trace() const { return path_.trace ? root_.Path() / "trace.txt" : fs::path(); }
-  Outcome Run() const { return RunHost(User(), Script(), path_.arguments, Trace()); }
+  fs::path User() const { return UserIn(Root()); }
+  fs::path Script() const { return ScriptIn(Root()); }
+  fs::path Trace() const { return TraceIn(path_, Root()); }
+  Outcome Run() const { return Run(path_, Root()); }
+  // What Run does, for a process that runs it in the root of a scene made
+  // by another.
+  static Outcome Run(const WritePath& path, const fs::path& root) {
+    return RunHost(UserIn(root), ScriptIn(root), path.arguments, TraceIn(path, root));
+  }
 
  private:
+  static fs::path UserIn(const fs::path& root) { return root / "user"; }
+  static fs::path ScriptIn(const fs::path& root) { return root / "script.txt"; }
+  static fs::path TraceIn(const WritePath& path, const fs::path& root) {
+    return path.trace ? root / "trace.txt" : fs::path();
+  }
+
   const WritePath& path_;
   keyfold_test::TempFolder root_{"keyfold-write-path"};
 };
@@ -360,75 +369,19 @@ TEST_F(WritePaths, EveryCallFailingInTurnIsSaidLosesNothingAndLeavesNothing) {
 
 // ---- a crash at every call --------------------------------------------------------
 
-#ifdef _WIN32
-constexpr const wchar_t* kChildVariable = L"KEYFOLD_WRITE_PATH_STOPPED_AT";
-
-// This program started again on this test alone, told through its
-// environment which path to run in `scene` and where to stop.
-bool RunStoppedAt(std::size_t pathIndex, const Scene& scene, std::size_t ordinal) {
-  wchar_t program[MAX_PATH];
-  if (GetModuleFileNameW(nullptr, program, MAX_PATH) == 0) return false;
-  const std::wstring order = std::to_wstring(pathIndex) + L" " + std::to_wstring(ordinal) + L" " + scene.Root().native();
-  SetEnvironmentVariableW(kChildVariable, order.c_str());
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_filter=" +
-                         ToFileSystem(std::string(test->test_suite_name()) + "." + test->name()).native();
-  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const HANDLE quiet = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                   OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = startup.hStdError = quiet;
-  PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                      &process);
-  SetEnvironmentVariableW(kChildVariable, nullptr);
-  CloseHandle(quiet);
-  if (!started) return false;
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 0;
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return status == keyfold_test::kStoppedStatus;
+// The order of a stopped process that runs path `pathIndex` in the root
+// `root` of a Scene: "<path> <root>".
+std::string StoppedOrder(std::size_t pathIndex, const fs::path& root) {
+  return std::to_string(pathIndex) + " " + FromFileSystem(root);
 }
 
-void RunAsStoppedProcessIfTold() {
-  wchar_t order[4 * MAX_PATH];
-  if (GetEnvironmentVariableW(kChildVariable, order, 4 * MAX_PATH) == 0) return;
-  const std::wstring text = order;
-  const std::size_t first = text.find(L' '), second = text.find(L' ', first + 1);
-  const WritePath& path = Paths().at(std::stoul(text.substr(0, first)));
-  const std::size_t ordinal = std::stoul(text.substr(first + 1, second - first - 1));
-  const fs::path root(text.substr(second + 1));
-  {
-    const SystemCallSpy spy(keyfold_test::StopAt(ordinal));
-    RunHost(root / "user", root / "script.txt", path.arguments, path.trace ? root / "trace.txt" : fs::path());
-  }
-  ExitProcess(0);
+void RunStoppedOrder(const std::string& order) {
+  const std::size_t space = order.find(' ');
+  Scene::Run(Paths().at(std::stoul(order.substr(0, space))), ToFileSystem(order.substr(space + 1)));
 }
-#else
-bool RunStoppedAt(std::size_t pathIndex, const Scene& scene, std::size_t ordinal) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    {
-      const SystemCallSpy spy(keyfold_test::StopAt(ordinal));
-      const WritePath& path = Paths().at(pathIndex);
-      RunHost(scene.User(), scene.Script(), path.arguments, scene.Trace());
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == keyfold_test::kStoppedStatus;
-}
-
-void RunAsStoppedProcessIfTold() {}
-#endif
 
 TEST_F(WritePaths, CrashAtEveryCallLeavesOldOrNewWholeAndTheNextStartWorks) {
-  RunAsStoppedProcessIfTold();
+  keyfold_test::RunAsStoppedProcessIfTold(RunStoppedOrder);
   std::string tried;
   for (std::size_t index = 0; index < Paths().size(); ++index) {
     const WritePath& path = Paths()[index];
@@ -446,7 +399,7 @@ TEST_F(WritePaths, CrashAtEveryCallLeavesOldOrNewWholeAndTheNextStartWorks) {
     for (const std::size_t ordinal : ordinals) {
       SCOPED_TRACE("stopped before call " + std::to_string(ordinal));
       const Scene scene(path, Seeded());
-      ASSERT_TRUE(RunStoppedAt(index, scene, ordinal));
+      ASSERT_TRUE(keyfold_test::RunStoppedAt(ordinal, StoppedOrder(index, scene.Root()), RunStoppedOrder));
       ExpectOldOrNew(Read(scene.User(), path), old, fresh, path);
       ExpectWholeSets(scene.User());
       ExpectNextStartWorks(scene.User(), scene.Root(), path);

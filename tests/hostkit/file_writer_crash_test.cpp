@@ -18,14 +18,12 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/system_calls.h"
+#include "tests/hostkit/stopped_process.h"
 #include "tests/hostkit/system_call_spy.h"
 #include "tests/hostkit/writer_cases.h"
 
@@ -63,85 +61,27 @@ void ExpectOldOrNew(const WriterScene& scene, const std::string& text) {
 // temporary of now old enough.
 constexpr std::chrono::seconds kLater = hostkit::kLeftoverTemporaryAge + std::chrono::minutes(1);
 
-#ifdef _WIN32
-constexpr const wchar_t* kChildVariable = L"KEYFOLD_WRITER_STOPPED_AT";
-
-// A process of this program that runs `which` on `target` and stops
-// before its call `ordinal`, as a crash there would: the program started
-// again on this test alone, told what to do through its environment.
-bool RunStoppedAt(WriterCase which, const fs::path& target, std::size_t ordinal) {
-  wchar_t program[MAX_PATH];
-  if (GetModuleFileNameW(nullptr, program, MAX_PATH) == 0) return false;
-  const std::wstring order =
-      std::to_wstring(static_cast<int>(which)) + L" " + std::to_wstring(ordinal) + L" " + target.native();
-  SetEnvironmentVariableW(kChildVariable, order.c_str());
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::wstring command = L"\"" + std::wstring(program) + L"\" --gtest_filter=" +
-                         hostkit::paths::ToFileSystem(std::string(test->test_suite_name()) + "." + test->name()).native();
-  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const HANDLE quiet = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                   OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = startup.hStdError = quiet;
-  PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                      &process);
-  SetEnvironmentVariableW(kChildVariable, nullptr);
-  CloseHandle(quiet);
-  if (!started) return false;
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 0;
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return status == keyfold_test::kStoppedStatus;
+// The order of a stopped process that runs `which` on `target`:
+// "<case> <target>".
+std::string StoppedOrder(WriterCase which, const fs::path& target) {
+  return std::to_string(static_cast<int>(which)) + " " + hostkit::paths::FromFileSystem(target);
 }
 
-// In the process RunStoppedAt started: runs what it was told and ends.
-void RunAsStoppedProcessIfTold() {
-  wchar_t order[4 * MAX_PATH];
-  if (GetEnvironmentVariableW(kChildVariable, order, 4 * MAX_PATH) == 0) return;
-  const std::wstring text = order;
-  const std::size_t first = text.find(L' '), second = text.find(L' ', first + 1);
-  const auto which = static_cast<WriterCase>(std::stoi(text.substr(0, first)));
-  const std::size_t ordinal = std::stoul(text.substr(first + 1, second - first - 1));
-  {
-    const SystemCallSpy spy(keyfold_test::StopAt(ordinal));
-    WriterScene::Run(which, fs::path(text.substr(second + 1)));
-  }
-  ExitProcess(0);
+void RunStoppedOrder(const std::string& order) {
+  const std::size_t space = order.find(' ');
+  WriterScene::Run(static_cast<WriterCase>(std::stoi(order.substr(0, space))),
+                   hostkit::paths::ToFileSystem(order.substr(space + 1)));
 }
-#else
-// A child process that runs `which` on `target` and stops before its call
-// `ordinal`, as a crash there would.
-bool RunStoppedAt(WriterCase which, const fs::path& target, std::size_t ordinal) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    {
-      const SystemCallSpy spy(keyfold_test::StopAt(ordinal));
-      WriterScene::Run(which, target);
-    }
-    ::_exit(0);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == keyfold_test::kStoppedStatus;
-}
-
-void RunAsStoppedProcessIfTold() {}
-#endif
 
 TEST(WriterCrash, StoppedAtEveryCallLeavesOldOrNewWholeAndAnOldLeftoverGoes) {
-  RunAsStoppedProcessIfTold();
+  keyfold_test::RunAsStoppedProcessIfTold(RunStoppedOrder);
   std::string tried;
   for (const WriterCase which : keyfold_test::kWriterCases) {
     const std::size_t calls = CleanRun(which).size();
     for (std::size_t ordinal = 0; ordinal < calls; ++ordinal) {
       SCOPED_TRACE(std::string(Describe(which)) + ": stopped before call " + std::to_string(ordinal));
       WriterScene scene(which);
-      ASSERT_TRUE(RunStoppedAt(which, scene.Target(), ordinal));
+      ASSERT_TRUE(keyfold_test::RunStoppedAt(ordinal, StoppedOrder(which, scene.Target()), RunStoppedOrder));
       ExpectOldOrNew(scene, scene.TargetText());
       if (which == WriterCase::kCleanup) EXPECT_TRUE(scene.PersonsFilesKept());
       // What the crash left: at most its one temporary, which a cleanup
