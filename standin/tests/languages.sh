@@ -22,6 +22,7 @@ shift 3
 codes=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 sources=$(cd "$here/../.." && pwd)
+source "$here/environment_words.sh"
 root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-languages.XXXXXX")
 trap 'rm -rf "$root"' EXIT
 failures=0
@@ -93,16 +94,10 @@ out=$root/out.txt
 run() {
   local from=$1
   shift
-  local environment=()
-  if [[ " $* " == *" -- "* ]]; then
-    while [ "$1" != -- ]; do
-      environment+=("$1")
-      shift
-    done
-    shift
-  fi
+  local environment arguments
+  split_environment "$@"
   status=0
-  (cd "$work" && env "${environment[@]}" "$host" --plugin "$from" --user-folder "$work/user" "$@") \
+  (cd "$work" && env "${environment[@]}" "$host" --plugin "$from" --user-folder "$work/user" "${arguments[@]}") \
     <"$root/typed.txt" >"$out" 2>&1 || status=$?
 }
 

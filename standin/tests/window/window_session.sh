@@ -32,6 +32,7 @@ export LANG=C.UTF-8
 program=$(realpath -- "$1") plugin=$(realpath -- "$2") long_texts=$(realpath -- "$3") prefix=$(realpath -m -- "$4")
 images=${5:+$(realpath -m -- "$5")}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../environment_words.sh"
 
 # The window's size (main_window.cpp), inside Wine's desktop.
 window_size=720x480
@@ -141,21 +142,15 @@ localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" 2>/dev/null
 session() {
   local name=$1 folder=$work/$1 from=$2 script=$3 language=$4
   shift 4
-  local environment=()
-  if [[ " $* " == *" -- "* ]]; then
-    while [ "$1" != -- ]; do
-      environment+=("$1")
-      shift
-    done
-    shift
-  fi
+  local environment arguments
+  split_environment "$@"
   mkdir -p "$folder/user"
   printf 'not a set\n' >"$folder/user/broken.shortcut"
   local started=$SECONDS status=0
   (
     cd "$folder" &&
       env "${environment[@]}" "$wine" "$program" --window --complete --plugin "Z:$from" --user-folder "Z:$folder/user" \
-        --script "Z:$script" "$@" >transcript.txt 2>errors.txt 9>&-
+        --script "Z:$script" "${arguments[@]}" >transcript.txt 2>errors.txt 9>&-
   ) || status=$?
   echo "$name: the session took $((SECONDS - started)) s"
   if [ "$status" -ne 0 ]; then
