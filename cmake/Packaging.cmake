@@ -67,7 +67,7 @@ endif()
 include(CPack)
 
 # The archive as shipped: built, unpacked into a fresh folder, and its host run
-# through a whole session on the plug-in beside it (packaging/tests/).
+# through a whole session on the plug-in beside it (tests/packaging/).
 if(KEYFOLD_BUILD_TESTS AND TARGET keyfold-host)
   add_test(NAME package.build
     COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target package)
@@ -82,7 +82,7 @@ if(KEYFOLD_BUILD_TESTS AND TARGET keyfold-host)
   find_program(KEYFOLD_PACKAGE_OBJDUMP NAMES ${CMAKE_OBJDUMP} objdump REQUIRED)
   list(JOIN KEYFOLD_LANGUAGES "," keyfold_package_languages)
   add_test(NAME package.unpacked_session
-    COMMAND bash "${PROJECT_SOURCE_DIR}/packaging/tests/unpacked_session.sh"
+    COMMAND bash "${PROJECT_SOURCE_DIR}/tests/packaging/unpacked_session.sh"
             "${KEYFOLD_PACKAGE_FILE}" "${keyfold_package_system}" "${KEYFOLD_PACKAGE_OBJDUMP}"
             "${keyfold_package_languages}" ${keyfold_package_runner})
   set_tests_properties(package.unpacked_session PROPERTIES FIXTURES_REQUIRED keyfold_package

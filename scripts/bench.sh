@@ -34,4 +34,4 @@ defaults=(
   --benchmark_enable_random_interleaving=true
   --benchmark_min_time=0.1
 )
-exec "$build/bench/keyfold-bench" "${defaults[@]}" "$@"
+exec "$build/tools/bench/keyfold-bench" "${defaults[@]}" "$@"

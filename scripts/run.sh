@@ -24,4 +24,4 @@ fi
 step "building the plug-in and keyfold-host"
 cmake --build --preset run
 step "ready in $((SECONDS - started)) s; starting keyfold-host on sandbox/"
-exec build/run/standin/keyfold-host --user-folder sandbox "$@"
+exec build/run/tools/keyfold-host/keyfold-host --user-folder sandbox "$@"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renews the README's pictures of keyfold-host's window, in docs/images/:
 # builds keyfold-host.exe and the plug-in (preset windows-x64), runs the
-# window sessions (standin/tests/window/window_session.sh) under Wine on an
+# window sessions (tests/keyfold-host/window/window_session.sh) under Wine on an
 # X server of its own, and copies their screenshots there: the sub-menu with
 # its check mark, the save-as dialog and the overwrite question in English,
 # and the sub-menu and the dialog in German and Japanese, in the plug-in's
@@ -13,6 +13,6 @@ scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64 wine wine64 xvfb 
   locales fontconfig fonts-wqy-microhei fonts-symbola
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target keyfold-host
-bash standin/tests/window/window_session.sh build/windows-x64/standin/keyfold-host.exe \
-  "$PWD/build/windows-x64/Keyfold" "$PWD/build/windows-x64/standin/window-long-texts/strings_de" \
+bash tests/keyfold-host/window/window_session.sh build/windows-x64/tools/keyfold-host/keyfold-host.exe \
+  "$PWD/build/windows-x64/Keyfold" "$PWD/build/windows-x64/tests/keyfold-host/window-long-texts/strings_de" \
   "$PWD/build/windows-x64/wine-window-prefix" "$PWD/docs/images"

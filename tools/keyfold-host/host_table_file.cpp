@@ -1,0 +1,164 @@
+#include "keyfold-host/host_table_file.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "command/shortcuts_ids.h"
+#include "hostkit/file_writer.h"
+#include "hostkit/folder_writer.h"
+#include "hostkit/path_rules.h"
+#include "hostkit/plugin_resources.h"
+#include "hostkit/set_file.h"
+#include "hostkit/set_file_io.h"
+#include "hostkit/text_quote.h"
+#include "res/resource_ids.h"
+#include "keyfold-host/seed_user_folder.h"
+#include "keyfold-host/sets.h"
+
+namespace keyfold_host {
+namespace fs = std::filesystem;
+using hostkit::paths::FromFileSystem;
+using hostkit::paths::ToFileSystem;
+
+namespace {
+
+std::string Bindings(std::size_t count) { return std::to_string(count) + (count == 1 ? " binding" : " bindings"); }
+
+// The file's bytes, or none when there is no file at its name.
+struct SavedBytes {
+  std::optional<std::string> bytes;
+  std::error_code error;  // why a file that is there could not be read
+};
+
+SavedBytes ReadSaved(const fs::path& saved) {
+  hostkit::WholeFileRead read = hostkit::ReadRegularFile(saved, hostkit::kMaxSetFileBytes);
+  if (read.content) return {std::move(read.content), {}};
+  std::error_code error;
+  if (read.error && fs::is_regular_file(saved, error)) return {std::nullopt, read.error};
+  return {};
+}
+
+}  // namespace
+
+bool HostTableFile::Read() {
+  const fs::path saved = host_.UserFolder() / ToFileSystem(kHostTableFile);
+  SavedBytes read = ReadSaved(saved);
+  if (read.error) {
+    out_ << "keyfold-host: " << kHostTableFile << " cannot be read (" << read.error.message()
+         << "); the host does not start, so that its quit never replaces a table it could not read\n";
+    return false;
+  }
+  hostkit::ShortcutTable table;
+  // Parsed from the very bytes kept, which a quit compares the file with.
+  const SetFileRead parsed = read.bytes ? hostkit::ReadSetFileText(*read.bytes) : ReadSetFile(saved);
+  if (parsed.bindings) {
+    for (const hostkit::Shortcut& binding : *parsed.bindings) table.Bind(binding.chord, binding.command);
+    out_ << "keyfold-host: shortcut table read from " << kHostTableFile << " (" << table.Bindings().size()
+         << " bindings)\n";
+  } else {
+    table = hostkit::ShortcutTable::Factory();
+    out_ << "keyfold-host: " << kHostTableFile << " is missing or not a set file (" << parsed.fault.Text()
+         << "); the host starts with its factory table\n";
+  }
+  host_.Shortcuts() = table;
+  launched_ = table;
+  seen_ = std::move(read.bytes);
+  return true;
+}
+
+bool HostTableFile::Failed(const std::string& why) {
+  out_ << "error: the host's table could not be saved to " << kHostTableFile << ": " << why << "\n";
+  everFailed_ = true;
+  return false;
+}
+
+std::string HostTableFile::NameBeside() const {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string stem = fs::path(kHostTableFile).replace_extension().generic_string() + "-" + stamp;
+  std::string name = stem + ".res";
+  for (int n = 2; n < 100; ++n) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(host_.UserFolder() / ToFileSystem(name), error))) break;
+    name = stem + "-" + std::to_string(n) + ".res";
+  }
+  return name;
+}
+
+bool HostTableFile::Write() {
+  const hostkit::ShortcutTable& table = host_.Shortcuts();
+  if (table == launched_) return true;
+  std::error_code error;
+  if (!fs::is_directory(host_.UserFolder(), error)) {
+    return Failed("the user folder " + FromFileSystem(host_.UserFolder()) +
+                  " is no longer there (moved or removed during the session); nothing was made in its place");
+  }
+  const fs::path saved = host_.UserFolder() / ToFileSystem(kHostTableFile);
+  if (!fs::exists(fs::symlink_status(saved.parent_path(), error)) &&
+      (error = hostkit::CreateFolder(saved.parent_path()))) {
+    return Failed(error.message());
+  }
+  // Another host that shares the folder wrote its table since this one read
+  // it: its file stays, and this session's table goes beside it.
+  std::string relative = kHostTableFile;
+  hostkit::ExistingTarget existing = hostkit::ExistingTarget::kReplace;
+  const SavedBytes now = ReadSaved(saved);
+  const bool changedByAnother = now.bytes != seen_ && (now.bytes || now.error);
+  if (changedByAnother) {
+    relative = NameBeside();
+    existing = hostkit::ExistingTarget::kKeep;
+  }
+  const fs::path target = host_.UserFolder() / ToFileSystem(relative);
+  const std::string content = hostkit::FormatSetFile(table.Bindings());
+  const hostkit::WriteOutcome written = hostkit::WriteWholeFile(target, content, existing);
+  if (!written.written) {
+    // What can be seen from outside says more than the bare system reason,
+    // where it shows anything.
+    const std::string why = hostkit::NewContentInPlace(written.error)
+                                ? written.error.message()
+                                : WhyNotSaved(target).value_or(written.error.message()) + "; the file is as it was";
+    if (relative == kHostTableFile) return Failed(why);
+    out_ << "error: " << kHostTableFile << " was changed by another host since this one read it, and this "
+         << "session's table could not be saved beside it to " << relative << ": " << why << "\n";
+    everFailed_ = true;
+    return false;
+  }
+  const std::size_t count = table.Bindings().size();
+  if (changedByAnother) {
+    out_ << "keyfold-host: " << kHostTableFile << " was changed by another host since this one read it and is "
+         << "left as that host wrote it; this session's table (" << Bindings(count) << ") was saved beside it, to "
+         << relative << "\n";
+  } else {
+    out_ << "host: saved the host's table (" << Bindings(count) << ") to " << kHostTableFile << "\n";
+    seen_ = content;
+  }
+  if (!written.note.empty()) out_ << "keyfold-host: note: " << written.note << "\n";
+  launched_ = table;
+  return true;
+}
+
+void HostTableFile::TellAboutNextLaunch(const fs::path& pluginFolder) {
+  const SetFileRead startup = ReadSetFile(host_.UserFolder() / ToFileSystem(kStartupSetFile));
+  const auto& bindings = host_.Shortcuts().Bindings();
+  if (startup.bindings && *startup.bindings == bindings) return;
+  std::string entry = "pick " + std::to_string(SUBID_STORE_STARTUP);
+  if (const auto resources = hostkit::LoadPluginResources(pluginFolder, host_.Language()).resources) {
+    const auto label = resources->strings.find(IDS_STORE_STARTUP);
+    if (label != resources->strings.end()) entry += " (" + hostkit::Quoted(label->second) + ")";
+  }
+  out_ << "keyfold-host: note: the host's table (" << Bindings(bindings.size())
+       << ") is not the start-up set; the next launch loads the start-up set over it. To keep these bindings for "
+          "next time, "
+       << entry << " before you quit\n";
+}
+
+}  // namespace keyfold_host

@@ -1,0 +1,151 @@
+#include "keyfold-host/window/font_picker.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "keyfold-host/window/system_fonts.h"
+#include "keyfold-host/window/wide_text.h"
+
+namespace keyfold_host {
+namespace {
+
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Characters no text call draws a glyph for: controls, the zero-width
+// spaces and joiners, the marks and embeddings of direction, the word
+// joiner and invisible operators, variation selectors, the byte order mark
+// and the tags.
+bool IsNeverDrawn(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+         c == 0xFEFF || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+struct FamilySearch {
+  std::vector<std::wstring> families;
+};
+
+int CALLBACK CollectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM context) {
+  auto& search = *reinterpret_cast<FamilySearch*>(context);
+  const std::wstring name = font->lfFaceName;
+  // Vertical forms ("@" names), symbol fonts, whose glyphs stand at the
+  // letters' places, and bitmap fonts, which come in few sizes, show no text.
+  if (name.empty() || name[0] == L'@' || font->lfCharSet == SYMBOL_CHARSET || (type & RASTER_FONTTYPE) != 0) {
+    return 1;
+  }
+  if (std::find(search.families.begin(), search.families.end(), name) == search.families.end()) {
+    search.families.push_back(name);
+  }
+  return 1;
+}
+
+}  // namespace
+
+std::u32string CharactersWithoutGlyphs(HDC dc, std::wstring_view text) {
+  std::vector<WORD> glyphs(text.size());
+  if (!text.empty() &&
+      GetGlyphIndicesW(dc, text.data(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) {
+    glyphs.assign(text.size(), 0xFFFF);
+  }
+  std::u32string missing;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t character = text[i];
+    bool found = glyphs[i] != 0xFFFF;
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      character = 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+      found = found && glyphs[i + 1] != 0xFFFF;
+      ++i;
+    }
+    if (found || IsNeverDrawn(character)) continue;
+    if (missing.find(character) == std::u32string::npos) missing += character;
+  }
+  return missing;
+}
+
+std::string CharacterName(char32_t character) {
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", unsigned(character));
+  std::wstring units;
+  if (character >= 0x10000) {
+    units += wchar_t(0xD800 + ((character - 0x10000) >> 10));
+    units += wchar_t(0xDC00 + ((character - 0x10000) & 0x3FF));
+  } else {
+    units += wchar_t(character);
+  }
+  return std::string(number) + " \"" + Narrow(units) + "\"";
+}
+
+std::string FontName(HFONT font) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  wchar_t name[LF_FACESIZE] = {};
+  const int length = GetTextFaceW(dc, LF_FACESIZE, name);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return Narrow(std::wstring_view(name, std::size_t(length > 0 ? length - 1 : 0)));
+}
+
+FontPicker::FontPicker() : message_(MessageFontDescription()), dc_(CreateCompatibleDC(nullptr)) {}
+
+FontPicker::~FontPicker() {
+  for (const auto& [family, font] : fonts_) DeleteObject(font);
+  DeleteDC(dc_);
+}
+
+HFONT FontPicker::Font(const std::wstring& family) {
+  const auto known = fonts_.find(family);
+  if (known != fonts_.end()) return known->second;
+  LOGFONTW wanted = message_;
+  if (family != message_.lfFaceName) {
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    const std::size_t length = std::min<std::size_t>(family.size(), LF_FACESIZE - 1);
+    std::copy_n(family.c_str(), length, wanted.lfFaceName);
+    wanted.lfFaceName[length] = L'\0';
+  }
+  const HFONT font = CreateFontIndirectW(&wanted);
+  fonts_.emplace(family, font);
+  return font;
+}
+
+std::size_t FontPicker::Missing(HFONT font, const std::vector<std::wstring>& texts) {
+  const HGDIOBJ old = SelectObject(dc_, font);
+  std::u32string missing;
+  for (const std::wstring& text : texts) {
+    for (const char32_t character : CharactersWithoutGlyphs(dc_, text)) {
+      if (missing.find(character) == std::u32string::npos) missing += character;
+    }
+  }
+  SelectObject(dc_, old);
+  return missing.size();
+}
+
+const std::vector<std::wstring>& FontPicker::Families() {
+  if (!families_) {
+    FamilySearch search;
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(dc_, &all, CollectFamily, reinterpret_cast<LPARAM>(&search), 0);
+    families_ = std::move(search.families);
+  }
+  return *families_;
+}
+
+HFONT FontPicker::For(const std::vector<std::wstring>& texts) {
+  const HFONT message = Font(message_.lfFaceName);
+  std::size_t fewest = Missing(message, texts);
+  HFONT best = message;
+  for (const std::wstring& family : Families()) {
+    if (fewest == 0) break;
+    const HFONT font = Font(family);
+    if (!font) continue;
+    const std::size_t missing = Missing(font, texts);
+    if (missing < fewest) {
+      fewest = missing;
+      best = font;
+    }
+  }
+  return best;
+}
+
+}  // namespace keyfold_host

@@ -1,0 +1,54 @@
+// keyfold-host --window: the session in a window of the system's own
+// controls in place of the console (main_window.h, window_user.h), driven by
+// a person or by a script (window_script.h). It is the Windows front end:
+// a build for another system has none, and says so.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "hostkit/host.h"
+#include "keyfold-host/console_user.h"
+#include "keyfold-host/file_activity.h"
+#include "keyfold-host/icon_decoder.h"
+#include "keyfold-host/plugin_runner.h"
+#include "keyfold-host/shell.h"
+
+namespace keyfold_host {
+
+// Why the window cannot be shown here, or nothing: what is missing (a
+// display), or that this build has no window front end. Asked before the
+// user folder is touched.
+std::optional<std::string> WhyNoWindow();
+
+// The user of a window session, who is shown the system's own dialogs and
+// boxes; it writes the console's transcript to `transcript` as well. Null
+// where WhyNoWindow says there is no window.
+std::unique_ptr<ConsoleUser> MakeWindowUser(std::ostream& transcript);
+
+struct WindowSession {
+  hostkit::Host& host;
+  PluginRunner& runner;
+  Shell& shell;
+  FileActivity& files;
+  ConsoleUser& user;      // the one MakeWindowUser made, the host's user
+  const IconImage& icon;  // the command's icon as the host decoded it
+  std::ostream& out;      // the transcript
+  std::istream* script;   // null: a person uses the window until closing it
+  // Tells and traces after each action of the person or the script; false
+  // when the session must end.
+  std::function<bool()> afterAction;
+};
+
+// Shows the window with the started plug-in and runs the session until the
+// window is closed, or the script has ended and closed it. The line at
+// which the script stopped with an error, or 0; -1 when the window could
+// not be shown or the script named a screenshot that must not be written
+// (said on the transcript), both usage errors.
+int RunWindowSession(const WindowSession& session);
+
+}  // namespace keyfold_host

@@ -1,0 +1,18 @@
+// Where the window's dialogs and boxes open: centred over the window they
+// open over, and moved inside the work area of that window's monitor where
+// they would reach past it, so that whatever is shown lies whole over the
+// main window and on the screen.
+#pragma once
+
+#include <windows.h>
+
+namespace keyfold_host {
+
+// The work area of the monitor that shows `window` (the primary one for none).
+RECT WorkAreaOf(HWND window);
+
+// Moves `window`, at its present size, centred over `owner` (over the work
+// area when `owner` is null or not on the screen) and inside the work area.
+void PlaceOver(HWND window, HWND owner);
+
+}  // namespace keyfold_host
