@@ -12,7 +12,7 @@ if [ "${1:-}" = "--only" ]; then
   packages=("$@")
 else
   packages=(
-    cmake g++ make pkg-config libgtest-dev libtiff-dev libedit-dev
+    cmake ninja-build g++ pkg-config libgtest-dev libtiff-dev libedit-dev
     g++-multilib g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 qemu-user
     libbenchmark-dev libicu-dev xvfb python3 locales fontconfig fonts-wqy-microhei fonts-symbola
     clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind

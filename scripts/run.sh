@@ -14,7 +14,7 @@ step() { printf '==> %s\n' "$*"; }
 
 started=$SECONDS
 step "checking the packages keyfold-host needs"
-scripts/install-deps.sh --only cmake g++ make pkg-config libtiff-dev libedit-dev libicu-dev
+scripts/install-deps.sh --only cmake ninja-build g++ pkg-config libtiff-dev libedit-dev libicu-dev
 if [ -f build/run/CMakeCache.txt ]; then
   step "build/run is configured; building what changed"
 else

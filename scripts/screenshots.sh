@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --only cmake make g++-mingw-w64-x86-64 wine wine64 xvfb python3 \
+scripts/install-deps.sh --only cmake ninja-build g++-mingw-w64-x86-64 wine wine64 xvfb python3 \
   locales fontconfig fonts-wqy-microhei fonts-symbola
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target keyfold-host
