@@ -9,6 +9,9 @@
 #                tests too; the Windows archive, which takes Keyfold.cdl from
 #                the windows-x86 tree built just before, is made, unpacked
 #                and its host run through a session
+#   sanitize     the whole suite once more under AddressSanitizer and
+#                UndefinedBehaviorSanitizer (any report fails its test)
+#   fuzz         a minute of fuzzing whole sessions from the seed corpus
 # Installs what is missing first. A step that fails does not stop the
 # others. Every step, and the total on the last line, counts its tests as
 # passed, failed, skipped (the test itself said it does not apply here) and
@@ -51,21 +54,36 @@ count_tests() {
   ' "$1"
 }
 
-# run_step <name> <command...>: runs a step's tests, shows their output, and
-# counts them. A step without a test summary (it did not build, or CTest
-# could not list its tests) counts as failed.
+# Every tree builds and tests with all of the machine's cores; the presets
+# leave the number of jobs to these.
+cores=$(nproc 2>/dev/null || echo 2)
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$cores}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$cores}
+
+logs=$(mktemp -d)
+lanes=()
+trap 'rm -rf "$logs"' EXIT
+trap '[ ${#lanes[@]} -eq 0 ] || kill -- "${lanes[@]}" 2>/dev/null; exit 130' INT TERM
+
+# run_step <name> <command...>: runs a step into its own log and notes its
+# exit status and seconds there, for report_step.
 run_step() {
   local name=$1
   shift
-  local log
-  log=$(mktemp)
-  echo "==== $name"
   local started=$SECONDS
-  "$@" 2>&1 | tee "$log"
-  local status=${PIPESTATUS[0]}
-  local counts line
-  counts=$(count_tests "$log")
-  rm -f "$log"
+  "$@" >"$logs/$name.log" 2>&1
+  echo "$? $((SECONDS - started))" >"$logs/$name.done"
+}
+
+# report_step <name>: shows a finished step's output and counts its tests. A
+# step without a test summary (it did not build, or CTest could not list its
+# tests) counts as failed.
+report_step() {
+  local name=$1 status seconds counts line
+  read -r status seconds <"$logs/$name.done"
+  echo "==== $name"
+  cat "$logs/$name.log"
+  counts=$(count_tests "$logs/$name.log")
   if [ -n "$counts" ]; then
     local -a n
     read -r -a n <<<"$counts"
@@ -73,9 +91,10 @@ run_step() {
     line="${n[0]} passed${passed_are[$name]:+ (${passed_are[$name]})}, ${n[1]} failed, ${n[2]} skipped, ${n[3]} not run"
   else
     line="no test summary"
+    status=1
   fi
   [ "$status" -eq 0 ] || failed_steps+=("$name")
-  summaries+=("$(printf '%-12s %s (%ss)' "$name:" "$line" $((SECONDS - started)))")
+  summaries+=("$(printf '%-12s %s (%ss)' "$name:" "$line" "$seconds")")
 }
 
 # preset <name>: configure, build and test one preset.
@@ -85,17 +104,37 @@ preset() {
     ctest --preset "$1"
 }
 
-run_step linux-x64 preset linux-x64
-run_step linux-x86 preset linux-x86
-run_step windows-x86 preset windows-x86
-run_step windows-x64 preset windows-x64
+# The steps, in the order they are reported. The presets are trees of their
+# own, so they build and test side by side, in lanes that each run their
+# steps one after another: the Windows tests wait on Wine much of the time
+# and the fuzzing runs on one core, so the other lanes' compilers fill the
+# cores meanwhile. windows-x64 runs after windows-x86 in one lane because its
+# archive takes Keyfold.cdl from the windows-x86 tree. On a small machine two
+# lanes keep the cores busy without crowding them; with more cores the
+# sanitizer pass and the fuzzing get a lane of their own.
+# A further step goes into a lane below and into `steps`, so that it is
+# shown and counted.
+steps=(linux-x64 linux-x86 windows-x86 windows-x64 sanitize fuzz)
+lane() {
+  local name
+  for name in "$@"; do run_step "$name" preset "$name"; done
+}
+echo "building and testing ${steps[*]} side by side on $cores cores; each step's output follows once it is done"
+if [ "$cores" -ge 8 ]; then
+  lane windows-x86 windows-x64 & lanes+=($!)
+  lane linux-x64 linux-x86 & lanes+=($!)
+  lane sanitize fuzz & lanes+=($!)
+else
+  lane windows-x86 windows-x64 & lanes+=($!)
+  lane linux-x64 linux-x86 sanitize fuzz & lanes+=($!)
+fi
 
-# The whole suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails its test), then a minute of
-# fuzzing whole sessions from the seed corpus. A further step goes here as
-# `run_step <name> <command...>`, so that it is counted below.
-run_step sanitize preset sanitize
-run_step fuzz preset fuzz
+# Each step is shown as soon as it and every step before it are done.
+for name in "${steps[@]}"; do
+  until [ -f "$logs/$name.done" ]; do sleep 1; done
+  report_step "$name"
+done
+wait
 
 echo "==== summary"
 printf '%s\n' "${summaries[@]}"
