@@ -85,9 +85,13 @@ WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
   } else if (static_cast<std::uintmax_t>(opened.st_size) > maxBytes) {
     read.tooLarge = static_cast<std::uintmax_t>(opened.st_size);
   } else {
-    std::string content(maxBytes + 1, '\0');
+    // Room for the size the file has and a byte more, which shows a file
+    // that grew since; more as it keeps growing, up to a byte past the limit.
+    const std::size_t limit = maxBytes + 1;
+    std::string content(static_cast<std::size_t>(opened.st_size) + 1, '\0');
     std::size_t got = 0;
-    while (got < content.size()) {
+    while (got < limit) {
+      if (got == content.size()) content.resize(std::min(limit, 2 * content.size()));
       const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
