@@ -14,9 +14,11 @@
 // the last end every block of the host's allocator and every host value has
 // come back and no file outside the sets folder has changed. A breach aborts,
 // so libFuzzer keeps the input.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -114,21 +116,33 @@ std::string Unquote(std::string_view quoted) {
   return text;
 }
 
+// With the system's calls, not stdio: a session lays out and reads back a
+// dozen files, and a stream's buffer for each is a good part of that work.
 void WriteFile(const fs::path& file, std::string_view bytes) {
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) Fail("cannot write " + paths::FromFileSystem(file));
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("cannot write " + paths::FromFileSystem(file));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail("cannot write " + paths::FromFileSystem(file));
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
 }
 
 std::string ReadFile(const fs::path& file) {
   std::string bytes;
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (in == nullptr) return bytes;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
   char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-  std::fclose(in);
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   return bytes;
 }
 
@@ -142,14 +156,21 @@ fs::path MakeTemporaryFolder() {
   return paths::ToFileSystem(pattern);
 }
 
-std::string SetBytes(const std::string& tag) {
-  hostkit::ShortcutTable table = hostkit::ShortcutTable::Factory();
-  table.Bind("Ctrl+Alt+Shift+K", "Marker " + tag);
-  return hostkit::FormatSetFile(table.Bindings());
+// Made once per tag: building the factory table is a good part of a
+// session's own work, and its bytes never change.
+const std::string& SetBytes(const std::string& tag) {
+  static std::map<std::string, std::string> made;
+  auto [it, added] = made.try_emplace(tag);
+  if (added) {
+    hostkit::ShortcutTable table = hostkit::ShortcutTable::Factory();
+    table.Bind("Ctrl+Alt+Shift+K", "Marker " + tag);
+    it->second = hostkit::FormatSetFile(table.Bindings());
+  }
+  return it->second;
 }
 
-// Everything below `root` but the sets folder's content, for the check that
-// nothing outside the sets folder changes.
+// Everything below `root` but the sets folder's content, by the path below
+// `root`, for the check that nothing outside the sets folder changes.
 std::map<std::string, std::string> OutsideSets(const fs::path& root, const fs::path& sets) {
   std::map<std::string, std::string> files;
   std::error_code error;
@@ -161,7 +182,7 @@ std::map<std::string, std::string> OutsideSets(const fs::path& root, const fs::p
       it.disable_recursion_pending();
       continue;
     }
-    files[paths::FromFileSystem(path)] = it->is_directory() ? std::string("<folder>") : ReadFile(path);
+    files[paths::FromFileSystem(path.lexically_relative(root))] = it->is_directory() ? std::string("<folder>") : ReadFile(path);
   }
   return files;
 }
@@ -175,7 +196,10 @@ class FuzzSession {
     setsText_ = paths::FromFileSystem(sets_);
     tableText_ = paths::FromFileSystem(user_ / "prefs" / "shortcuttable.res");
     LayOut(in_.Byte());
-    before_ = OutsideSets(outer_, sets_);
+    // What lies outside the sets folder is laid out the same for every
+    // input, so the first session's view of it stands for all.
+    static const std::map<std::string, std::string> laidOut = OutsideSets(outer_, sets_);
+    before_ = &laidOut;
   }
 
   ~FuzzSession() {
@@ -210,7 +234,7 @@ class FuzzSession {
     CheckRequests();
     for (const std::string& line : host.Accounts().Imbalances()) Fail("after the last end: " + line);
     for (const std::string& line : host.Problems()) Fail("interface rule broken: " + line);
-    if (OutsideSets(outer_, sets_) != before_) Fail("a file outside the sets folder changed");
+    if (OutsideSets(outer_, sets_) != *before_) Fail("a file outside the sets folder changed");
     currentHost = nullptr;
   }
 
@@ -470,7 +494,7 @@ class FuzzSession {
   fs::path sets_;
   std::string setsText_;
   std::string tableText_;
-  std::map<std::string, std::string> before_;
+  const std::map<std::string, std::string>* before_ = nullptr;
   hostkit::QueuedUser user_person_;
   hostkit::Host* host_ = nullptr;
   hostkit::Session* session_ = nullptr;
