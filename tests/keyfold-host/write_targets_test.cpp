@@ -164,8 +164,10 @@ TEST_F(WriteTargets, UserFolderMovedAwayDuringTheSessionIsNotMadeAgainAtQuit) {
 
 TEST_F(WriteTargets, LostTranscriptEndsTheSessionAsAtQuitWithItsOwnStatus) {
   ASSERT_EQ(Run("").status, 0);
-  // Enough lines that the pipe's reader is gone before the end.
-  const std::string script = "bind Ctrl+K Knife\ntable\ntable\ntable\ntable\ntable\ntable\ntable\ntable\n";
+  // More output than a pipe holds, so that the host is still writing when
+  // the pipe's reader is gone however slowly the reader gets there.
+  std::string script = "bind Ctrl+K Knife\n";
+  for (int i = 0; i < 100; ++i) script += "table\n";
   const struct {
     const char* what;
     std::string redirect;
