@@ -34,13 +34,43 @@ trace_form() {
   perl -pe 's{"Z:((?:\\\\(?:[^"\\/]|\\[^\\])*)+)"}{ (my $p = $1) =~ s|\\\\|/|g; "\"$p\"" }ge'
 }
 
-# The error stream's filter ends when the program's last writer has closed
-# it; its own process is waited for, so the caller reads all it wrote.
-exec 4> >(transcript_form >&2)
+# The error stream is not read to its end: Wine's desktop process, which a
+# program with windows starts, holds it open for a second after the program
+# has quit. Its filter reads until the program is done (the stream on fd 3
+# closes), then what the program left in the pipe, and ends; its own process
+# is waited for, so the caller reads all the program wrote.
+errors_until_done() {
+  perl -e '
+    my ($pending, $done) = ("", 0);
+    sub put { (my $line = shift) =~ s{Z:(\\[^"\n/]*)(?=["\n]|$)}{ (my $p = $1) =~ tr|\\|/|; $p }ge; print $line }
+    $| = 1;
+    while (1) {
+      my $want = "";
+      vec($want, 0, 1) = 1;
+      vec($want, 3, 1) = 1 unless $done;
+      my $ready = select(my $got = $want, undef, undef, $done ? 0 : undef);
+      next if $ready < 0 && $!{EINTR};
+      last if $ready <= 0;
+      if (!$done && vec($got, 3, 1)) { $done = 1 if !sysread(STDIN3, my $ignored, 1); }
+      if (vec($got, 0, 1)) {
+        last if !sysread(STDIN, my $chunk, 65536);
+        $pending .= $chunk;
+        put($1) while $pending =~ s/\A([^\n]*\n)//;
+      }
+    }
+    put($pending) if length $pending;
+    BEGIN { open(STDIN3, "<&=", 3) or die "host_under_wine.sh: no fd 3: $!\n" }
+  '
+}
+done_dir=$(mktemp -d)
+mkfifo "$done_dir/done"
+exec 4> >(errors_until_done 3<"$done_dir/done" >&2)
 errors=$!
-"$emulator" "$prefix" "$program" "$@" 2>&4 4>&- | transcript_form
+exec 5>"$done_dir/done"
+rm -rf "$done_dir"
+"$emulator" "$prefix" "$program" "$@" 2>&4 4>&- 5>&- | transcript_form
 status=${PIPESTATUS[0]}
-exec 4>&-
+exec 5>&- 4>&-
 wait "$errors"
 if [ -n "$trace" ] && [ -f "$trace" ]; then
   trace_form <"$trace" >"$trace.linux" && mv "$trace.linux" "$trace"
