@@ -20,9 +20,10 @@ include(GoogleTest)
 # Whether this tree's test programs can run on the build machine: natively,
 # or through the emulator that the toolchain file names (qemu for 32-bit
 # Linux, Wine for 64-bit Windows). A tree for which there is neither
-# (32-bit Windows) still builds its test programs, so that they are known to
-# compile for that target, and lists each in CTest as disabled: CTest then
-# shows them as not run instead of failing on a program it cannot start.
+# (32-bit Windows) lists each test program in CTest as disabled: CTest then
+# shows them as not run instead of failing on a program it cannot start. Its
+# default build leaves them out, as nothing here would run them; each still
+# builds by its name (`--target contract_tests`), for a machine that can.
 if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
   set(KEYFOLD_TESTS_RUNNABLE ON)
 else()
@@ -57,6 +58,7 @@ function(keyfold_add_test name)
     # makes its prefix on first use, which takes a while on a busy machine).
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
   else()
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES DISABLED TRUE)
   endif()
