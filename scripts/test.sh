@@ -125,8 +125,8 @@ if [ "$cores" -ge 8 ]; then
   lane linux-x64 linux-x86 & lanes+=($!)
   lane sanitize fuzz & lanes+=($!)
 else
-  lane windows-x86 windows-x64 & lanes+=($!)
-  lane linux-x64 linux-x86 sanitize fuzz & lanes+=($!)
+  lane windows-x86 windows-x64 fuzz & lanes+=($!)
+  lane linux-x64 linux-x86 sanitize & lanes+=($!)
 fi
 
 # Each step is shown as soon as it and every step before it are done.
