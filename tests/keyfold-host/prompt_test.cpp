@@ -57,7 +57,7 @@ TEST(PromptCompletion, OffersCommandsThenSetsThenTheHostsCommands) {
   for (const auto& c : cases) {
     const Completion completion = CompleteCommandLine(c.typed, keyfold_host::Shell::CommandTable(), {sets, {}});
     EXPECT_EQ(completion.candidates, c.candidates) << c.typed;
-    if (!c.candidates.empty()) EXPECT_EQ(completion.start, c.start) << c.typed;
+    if (!c.candidates.empty()) { EXPECT_EQ(completion.start, c.start) << c.typed; }
   }
 }
 

@@ -310,14 +310,14 @@ TEST_F(Standin, RefusedStartIsExplained) {
        "the plug-in refused the host's interface (version " + Number(KF_INTERFACE_VERSION - 1) + "; it needs " +
            Number(KF_INTERFACE_VERSION) + " or later)"},
       {"no icon",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](Standin& t, std::vector<std::string>&) {
          const fs::path copy = t.CopyOfPlugin();
          fs::remove(copy / "res" / "icon.tif");
          t.plugin_ = copy;
        },
        "icon.tif cannot be used: no such file"},
       {"corrupt icon",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](Standin& t, std::vector<std::string>&) {
          const fs::path copy = t.CopyOfPlugin();
          const std::string icon = ReadFile(copy / "res" / "icon.tif");
          WriteFile(copy / "res" / "icon.tif", icon.substr(0, icon.size() / 2));
@@ -325,27 +325,27 @@ TEST_F(Standin, RefusedStartIsExplained) {
        },
        "icon.tif cannot be used"},
       {"no strings",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](Standin& t, std::vector<std::string>&) {
          const fs::path copy = t.CopyOfPlugin();
          fs::remove(copy / "res" / "strings_us" / "strings.str");
          t.plugin_ = copy;
        },
        "strings_us/strings.str: No such file or directory), so the command has no name"},
       {"malformed strings",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](Standin& t, std::vector<std::string>&) {
          const fs::path copy = t.CopyOfPlugin();
          WriteFile(copy / "res" / "strings_us" / "strings.str", "10000 \"Shortcuts\"\n10001 Start-up\n");
          t.plugin_ = copy;
        },
        "strings_us/strings.str: line 2: expected <id> \"<text>\"), so the command has no name"},
       {"no library",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](Standin& t, std::vector<std::string>&) {
          fs::create_directories(t.root_ / "empty");
          t.plugin_ = t.root_ / "empty";
        },
        "there is no plug-in library at"},
       {"a library that is no plug-in",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](Standin& t, std::vector<std::string>&) {
          // Any shared library without the entry point; the write wrapper
          // built for these tests is one.
          const fs::path copy = t.CopyOfPlugin();
@@ -522,7 +522,7 @@ TEST_F(Standin, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWithHelp) {
   const Result prompt = RunAtPrompt("");
   const int welcome = prompt.Find({"Welcome to keyfold-host"});
   ASSERT_GE(welcome, 0) << Dump(prompt);
-  for (const std::string& word : {"menu", "pick", "type", "show", "help", "quit"}) {
+  for (const char* word : {"menu", "pick", "type", "show", "help", "quit"}) {
     bool told = false;
     for (int line = welcome; line < welcome + 5; ++line) {
       told = told || prompt.transcript.at(std::size_t(line)).find(word) != std::string::npos;

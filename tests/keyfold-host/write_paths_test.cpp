@@ -344,7 +344,7 @@ TEST_F(WritePaths, EveryCallFailingInTurnIsSaidLosesNothingAndLeavesNothing) {
         const Versions after = Read(scene.User(), path);
         if (outcome.status == 0) {
           EXPECT_EQ(after, fresh);
-          if (path.trace) EXPECT_FALSE(keyfold_test::ReadBytes(scene.Trace()).empty());
+          if (path.trace) { EXPECT_FALSE(keyfold_test::ReadBytes(scene.Trace()).empty()); }
         } else {
           EXPECT_FALSE(keyfold_test::IsInterruption(error)) << "an interruption is made good";
           const std::string reason = keyfold_test::ReasonFor(error).message();
@@ -433,7 +433,7 @@ TEST_F(WritePaths, PowerLossAtEveryCallKeepsOldOrNewWholeAndTheNextStartWorks) {
       const fs::path user = kept.Path() / "root" / "user";
       ExpectOldOrNew(Read(user, path), old, fresh, path);
       // Once the path has answered, what it wrote lasts.
-      if (k == ordinals.back()) EXPECT_EQ(Read(user, path), fresh);
+      if (k == ordinals.back()) { EXPECT_EQ(Read(user, path), fresh); }
       ExpectWholeSets(user);
       ExpectNextStartWorks(user, kept.Path(), path);
     }
