@@ -508,7 +508,7 @@ TEST_F(WritePaths, ScreenshotIsRefusedOnDataAndWrittenWholeAtEveryCall) {
     disk.WriteKept(kept.Path() / "root");
     const std::string left = keyfold_test::ReadBytes(kept.Path() / "root" / "shot.png");
     EXPECT_TRUE(left == old || left == picture);
-    if (k == journal.size()) EXPECT_EQ(left, picture);
+    if (k == journal.size()) { EXPECT_EQ(left, picture); }
   }
   std::cout << "screenshot: " << failures << " failures at " << journal.size() << " calls, " << journal.size() + 1
             << " power losses\n";
