@@ -2,21 +2,25 @@
 # program gives (independent_host --list), when CTest runs: included through
 # the tests folder's TEST_INCLUDE_FILES, after the include file made by
 # tests/CMakeLists.txt has set
+#   scenario_settings  that file itself
 #   scenario_program   the program
 #   scenario_emulator  what runs it on this machine (empty when it runs as it is)
 #   scenario_library   the plug-in library each scenario loads
 #   scenario_folder    the folder the tests run in
+#   scenario_labels    their labels
 #   scenario_tests     the file the tests are written to, kept until the
 #                      program is built again
-# The program is listed once per build of it, not at every run of CTest:
-# under an emulator each start costs time.
+# The program is listed again only when it, or what the tests are made
+# with, has changed since, not at every run of CTest: under an emulator
+# each start costs time.
 if(NOT EXISTS "${scenario_program}")
   add_test(independent_host.NOT_BUILT independent_host.NOT_BUILT)
-  set_tests_properties(independent_host.NOT_BUILT PROPERTIES LABELS independent_host)
+  set_tests_properties(independent_host.NOT_BUILT PROPERTIES LABELS "${scenario_labels}")
   return()
 endif()
 
 if(NOT EXISTS "${scenario_tests}" OR "${scenario_program}" IS_NEWER_THAN "${scenario_tests}"
+   OR "${scenario_settings}" IS_NEWER_THAN "${scenario_tests}"
    OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${scenario_tests}")
   execute_process(
     COMMAND ${scenario_emulator} "${scenario_program}" --list
@@ -47,7 +51,7 @@ if(NOT EXISTS "${scenario_tests}" OR "${scenario_program}" IS_NEWER_THAN "${scen
     string(APPEND tests
       "add_test([==[independent_host.${scenario}]==]${command})\n"
       "set_tests_properties([==[independent_host.${scenario}]==] PROPERTIES\n"
-      "  LABELS independent_host WORKING_DIRECTORY [==[${scenario_folder}]==])\n")
+      "  LABELS [==[${scenario_labels}]==] WORKING_DIRECTORY [==[${scenario_folder}]==])\n")
   endforeach()
   if(tests STREQUAL "")
     message(FATAL_ERROR "${scenario_program} --list gave no scenario")
