@@ -36,7 +36,16 @@ function(keyfold_write_resource_files variable)
   # do, so a new configure alone does not write the files again.
   string(MAKE_C_IDENTIFIER "${variable}" job_name)
   set(job "${CMAKE_CURRENT_BINARY_DIR}/${job_name}.resource-job.cmake")
+  # The compiler as the target's C sources are compiled: its flags (-m32),
+  # and a cross compiler's target and system root where the toolchain
+  # names them.
   separate_arguments(compiler_flags NATIVE_COMMAND "${CMAKE_C_FLAGS}")
+  if(CMAKE_C_COMPILER_TARGET AND CMAKE_C_COMPILE_OPTIONS_TARGET)
+    list(APPEND compiler_flags "${CMAKE_C_COMPILE_OPTIONS_TARGET}${CMAKE_C_COMPILER_TARGET}")
+  endif()
+  if(CMAKE_SYSROOT AND CMAKE_C_COMPILE_OPTIONS_SYSROOT)
+    list(APPEND compiler_flags "${CMAKE_C_COMPILE_OPTIONS_SYSROOT}${CMAKE_SYSROOT}")
+  endif()
   set(content "")
   foreach(name IN ITEMS templates files headers compiler_flags)
     string(APPEND content "set(${name}")
