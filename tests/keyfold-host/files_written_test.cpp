@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "hostkit/file_writer.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
 using namespace standin_test;

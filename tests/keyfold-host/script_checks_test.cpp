@@ -5,7 +5,7 @@
 
 #include "keyfold-host/argument_words.h"
 #include "keyfold-host/shell.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
 namespace standin_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "tests/keyfold-host/pty_session.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
 using namespace standin_test;

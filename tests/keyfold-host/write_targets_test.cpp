@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "hostkit/file_writer.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
 using namespace standin_test;

@@ -3,7 +3,7 @@
 // the trace and the files left behind.
 #include "hostkit/text_quote.h"
 #include "keyfold-host/input_line.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
 using namespace standin_test;
