@@ -12,11 +12,11 @@
 #include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 const std::string kNoSpace = std::make_error_code(std::errc::no_space_on_device).message();
 
-class FilesWritten : public Standin {
+class FilesWritten : public KeyfoldHostSession {
  public:
   // Runs keyfold-host with the writer's disk full.
   Result RunOnFullDisk(const std::string& script) {

@@ -27,7 +27,7 @@
 #include "hostkit/shortcut_table.h"
 #include "res/resource_ids.h"
 
-namespace standin_test {
+namespace keyfold_host_test {
 namespace fs = std::filesystem;
 using hostkit::Shortcut;
 using hostkit::ShortcutTable;
@@ -154,7 +154,7 @@ inline std::vector<std::string> TableLines(const std::vector<Shortcut>& bindings
   return lines;
 }
 
-class Standin : public ::testing::Test {
+class KeyfoldHostSession : public ::testing::Test {
  public:  // the cases of a table reach the fixture through a reference
   void SetUp() override {
     std::random_device random;
@@ -235,4 +235,4 @@ class Standin : public ::testing::Test {
   std::map<int32_t, std::string> strings_;
 };
 
-}  // namespace standin_test
+}  // namespace keyfold_host_test

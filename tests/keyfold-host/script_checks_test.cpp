@@ -7,10 +7,10 @@
 #include "keyfold-host/shell.h"
 #include "tests/keyfold-host/host_session_fixture.h"
 
-namespace standin_test {
+namespace keyfold_host_test {
 namespace {
 
-TEST_F(Standin, ScriptChecksHoldOrStopTheScriptNamingTheirLine) {
+TEST_F(KeyfoldHostSession, ScriptChecksHoldOrStopTheScriptNamingTheirLine) {
   const std::string mark = Str(IDS_STARTUP_SET);
   const std::string save = "type Rig v1.2\nok\n" + Pick(SUBID_SAVE_AS);  // three lines
   const struct {
@@ -63,7 +63,7 @@ TEST_F(Standin, ScriptChecksHoldOrStopTheScriptNamingTheirLine) {
   }
 }
 
-TEST_F(Standin, CheckThatFindsAFaultFailsAScriptUnlessExpected) {
+TEST_F(KeyfoldHostSession, CheckThatFindsAFaultFailsAScriptUnlessExpected) {
   ASSERT_EQ(Run("").status, 0);
   WriteFile(Sets() / "broken set.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\n");
   const std::string refused = "check: shortcuts/broken set.shortcut is refused: line 2: no END line after this one";
@@ -82,7 +82,7 @@ TEST_F(Standin, CheckThatFindsAFaultFailsAScriptUnlessExpected) {
   EXPECT_EQ(RunAtPrompt("check broken set\n").status, 0);
 }
 
-TEST_F(Standin, EveryArgumentTakesQuotesAndEscapes) {
+TEST_F(KeyfoldHostSession, EveryArgumentTakesQuotesAndEscapes) {
   ASSERT_EQ(Run("").status, 0);
   const std::string set = "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n";
   WriteFile(Sets() / "Rig v1.2.shortcut", set);
@@ -104,7 +104,7 @@ TEST_F(Standin, EveryArgumentTakesQuotesAndEscapes) {
 
 // Each command of the table reaches its handler: none is an unknown
 // command, and exit ends the session as quit does.
-TEST_F(Standin, EveryCommandOfTheTableIsDispatched) {
+TEST_F(KeyfoldHostSession, EveryCommandOfTheTableIsDispatched) {
   std::string typed;
   for (const std::string& line : SplitLines(keyfold_host::Shell::HelpText())) {
     // A command's line of help: two blanks, then its name.
@@ -127,7 +127,7 @@ TEST_F(Standin, EveryCommandOfTheTableIsDispatched) {
   EXPECT_TRUE(result.Says(kGivenBack)) << Dump(result);
 }
 
-TEST_F(Standin, RestoreStandardRewritesTheStandardSetAfterAYes) {
+TEST_F(KeyfoldHostSession, RestoreStandardRewritesTheStandardSetAfterAYes) {
   ASSERT_EQ(Run("").status, 0);
   const std::string spoiled = "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n";
   const std::string factory = hostkit::FormatSetFile(ShortcutTable::Factory().Bindings());
@@ -165,4 +165,4 @@ TEST_F(Standin, RestoreStandardRewritesTheStandardSetAfterAYes) {
 }
 
 }  // namespace
-}  // namespace standin_test
+}  // namespace keyfold_host_test

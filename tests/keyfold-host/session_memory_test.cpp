@@ -13,7 +13,7 @@
 extern char** environ;
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -30,7 +30,7 @@ constexpr bool kSanitized = false;
 // How much higher a long session's peak may be than a short one's.
 constexpr double kAllowedGrowth = 1.2;
 
-class SessionMemory : public Standin {
+class SessionMemory : public KeyfoldHostSession {
  public:
   // The peak resident memory, in KiB, of keyfold-host running `commands`
   // copies of `command` on this user folder; -1 when it did not end well.

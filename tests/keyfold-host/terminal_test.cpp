@@ -7,17 +7,17 @@
 #include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 const std::string kPrompt = "keyfold> ";
 const std::string kEnter = "\r";
 const std::string kCtrlC = "\x03";
 const std::string kCtrlD = "\x04";
 
-class AtTerminal : public Standin {
+class AtTerminal : public KeyfoldHostSession {
  protected:
   void SetUp() override {
-    Standin::SetUp();
+    KeyfoldHostSession::SetUp();
     // Seeded by a first run, so that sets can be put in place before the
     // session at the terminal starts.
     ASSERT_EQ(Run("").status, 0);
@@ -206,10 +206,10 @@ TEST_F(AtTerminal, TerminationWhileADialogAsksCancelsItFirst) {
 }  // namespace
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 // The other side of the line reader: input piped to the prompt, no terminal.
-TEST_F(Standin, PipedInputGivesEachPromptItsOwnLine) {
+TEST_F(KeyfoldHostSession, PipedInputGivesEachPromptItsOwnLine) {
   const std::vector<std::string> typed = {"menu", Pick(SUBID_SAVE_AS).substr(0, Pick(SUBID_SAVE_AS).size() - 1),
                                           "Café 🎨", "ok"};
   std::string input;

@@ -13,7 +13,7 @@
 #include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 const std::string kFactory = hostkit::FormatSetFile(ShortcutTable::Factory().Bindings());
 // kEnglishEnvironment for a whole bash command line.
@@ -46,7 +46,7 @@ std::string Listing(const fs::path& folder) {
 const std::string kSeededListing =
     "prefs/\nprefs/shortcuttable.res\nshortcuts/\nshortcuts/standard.shortcut\nshortcuts/startup.shortcut\n";
 
-class WriteTargets : public Standin {
+class WriteTargets : public KeyfoldHostSession {
  public:
   // The program with `arguments` through bash, its standard output as
   // `redirect` says ("| head -1", ">/dev/full", ">&-"), its standard error

@@ -17,7 +17,7 @@
 
 namespace {
 namespace fs = std::filesystem;
-using standin_test::PtySession;
+using keyfold_host_test::PtySession;
 
 const std::string kPrompt = "keyfold> ";
 const std::string kDialog = "dialog (text to type, ok, cancel, show)> ";
