@@ -35,7 +35,9 @@ else()
 endif()
 
 # keyfold_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>])
-# Builds a GoogleTest program and registers its tests with CTest. Tests are
+# Builds a GoogleTest program on the test support library (the target
+# keyfold_test_support, which also names the include folders) and registers
+# its tests with CTest. Tests are
 # listed when CTest runs (through the emulator, if any), not at configure or
 # build time, so a tree whose programs need an emulator configures and builds
 # without one; if the emulator is missing when CTest runs, the listing fails
@@ -43,8 +45,7 @@ endif()
 function(keyfold_add_test name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} keyfold_test_support GTest::gtest GTest::gtest_main)
   if(KEYFOLD_TESTS_RUNNABLE)
     # Listing under an emulator may first have to set the emulator up (Wine
     # makes its prefix on first use, which takes a while on a busy machine).
