@@ -16,7 +16,7 @@ TEST_F(KeyfoldHostSession, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) 
   const auto factory = ShortcutTable::Factory().Bindings();
   EXPECT_EQ(SetIn(Sets() / "standard.shortcut"), factory);
   EXPECT_EQ(SetIn(user_ / "prefs" / "shortcuttable.res"), factory);
-  EXPECT_EQ(ReadFile(Sets() / "startup.shortcut"), ReadFile(user_ / "prefs" / "shortcuttable.res"));
+  EXPECT_EQ(ReadBytes(Sets() / "startup.shortcut"), ReadBytes(user_ / "prefs" / "shortcuttable.res"));
   EXPECT_EQ(first.Traced({"file.CopyFile(" + Path(user_ / "prefs" / "shortcuttable.res"),
                           Path(Sets() / "startup.shortcut") + ", 3) -> TRUE"})
                 .size(),
@@ -28,12 +28,12 @@ TEST_F(KeyfoldHostSession, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) 
   EXPECT_FALSE(first.Mentions("is not the start-up set")) << Dump(first);
 
   // The next start finds everything in place: no seeding, no copy.
-  WriteFile(user_ / "prefs" / "shortcuttable.res", "changed by the user\n");
+  WriteBytes(user_ / "prefs" / "shortcuttable.res", "changed by the user\n");
   const Result second = Run("menu\n");
   ASSERT_EQ(second.status, 0) << Dump(second);
   EXPECT_FALSE(second.Mentions("new user folder"));
   EXPECT_TRUE(second.Traced({"file.CopyFile"}).empty());
-  EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), "changed by the user\n");
+  EXPECT_EQ(ReadBytes(user_ / "prefs" / "shortcuttable.res"), "changed by the user\n");
   EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), factory);
 }
 
@@ -115,7 +115,7 @@ TEST_F(KeyfoldHostSession, NameEndingInTheSuffixGetsNoSecondOne) {
 
 TEST_F(KeyfoldHostSession, FileSelectorLoadsAnyFileAndKeepsTheMark) {
   const fs::path elsewhere = root_ / "elsewhere.shortcut";
-  WriteFile(elsewhere, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(elsewhere, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   const Result result = Run(
       "choose " + elsewhere.string() + "\n" + Pick(SUBID_LOAD_FILE) + "menu\ntable\n"
       "choose-cancel\n" + Pick(SUBID_LOAD_FILE));
@@ -161,9 +161,9 @@ TEST_F(KeyfoldHostSession, StoredStartupSetIsReloadedAtEveryStart) {
 
 TEST_F(KeyfoldHostSession, BrokenSetFilesAreRefusedAndTheTableKept) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
-  WriteFile(Sets() / "empty.shortcut", "");
-  WriteFile(Sets() / "foreign.shortcut", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  WriteBytes(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
+  WriteBytes(Sets() / "empty.shortcut", "");
+  WriteBytes(Sets() / "foreign.shortcut", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
   const fs::path photo = root_ / "photo.tif";
   fs::copy_file(plugin_ / "res" / "icon.tif", photo);
 
@@ -300,7 +300,7 @@ TEST_F(KeyfoldHostSession, RefusedStartIsExplained) {
   } cases[] = {
       {"no standard set",
        [](KeyfoldHostSession& t, std::vector<std::string>&) {
-         WriteFile(t.user_ / "prefs" / "shortcuttable.res", ReadFile(t.plugin_ / "res" / "strings_us" / "strings.str"));
+         WriteBytes(t.user_ / "prefs" / "shortcuttable.res", ReadBytes(t.plugin_ / "res" / "strings_us" / "strings.str"));
        },
        "has no standard set"},
       {"old interface",
@@ -319,8 +319,8 @@ TEST_F(KeyfoldHostSession, RefusedStartIsExplained) {
       {"corrupt icon",
        [](KeyfoldHostSession& t, std::vector<std::string>& extra) {
          const fs::path copy = t.CopyOfPlugin();
-         const std::string icon = ReadFile(copy / "res" / "icon.tif");
-         WriteFile(copy / "res" / "icon.tif", icon.substr(0, icon.size() / 2));
+         const std::string icon = ReadBytes(copy / "res" / "icon.tif");
+         WriteBytes(copy / "res" / "icon.tif", icon.substr(0, icon.size() / 2));
          t.plugin_ = copy;
        },
        "icon.tif cannot be used"},
@@ -334,7 +334,7 @@ TEST_F(KeyfoldHostSession, RefusedStartIsExplained) {
       {"malformed strings",
        [](KeyfoldHostSession& t, std::vector<std::string>& extra) {
          const fs::path copy = t.CopyOfPlugin();
-         WriteFile(copy / "res" / "strings_us" / "strings.str", "10000 \"Shortcuts\"\n10001 Start-up\n");
+         WriteBytes(copy / "res" / "strings_us" / "strings.str", "10000 \"Shortcuts\"\n10001 Start-up\n");
          t.plugin_ = copy;
        },
        "strings_us/strings.str: line 2: expected <id> \"<text>\"), so the command has no name"},
@@ -363,14 +363,14 @@ TEST_F(KeyfoldHostSession, RefusedStartIsExplained) {
     std::vector<std::string> extra;
     c.spoil(*this, extra);
     const std::string prefsBefore =
-        fs::exists(user_ / "prefs") ? ReadFile(user_ / "prefs" / "shortcuttable.res") : "";
+        fs::exists(user_ / "prefs") ? ReadBytes(user_ / "prefs" / "shortcuttable.res") : "";
     const Result result = Run("menu\n", extra);
     EXPECT_EQ(result.status, 3) << c.name << Dump(result);
     EXPECT_TRUE(result.Mentions(c.reason)) << c.name << Dump(result);
     EXPECT_TRUE(result.Menu().empty()) << c.name;
     if (!prefsBefore.empty()) {
       EXPECT_FALSE(fs::exists(Sets())) << c.name << ": a used user folder is never seeded";
-      EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), prefsBefore);
+      EXPECT_EQ(ReadBytes(user_ / "prefs" / "shortcuttable.res"), prefsBefore);
     }
   }
 }
@@ -393,7 +393,7 @@ TEST_F(KeyfoldHostSession, WhatThePluginKeepsIsReportedAndFailsTheRun) {
 // answer as anywhere; every way comes to the same session.
 TEST_F(KeyfoldHostSession, AScriptAnswersAfterTheAskAsAtThePromptOrQueuesAhead) {
   const fs::path chosen = root_ / "chosen.shortcut";
-  WriteFile(chosen, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(chosen, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   const std::string choose = "choose " + chosen.string() + "\n";
   const std::string after = Pick(SUBID_SAVE_AS) + "type Rig v1.2\nok\nbind E Rotate\n" + Pick(SUBID_SAVE_AS) +
                             "type Rig v1.2\nok\nyes\n" + Pick(SUBID_STORE_STARTUP) +
@@ -444,7 +444,7 @@ TEST_F(KeyfoldHostSession, AScriptAnswersAfterTheAskAsAtThePromptOrQueuesAhead) 
 
 TEST_F(KeyfoldHostSession, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
   const fs::path other = root_ / "other.shortcut";
-  WriteFile(other, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(other, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   // Each stray answer is typed at the prompt, then the pick that would have
   // used it; the input ends there, so the plug-in's ask finds no person.
   const struct {
@@ -487,7 +487,7 @@ TEST_F(KeyfoldHostSession, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
 // for Alpha, and a pick by id is named as that build names it.
 TEST_F(KeyfoldHostSession, ANumberPicksTheEntryItShowedOrIsRefused) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "Beta.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(Sets() / "Beta.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   const std::string save = Pick(SUBID_SAVE_AS) + "Alpha\nok\n";
   const struct {
     std::string typed;  // after a menu shown with Beta second
@@ -584,8 +584,8 @@ TEST_F(KeyfoldHostSession, RefusedOkIsSaidAndTheDialogShownAgain) {
 
 TEST_F(KeyfoldHostSession, LoadsAndSavesSayWhatWasReadOrWritten) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
-  WriteFile(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
+  WriteBytes(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
   fs::create_directories(Sets() / "locked.shortcut");
   const fs::path missing = root_ / "missing.shortcut";
   const Result result = Run(
@@ -659,11 +659,11 @@ std::vector<Shortcut> ChangedSet() {
 
 TEST_F(KeyfoldHostSession, DiffNamesEveryChangedAddedAndRemovedBinding) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "Rig v1.2.shortcut", hostkit::FormatSetFile(ChangedSet()));
+  WriteBytes(Sets() / "Rig v1.2.shortcut", hostkit::FormatSetFile(ChangedSet()));
   std::vector<Shortcut> reordered = ShortcutTable::Factory().Bindings();
   std::reverse(reordered.begin(), reordered.end());
   const fs::path outside = root_ / "reordered.shortcut";
-  WriteFile(outside, hostkit::FormatSetFile(reordered));
+  WriteBytes(outside, hostkit::FormatSetFile(reordered));
   const Result result = Run(
       "diff standard \"Rig v1.2\"\n"
       "diff \"Rig v1.2\" current\n"
@@ -688,9 +688,9 @@ TEST_F(KeyfoldHostSession, DiffNamesEveryChangedAddedAndRemovedBinding) {
 
 TEST_F(KeyfoldHostSession, ShowGroupsTheBindingsOfTheTableASetOrAFile) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nCtrl+K\tFly Mode\nE\tScale\nEND 2\n");
+  WriteBytes(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nCtrl+K\tFly Mode\nE\tScale\nEND 2\n");
   const fs::path outside = root_ / "one.shortcut";
-  WriteFile(outside, "KEYFOLD-SHORTCUTS 1\nF5\tKnife\nEND 1\n");
+  WriteBytes(outside, "KEYFOLD-SHORTCUTS 1\nF5\tKnife\nEND 1\n");
   const Result result = Run("show\nshow alpha\nshow " + outside.string() + "\nshow nosuch\n");
   EXPECT_EQ(result.status, 1) << Dump(result);
 
@@ -756,10 +756,10 @@ TEST_F(KeyfoldHostSession, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
       {"huge", header + std::string(hostkit::kMaxSetFileBytes, '#'), "larger than a set file can be"},
   };
   std::string script = "check good\ncheck crlf\n";
-  WriteFile(Sets() / "good.shortcut", header + "E\tMove\nEND 1\n");
-  WriteFile(Sets() / "crlf.shortcut", "KEYFOLD-SHORTCUTS 1\r\nE\tMove\r\nEND 1\r\n");
+  WriteBytes(Sets() / "good.shortcut", header + "E\tMove\nEND 1\n");
+  WriteBytes(Sets() / "crlf.shortcut", "KEYFOLD-SHORTCUTS 1\r\nE\tMove\r\nEND 1\r\n");
   for (const auto& c : refused) {
-    WriteFile(Sets() / (c.name + ".shortcut"), c.content);
+    WriteBytes(Sets() / (c.name + ".shortcut"), c.content);
     // What check says and what the host says when the plug-in loads it.
     script += "expect failed\ncheck " + c.name + "\nchoose " + (Sets() / (c.name + ".shortcut")).string() +
               "\nexpect failed\n" + Pick(SUBID_LOAD_FILE);
@@ -801,7 +801,7 @@ TEST_F(KeyfoldHostSession, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
 TEST_F(KeyfoldHostSession, SetsAreListedAsAFileManagerShowsThem) {
   ASSERT_EQ(Run("").status, 0);
   for (const char* name : {"Set 10", "cherry", "Set 2", "Banana", "apple"}) {
-    WriteFile(Sets() / (std::string(name) + ".shortcut"), "KEYFOLD-SHORTCUTS 1\nEND 0\n");
+    WriteBytes(Sets() / (std::string(name) + ".shortcut"), "KEYFOLD-SHORTCUTS 1\nEND 0\n");
   }
   const Result result = Run("menu\nshow nosuch\n");
   const std::vector<std::string> menu = result.Menu();
@@ -853,14 +853,14 @@ TEST_F(KeyfoldHostSession, HostTableIsWrittenAtQuitWhenChangedAndReadAtTheNextLa
   // Spelled differently (CR LF), the same table: a session that changes
   // nothing leaves the file exactly as it is.
   std::string crlf;
-  for (char c : ReadFile(prefs)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  WriteFile(prefs, crlf);
+  for (char c : ReadBytes(prefs)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  WriteBytes(prefs, crlf);
   const Result second = Run("table\n");
   ASSERT_EQ(second.status, 0) << Dump(second);
   EXPECT_TRUE(second.Says("keyfold-host: shortcut table read from prefs/shortcuttable.res (41 bindings)"));
   EXPECT_EQ(second.Table(), TableLines(changed.Bindings()));
   EXPECT_FALSE(second.Mentions(saved)) << Dump(second);
-  EXPECT_EQ(ReadFile(prefs), crlf);
+  EXPECT_EQ(ReadBytes(prefs), crlf);
 
   // A table that is not the start-up set is lost at the next launch, and
   // the host says so, with the entry that keeps it.

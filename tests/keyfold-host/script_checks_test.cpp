@@ -65,7 +65,7 @@ TEST_F(KeyfoldHostSession, ScriptChecksHoldOrStopTheScriptNamingTheirLine) {
 
 TEST_F(KeyfoldHostSession, CheckThatFindsAFaultFailsAScriptUnlessExpected) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "broken set.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\n");
+  WriteBytes(Sets() / "broken set.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\n");
   const std::string refused = "check: shortcuts/broken set.shortcut is refused: line 2: no END line after this one";
   const Result unexpected = Run("check \"broken set\"\nmenu\n");
   EXPECT_EQ(unexpected.status, 1) << Dump(unexpected);
@@ -85,8 +85,8 @@ TEST_F(KeyfoldHostSession, CheckThatFindsAFaultFailsAScriptUnlessExpected) {
 TEST_F(KeyfoldHostSession, EveryArgumentTakesQuotesAndEscapes) {
   ASSERT_EQ(Run("").status, 0);
   const std::string set = "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n";
-  WriteFile(Sets() / "Rig v1.2.shortcut", set);
-  WriteFile(Sets() / "say \"hi\".shortcut", set);
+  WriteBytes(Sets() / "Rig v1.2.shortcut", set);
+  WriteBytes(Sets() / "say \"hi\".shortcut", set);
   const Result result = Run(
       "show \"Rig v1.2\"\ncheck \"Rig v1.2\"\nshow Rig v1.2\ncheck \"say \\\"hi\\\"\"\n"
       "diff \"say \\\"hi\\\"\" \"Rig v1.2\"\nbind F12 \"Render View\"\nexpect binding F12 Render View\n"
@@ -131,28 +131,28 @@ TEST_F(KeyfoldHostSession, RestoreStandardRewritesTheStandardSetAfterAYes) {
   ASSERT_EQ(Run("").status, 0);
   const std::string spoiled = "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n";
   const std::string factory = hostkit::FormatSetFile(ShortcutTable::Factory().Bindings());
-  WriteFile(Sets() / "standard.shortcut", spoiled);
+  WriteBytes(Sets() / "standard.shortcut", spoiled);
   const std::string asked = "question: Replace shortcuts/standard.shortcut with the host's factory table (42 bindings)?";
 
   const Result no = Run("no\nrestore-standard\n");
   EXPECT_EQ(no.status, 0) << Dump(no);
   EXPECT_TRUE(no.Says(asked + " -> no")) << Dump(no);
   EXPECT_TRUE(no.Says("restore-standard: nothing written; shortcuts/standard.shortcut is as it was")) << Dump(no);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), spoiled);
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), spoiled);
 
   const Result unanswered = Run("restore-standard\n");
   EXPECT_EQ(unanswered.status, 1) << Dump(unanswered);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), spoiled);
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), spoiled);
 
   const Result yes = Run("yes\nrestore-standard\n" + Pick(SUBID_STANDARD) + "expect bindings 42\n");
   EXPECT_EQ(yes.status, 0) << Dump(yes);
   EXPECT_TRUE(yes.Says("restore-standard: wrote the host's factory table (42 bindings) to shortcuts/standard.shortcut"))
       << Dump(yes);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), factory);
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), factory);
 
   // On a full disk: the reason, status 5 (a file not written), and the set
   // as it was.
-  WriteFile(Sets() / "standard.shortcut", spoiled);
+  WriteBytes(Sets() / "standard.shortcut", spoiled);
   environment_ = "LD_PRELOAD=" + ShellQuoted(KEYFOLD_FULL_DISK) +
                  " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 ";
   const Result blocked = Run("yes\nrestore-standard\n");
@@ -161,7 +161,7 @@ TEST_F(KeyfoldHostSession, RestoreStandardRewritesTheStandardSetAfterAYes) {
                            std::make_error_code(std::errc::no_space_on_device).message() +
                            "; the file is as it was"))
       << Dump(blocked);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), spoiled);
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), spoiled);
 }
 
 }  // namespace

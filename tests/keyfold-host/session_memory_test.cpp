@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "tests/keyfold-host/host_session_fixture.h"
 
 extern char** environ;
@@ -37,7 +39,7 @@ class SessionMemory : public KeyfoldHostSession {
   long PeakOf(const std::string& command, int commands) {
     std::string script;
     for (int i = 0; i < commands; ++i) script += command + "\n";
-    WriteFile(root_ / "long.script", script);
+    WriteBytes(root_ / "long.script", script);
     return PeakRunning(root_ / "long.script", true);
   }
 
@@ -95,7 +97,7 @@ TEST_P(EveryKindOfCommand, PeaksAsHighInALongSessionAsInAShortOne) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' own bookkeeping grows with every allocation";
   const Kind& kind = GetParam();
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   const long few = PeakOf(kind.lines, kind.few);
   const long many = PeakOf(kind.lines, 16 * kind.few);
   ASSERT_GT(few, 0);
@@ -124,7 +126,7 @@ TEST_F(SessionMemory, AHundredMegabyteLineIsRefusedWithoutBeingHeld) {
   ASSERT_EQ(Run("").status, 0);
   const fs::path shortLine = root_ / "short.script", longLine = root_ / "long.script";
   for (const std::string command : {"type ", "show ", "choose ", "# "}) {
-    WriteFile(shortLine, "menu\n" + command + "x\nmenu\n");
+    WriteBytes(shortLine, "menu\n" + command + "x\nmenu\n");
     {
       // Written in pieces: this program stays small.
       std::ofstream script(longLine, std::ios::binary);

@@ -108,7 +108,7 @@ TEST_F(AtTerminal, ControlCharacterTypedIsTakenOutAndTheLineGivenBack) {
 }
 
 TEST_F(AtTerminal, CtrlCAtThePromptDropsTheLineAndTheSessionGoesOn) {
-  const std::string table = ReadFile(user_ / "prefs" / "shortcuttable.res");
+  const std::string table = ReadBytes(user_ / "prefs" / "shortcuttable.res");
   const auto session = Start();
   session->Type("bind F5 Knife");
   ASSERT_TRUE(session->WaitFor("Knife")) << session->Screen();
@@ -118,7 +118,7 @@ TEST_F(AtTerminal, CtrlCAtThePromptDropsTheLineAndTheSessionGoesOn) {
   ASSERT_TRUE(session->WaitFor("bindings)")) << session->Screen();
   EXPECT_EQ(End(*session), 0) << session->Screen();
   EXPECT_EQ(session->Screen().find("bind: F5"), std::string::npos) << session->Screen();
-  EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), table);
+  EXPECT_EQ(ReadBytes(user_ / "prefs" / "shortcuttable.res"), table);
 }
 
 TEST_F(AtTerminal, CtrlCCancelsWhatAsksAndTheSessionGoesOn) {
@@ -148,7 +148,7 @@ TEST_F(AtTerminal, CtrlCCancelsWhatAsksAndTheSessionGoesOn) {
 }
 
 TEST_F(AtTerminal, TypedAnswersStayOutOfTheHistoryAndTildeIsTheHomeFolder) {
-  WriteFile(root_ / "mine.shortcut", "KEYFOLD-SHORTCUTS 1\nF7\tMove\nEND 1\n");
+  WriteBytes(root_ / "mine.shortcut", "KEYFOLD-SHORTCUTS 1\nF7\tMove\nEND 1\n");
   const auto session = Start();
   session->Type(Picking(SUBID_SAVE_AS));
   ASSERT_TRUE(session->Asked("dialog (")) << session->Screen();
