@@ -123,7 +123,7 @@ int Run(const Options& options) {
   }
   // What an earlier host killed in the middle of a write left behind.
   std::size_t leftovers = 0;
-  for (const char* folder : {"shortcuts", "prefs"}) {
+  for (const std::string_view folder : hostkit::user_folder::kWrittenFolders) {
     leftovers += hostkit::RemoveLeftoverTemporaries(userFolder / ToFileSystem(folder));
   }
   if (leftovers != 0) {

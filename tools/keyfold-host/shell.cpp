@@ -12,6 +12,7 @@
 #include "hostkit/set_file.h"
 #include "hostkit/shortcut_table.h"
 #include "hostkit/text_quote.h"
+#include "hostkit/user_folder_layout.h"
 #include "keyfold-host/argument_words.h"
 #include "keyfold-host/completion.h"
 #include "keyfold-host/set_view.h"
@@ -50,6 +51,8 @@ const std::vector<Shell::Command>& Shell::Rows() {
   static const std::string kMessageHelp =
       "send plug-in message ID (" + std::to_string(KF_MSG_RELOAD_STARTUP_SET) + " reloads the start-up set)";
   static const std::string kMessageExample = "message " + std::to_string(KF_MSG_RELOAD_STARTUP_SET);
+  static const std::string kRestoreHelp =
+      "rewrite " + std::string(hostkit::user_folder::kStandardSetFile) + " with the host's factory\ntable, after a yes";
   static const std::vector<Command> kTable = {
       {{"menu", {}, G::kSession, "show the Shortcuts sub-menu"},
        [](Shell& shell, const Arguments&) { return shell.Menu(); }},
@@ -82,8 +85,7 @@ const std::vector<Shell::Command>& Shell::Rows() {
       {{"restart", {}, G::kSession,
         "quit and launch again: end and unload the plug-in, save\nthe host's table if it changed, load and start again"},
        [](Shell& shell, const Arguments&) { return shell.Restart(); }},
-      {{"restore-standard", {}, G::kSession,
-        "rewrite shortcuts/standard.shortcut with the host's factory\ntable, after a yes"},
+      {{"restore-standard", {}, G::kSession, kRestoreHelp},
        [](Shell& shell, const Arguments&) { return shell.RestoreStandard(); }},
       {{"help", {}, G::kSession, "the walkthrough and this text"},
        [](Shell& shell, const Arguments&) {
@@ -175,7 +177,7 @@ Shell::Shell(hostkit::Host& host, PluginRunner& runner, ConsoleUser& user, std::
       files_(files) {}
 
 Completion Shell::Complete(const std::string& beforeCursor) const {
-  CompletionSources sources{ListSetNames(host_.UserFolder() / "shortcuts"), {}};
+  CompletionSources sources{ListSetNames(SetsFolderIn(host_.UserFolder())), {}};
   for (const hostkit::MenuEntry& entry : shown_.entries) {
     if (!entry.IsSeparator()) sources.menuLabels.push_back(entry.Text());
   }
@@ -425,7 +427,7 @@ std::optional<std::vector<hostkit::Shortcut>> Shell::Bindings(const NamedSet& se
   std::error_code error;
   if (set.bareName && !std::filesystem::exists(*set.file, error)) {
     std::string names;
-    for (const std::string& name : ListSetNames(host_.UserFolder() / "shortcuts")) {
+    for (const std::string& name : ListSetNames(SetsFolderIn(host_.UserFolder()))) {
       names += (names.empty() ? "" : ", ") + Printable(name);
     }
     Error("no set " + Quoted(hostkit::paths::FromFileSystem(set.file->filename())) + " in shortcuts/ and no such file here; the sets are " +
@@ -512,7 +514,8 @@ Shell::Outcome Shell::Restart() {
 }
 
 Shell::Outcome Shell::RestoreStandard() {
-  const std::filesystem::path standard = host_.UserFolder() / "shortcuts" / "standard.shortcut";
+  const std::filesystem::path standard =
+      host_.UserFolder() / hostkit::paths::ToFileSystem(hostkit::user_folder::kStandardSetFile);
   const std::string shown = ShownPath(standard, host_.UserFolder());
   const std::vector<hostkit::Shortcut> factory = hostkit::ShortcutTable::Factory().Bindings();
   bool yes = false;

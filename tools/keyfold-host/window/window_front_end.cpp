@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "keyfold-host/sets.h"
 #include "keyfold-host/window/main_window.h"
 #include "keyfold-host/window/wide_text.h"
 #include "keyfold-host/window/window_script.h"
@@ -79,7 +80,7 @@ int RunWindowSession(const WindowSession& session) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   auto& user = static_cast<WindowUser&>(session.user);
-  user.SetSetsFolder(session.host.UserFolder() / "shortcuts");
+  user.SetSetsFolder(SetsFolderIn(session.host.UserFolder()));
   // The transcript is written out after each action, for whoever watches it
   // beside the window.
   const auto afterAction = [&] {
