@@ -30,12 +30,6 @@ std::string ButtonName(const DialogLayout& layout, int32_t id) {
   return "button " + std::to_string(id);
 }
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // Paths completed as typed: a leading `~` stays `~` in what Tab inserts.
 Completion CompletePathFromHome(const std::string& before) {
   const std::string expanded = ExpandHome(before);

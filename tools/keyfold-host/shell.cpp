@@ -1,7 +1,6 @@
 #include "keyfold-host/shell.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -22,19 +21,6 @@ namespace keyfold_host {
 using hostkit::Printable;
 using hostkit::Quoted;
 namespace {
-
-std::string Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
-}
-
-std::optional<int32_t> ParseId(const std::string& text) {
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 std::string CountText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " binding" : " bindings");
@@ -218,14 +204,10 @@ bool Shell::NeedCommand() {
 
 Shell::Outcome Shell::Run(const std::string& rawLine) {
   ++lineNumber_;
-  std::string line = rawLine;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::string trimmed = Trim(line);
-  if (trimmed.empty() || trimmed[0] == '#') return Outcome::kGoOn;
-  if (mode_ == Mode::kScript) out_ << "> " << Printable(line.substr(line.find_first_not_of(" \t"))) << "\n";
-
-  const CommandWordSplit split = SplitCommandWord(line);
-  return Dispatch(split.word, split.afterWord);
+  const std::optional<CommandLine> line = ReadCommandLine(rawLine);
+  if (!line) return Outcome::kGoOn;
+  if (mode_ == Mode::kScript) out_ << "> " << Printable(line->echoed) << "\n";
+  return Dispatch(line->split.word, line->split.afterWord);
 }
 
 void Shell::TakeAnswersFrom(std::istream& script) {
@@ -244,13 +226,10 @@ ConsoleUser::Sourced Shell::AnswerFromScript(ConsoleUser::Asking asking, const s
       Error(TooLongLine(*line));
       return ConsoleUser::Sourced::kRefused;
     }
-    std::string text = line->text;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    const std::string trimmed = Trim(text);
-    if (trimmed.empty() || trimmed[0] == '#') continue;
-    out_ << "> " << Printable(text.substr(text.find_first_not_of(" \t"))) << "\n";
-    const CommandWordSplit split = SplitCommandWord(text);
-    const CommandCall call = ParseCommandCall(CommandTable(), split.word, split.afterWord);
+    const std::optional<CommandLine> command = ReadCommandLine(line->text);
+    if (!command) continue;
+    out_ << "> " << Printable(command->echoed) << "\n";
+    const CommandCall call = ParseCommandCall(CommandTable(), command->split.word, command->split.afterWord);
     if (call.kind == CommandCall::Kind::kCall && Rows()[call.row].answers == asking) {
       return Rows()[call.row].run(*this, call.values) == Outcome::kGoOn ? ConsoleUser::Sourced::kQueued
                                                                           : ConsoleUser::Sourced::kRefused;
@@ -268,7 +247,7 @@ ConsoleUser::Sourced Shell::AnswerFromScript(ConsoleUser::Asking asking, const s
     for (std::size_t i = 0; i < answers.size(); ++i) {
       takes += (i == 0 ? "" : i + 1 == answers.size() ? " or " : ", ") + answers[i];
     }
-    Error(what + " is open: answer it with " + takes + ", not " + Quoted(trimmed));
+    Error(what + " is open: answer it with " + takes + ", not " + Quoted(Trimmed(command->echoed)));
     return ConsoleUser::Sourced::kRefused;
   }
 }
@@ -285,7 +264,7 @@ Shell::Outcome Shell::Dispatch(const std::string& word, const std::string& after
   if (call.kind == CommandCall::Kind::kCall) return Rows()[call.row].run(*this, call.values);
   if (call.kind != CommandCall::Kind::kUnknownWord) return Error(call.error);
   if (mode_ == Mode::kInteractive) {
-    if (const auto number = ParseId(word); number && Trim(afterWord).empty()) {
+    if (const auto number = ParseId(word); number && Trimmed(afterWord).empty()) {
       int counted = 0;
       for (const hostkit::MenuEntry& entry : shown_.entries) {
         if (entry.IsSeparator() || ++counted != *number) continue;
