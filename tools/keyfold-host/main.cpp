@@ -17,6 +17,7 @@
 #include "hostkit/text_quote.h"
 #include "keyfold-host/platform.h"
 #include "keyfold-host/console_user.h"
+#include "keyfold-host/transcript.h"
 #include "keyfold-host/icon_decoder.h"
 #include "keyfold-host/input_line.h"
 #include "keyfold-host/language_choice.h"
@@ -141,9 +142,11 @@ int Run(const Options& options) {
     person = MakeTerminalLineReader(out);
     if (!person) person = std::make_unique<StreamLineReader>(std::cin, out);
   }
-  const std::unique_ptr<ConsoleUser> windowUser = options.window ? MakeWindowUser(out) : nullptr;
-  ConsoleUser consoleUser(out, person.get());
-  ConsoleUser& user = windowUser ? *windowUser : consoleUser;
+  Transcript transcript(out);
+  ConsoleUser consoleUser(transcript, person.get());
+  const std::unique_ptr<hostkit::User> windowUser =
+      options.window ? MakeWindowUser(transcript, consoleUser) : nullptr;
+  hostkit::User& user = windowUser ? *windowUser : consoleUser;
   hostkit::HostOptions hostOptions;
   // The last icon decoded is the command's, which the window shows.
   IconImage commandIcon;
@@ -169,8 +172,8 @@ int Run(const Options& options) {
   // Told from the host's call log, which records from the start; a host
   // that turned recording off would lose these lines.
   FileActivity files(host, out);
-  user.SetBeforeShowing([&] { files.Report(); });
-  user.SetDialogCounter([&] { return host.Calls().Count("dialog.OpenModal"); });
+  transcript.SetBeforeShowing([&] { files.Report(); });
+  consoleUser.SetDialogCounter([&] { return host.Calls().Count("dialog.OpenModal"); });
   hostkit::Session session(host);
   PluginRunner runner(host, session, out);
   // A trace that cannot be written in full ends the session: it would
@@ -185,10 +188,10 @@ int Run(const Options& options) {
 
   // Said on standard error, the transcript being lost, once the session
   // has ended as at quit.
-  TranscriptCheck transcript(out);
+  TranscriptCheck transcriptCheck(out);
   const auto withTranscript = [&](int status) {
-    if (!transcript.Lost()) return status;
-    std::cerr << "keyfold-host: the transcript could not be written to standard output (" << transcript.Reason()
+    if (!transcriptCheck.Lost()) return status;
+    std::cerr << "keyfold-host: the transcript could not be written to standard output (" << transcriptCheck.Reason()
               << "); the session ended there, as at quit"
               << (tableFile.EverFailed() ? ", and the host's table could not be saved" : "") << "\n";
     return std::max(status, kExitTranscriptLost);
@@ -208,7 +211,7 @@ int Run(const Options& options) {
     return withTranscript(status);
   }
 
-  Shell shell(host, runner, user, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
+  Shell shell(host, runner, consoleUser, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
               tableFile, files);
   // As at the prompt, a console script may answer after what asks.
   if (script && !options.window) shell.TakeAnswersFrom(*script);
@@ -219,11 +222,11 @@ int Run(const Options& options) {
     files.Report();
     flushTrace();
     host.Calls().ForgetRecords();
-    return !traceLost && !transcript.Lost();
+    return !traceLost && !transcriptCheck.Lost();
   };
   int stoppedAt = 0;  // the script's line at which it stopped with an error
   if (options.window) {
-    stoppedAt = RunWindowSession({host, runner, shell, files, user, commandIcon, out, script, afterCommand});
+    stoppedAt = RunWindowSession({host, runner, shell, files, user, transcript, commandIcon, script, afterCommand});
     if (stoppedAt < 0) status = kExitUsage;
   } else {
     // A newcomer meets it on the user folder's first launch; `help` shows it
@@ -231,7 +234,7 @@ int Run(const Options& options) {
     if (interactive && !seeded.created.empty()) out << Shell::Walkthrough();
     const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
     std::optional<InputLine> line;
-    while (!traceLost && !transcript.Lost()) {
+    while (!traceLost && !transcriptCheck.Lost()) {
       if (interactive) {
         const auto read = person->ReadLine("keyfold> ", complete);
         if (!read) break;
@@ -256,8 +259,8 @@ int Run(const Options& options) {
     out << "error: the script ends with an `expect failed` that no pick or check came after\n";
     status = kExitScriptError;
   }
-  if (!interactive && status == kExitOk && user.Pending() != 0) {
-    out << "error: " << user.Pending() << " queued answer" << (user.Pending() == 1 ? " was" : "s were")
+  if (!interactive && status == kExitOk && consoleUser.Pending() != 0) {
+    out << "error: " << consoleUser.Pending() << " queued answer" << (consoleUser.Pending() == 1 ? " was" : "s were")
         << " never asked for\n";
     status = kExitScriptError;
   }

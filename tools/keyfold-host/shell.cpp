@@ -499,7 +499,7 @@ Shell::Outcome Shell::RestoreStandard() {
   const std::vector<hostkit::Shortcut> factory = hostkit::ShortcutTable::Factory().Bindings();
   bool yes = false;
   const Outcome asked = AsUserAction([&] {
-    yes = user_.AskYesNo("Replace " + shown + " with the host's factory table (" + CountText(factory.size()) + ")?");
+    yes = host_.CurrentUser().AskYesNo("Replace " + shown + " with the host's factory table (" + CountText(factory.size()) + ")?");
   });
   if (asked != Outcome::kGoOn) return asked;
   if (!yes) {

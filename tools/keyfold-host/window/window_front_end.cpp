@@ -71,8 +71,8 @@ std::optional<std::string> WhyNoWindow() {
   return why;
 }
 
-std::unique_ptr<ConsoleUser> MakeWindowUser(std::ostream& transcript) {
-  return std::make_unique<WindowUser>(transcript);
+std::unique_ptr<hostkit::User> MakeWindowUser(Transcript& transcript, hostkit::User& console) {
+  return std::make_unique<WindowUser>(transcript, console);
 }
 
 int RunWindowSession(const WindowSession& session) {
@@ -85,26 +85,26 @@ int RunWindowSession(const WindowSession& session) {
   // beside the window.
   const auto afterAction = [&] {
     const bool goOn = session.afterAction();
-    session.out.flush();
+    session.transcript.Out().flush();
     return goOn;
   };
   MainWindow window(
       {session.host, session.runner, session.shell, session.files, session.icon, user.Fonts(), afterAction});
   std::string why;
   if (!window.Create(why)) {
-    session.out << "error: " << why << "\n";
+    session.transcript.Out() << "error: " << why << "\n";
     return -1;
   }
   user.SetMainWindow(window.Handle());
-  session.out.flush();
+  session.transcript.Out().flush();
   // What the host loaded or saved is in the window before anything is shown over it.
-  user.SetBeforeShowing([&] {
+  session.transcript.SetBeforeShowing([&] {
     session.files.Report();
     window.Refresh();
   });
   std::optional<WindowScript> script;
   if (session.script) {
-    script.emplace(window, user, session.shell, *session.script, session.out);
+    script.emplace(window, user, session.shell, *session.script, session.transcript.Out());
     script->Start();
   }
   MSG message;
@@ -113,7 +113,7 @@ int RunWindowSession(const WindowSession& session) {
     DispatchMessageW(&message);
   }
   const int stoppedAt = script ? script->Finish() : 0;
-  user.SetBeforeShowing([&files = session.files] { files.Report(); });
+  session.transcript.SetBeforeShowing([&files = session.files] { files.Report(); });
   user.SetMainWindow(nullptr);
   return window.RefusedOutput() ? -1 : stoppedAt;
 }
