@@ -340,11 +340,12 @@ int Run(const Options& options) {
     host.Calls().ForgetRecords();
   };
   if (options.window) {
-    const int stoppedAt = RunWindowSession({host, runner, shell, files, users.HostUser(), users.transcript,
-                                            commandIcon, inputs->script, [&] {
-                                              afterCommand();
-                                              return goOn();
-                                            }});
+    const auto afterAction = [&] {
+      afterCommand();
+      return goOn();
+    };
+    const int stoppedAt = RunWindowSession(
+        {host, runner, shell, files, users.HostUser(), users.transcript, commandIcon, inputs->script, afterAction});
     outcome.windowRefused = stoppedAt < 0;
     outcome.stoppedAtLine = std::max(stoppedAt, 0);
   } else {
