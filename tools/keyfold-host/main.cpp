@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -18,18 +19,18 @@
 #include "hostkit/session.h"
 #include "hostkit/text_quote.h"
 #include "hostkit/user_folder_layout.h"
-#include "keyfold-host/platform.h"
 #include "keyfold-host/console_user.h"
 #include "keyfold-host/exit_status.h"
-#include "keyfold-host/transcript.h"
 #include "keyfold-host/icon_decoder.h"
 #include "keyfold-host/input_line.h"
 #include "keyfold-host/language_choice.h"
 #include "keyfold-host/options.h"
+#include "keyfold-host/platform.h"
 #include "keyfold-host/plugin_runner.h"
 #include "keyfold-host/seed_user_folder.h"
 #include "keyfold-host/shell.h"
 #include "keyfold-host/trace_writer.h"
+#include "keyfold-host/transcript.h"
 #include "keyfold-host/transcript_check.h"
 #include "keyfold-host/window/window_front_end.h"
 
