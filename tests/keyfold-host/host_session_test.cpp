@@ -217,6 +217,8 @@ TEST_F(KeyfoldHostSession, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
       {"yes\n", "error: 1 queued answer was never asked for", 0},
       {"frobnicate\nmenu\n", "error: unknown command \"frobnicate\"; type help for the commands", 1},
       {"pick one\nmenu\n", "error: pick needs an entry id, e.g. pick " + Number(SUBID_SAVE_AS), 1},
+      // Past an id's range is no id either, not some other entry.
+      {"pick 99999999999\nmenu\n", "error: pick needs an entry id, e.g. pick " + Number(SUBID_SAVE_AS), 1},
       {"bind Ctrl+ Move\nmenu\n", "error: \"Ctrl+\" is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)", 1},
       {"bind Ctrl+R Fly\nmenu\n", "error: the host has no command \"Fly\"; type commands to list them", 1},
   };

@@ -17,6 +17,9 @@ namespace keyfold_host {
 // The word that names the host's current table wherever a set is named.
 inline constexpr const char* kCurrentTable = "current";
 
+// The sets folder of `userFolder`.
+std::filesystem::path SetsFolderIn(const std::filesystem::path& userFolder);
+
 // The names of the sets in `setsFolder` (its `<name>.shortcut` regular files
 // that are not hidden), in the order the host lists them (name_order.h).
 std::vector<std::string> ListSetNames(const std::filesystem::path& setsFolder);
