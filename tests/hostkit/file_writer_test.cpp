@@ -30,7 +30,7 @@
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/set_file_io.h"
 #include "tests/hostkit/system_call_spy.h"
 #include "tests/support/temp_folder.h"

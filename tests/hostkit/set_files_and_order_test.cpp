@@ -11,7 +11,7 @@
 #include "hostkit/host.h"
 #include "hostkit/name_order.h"
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/set_file_io.h"
 #include "hostkit/shortcut_table.h"
 #include "tests/support/scripted_user.h"

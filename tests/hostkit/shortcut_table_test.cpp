@@ -9,7 +9,7 @@
 #include <string>
 
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/set_file_io.h"
 #include "hostkit/shortcut_table.h"
 

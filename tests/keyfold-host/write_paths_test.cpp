@@ -32,7 +32,7 @@
 
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/set_file_io.h"
 #include "hostkit/shortcut_table.h"
 #include "tests/hostkit/disk_model.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 
 namespace hostkit::paths {
 

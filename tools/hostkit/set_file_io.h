@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "hostkit/file_writer.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 
 namespace hostkit {
 

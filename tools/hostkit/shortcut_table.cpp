@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/set_file_io.h"
 
 namespace hostkit {

@@ -1,6 +1,6 @@
 // The host's keyboard-shortcut table: which key chord runs which command.
 // It lives in the host alone; the plug-in only asks the host to load it from
-// or save it to a set file (the format is in set_file.h).
+// or save it to a set file (the format is in set_file_format.h).
 //
 // A ShortcutTable is a plain value: copy it freely. It is not thread-safe;
 // the host uses it from its user-interface thread only.

@@ -10,7 +10,7 @@
 #include "hostkit/folder_writer.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/plugin_resources.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/set_file_io.h"
 #include "hostkit/text_quote.h"
 #include "res/resource_ids.h"

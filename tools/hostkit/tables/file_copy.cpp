@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "hostkit/file_writer.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/set_file_io.h"
 
 namespace hostkit::detail {

@@ -1,4 +1,4 @@
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 
 #include <charconv>
 #include <map>
