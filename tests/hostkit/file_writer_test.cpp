@@ -31,7 +31,7 @@
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
 #include "hostkit/set_file_format.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 #include "tests/hostkit/system_call_spy.h"
 #include "tests/support/temp_folder.h"
 

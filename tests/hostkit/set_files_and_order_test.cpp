@@ -12,7 +12,7 @@
 #include "hostkit/name_order.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/set_file_format.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/temp_folder.h"

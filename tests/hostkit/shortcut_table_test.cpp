@@ -10,7 +10,7 @@
 
 #include "hostkit/path_rules.h"
 #include "hostkit/set_file_format.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
 
 #ifndef _WIN32

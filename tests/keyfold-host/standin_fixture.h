@@ -23,7 +23,7 @@
 #include "host/host_interface.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/set_file_format.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
 #include "res/resource_ids.h"
 

@@ -17,7 +17,7 @@
 #include <system_error>
 
 #include "hostkit/file_writer.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 
 namespace hostkit::platform {
 
@@ -47,7 +47,7 @@ void UnloadLibrary(void* library);
 // Whether the process still has `file` loaded (by anyone).
 bool IsLibraryMapped(const std::filesystem::path& file);
 
-// ---- whole-file reads (set_file_io.cpp) -----------------------------------------
+// ---- whole-file reads (whole_file.cpp) -----------------------------------------
 
 // The regular file `file` opened without blocking and read, up to
 // `maxBytes` + 1 bytes (one more than allowed, so that a file that grew is

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 
 namespace hostkit {
 

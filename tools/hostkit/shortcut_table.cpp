@@ -4,7 +4,7 @@
 #include <array>
 
 #include "hostkit/set_file_format.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 
 namespace hostkit {
 namespace {

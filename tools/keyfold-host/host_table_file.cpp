@@ -11,7 +11,7 @@
 #include "hostkit/path_rules.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/set_file_format.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/text_quote.h"
 #include "res/resource_ids.h"
 #include "keyfold-host/seed_user_folder.h"

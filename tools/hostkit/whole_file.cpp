@@ -1,4 +1,4 @@
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 
 #include "hostkit/platform.h"
 
