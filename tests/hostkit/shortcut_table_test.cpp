@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/file_writer.h"
 #include "hostkit/set_file_format.h"
 #include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"

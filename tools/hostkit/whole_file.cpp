@@ -14,7 +14,8 @@ std::string WholeFileRead::Reason(std::size_t maxBytes) const {
 }
 
 WholeFileRead ReadRegularFile(const fs::path& file, std::size_t maxBytes) {
-  WholeFileRead read = platform::ReadWholeRegularFile(file, maxBytes);
+  platform::RegularFileRead found = platform::ReadWholeRegularFile(file, maxBytes);
+  WholeFileRead read{std::move(found.content), found.error, found.tooLarge};
   // One byte past the limit was asked for, so a file that grew after its
   // size was taken is still caught.
   if (read.content && read.content->size() > maxBytes) {
@@ -26,12 +27,6 @@ WholeFileRead ReadRegularFile(const fs::path& file, std::size_t maxBytes) {
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t maxBytes) {
   return ReadRegularFile(file, maxBytes).content;
-}
-
-SetFileRead ReadSetFile(const fs::path& file) {
-  WholeFileRead read = ReadRegularFile(file, kMaxSetFileBytes);
-  if (!read.content) return SetFileRead{std::nullopt, SetFileFault{std::nullopt, read.Reason(kMaxSetFileBytes)}};
-  return ReadSetFileText(*read.content);
 }
 
 }  // namespace hostkit

@@ -1,6 +1,7 @@
-// Reading whole files, for set files: a read that never blocks on a FIFO,
-// never takes a folder or a device for a file, and refuses anything too
-// large. Writing goes through file_writer.h.
+// Reading a whole file, as the host reads set files, resources and the
+// source of a copy: a read that never blocks on a FIFO, never takes a folder
+// or a device for a file, and refuses anything too large. Writing goes
+// through file_writer.h.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-
-#include "hostkit/file_writer.h"
-#include "hostkit/set_file_format.h"
 
 namespace hostkit {
 
@@ -37,10 +35,5 @@ WholeFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t max
 
 // The content alone; nothing when ReadRegularFile has none.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
-
-// The set file `file` read and parsed: its bindings, or its first fault. A
-// file that is missing, a folder or unreadable gets the system's reason; one
-// larger than kMaxSetFileBytes its size.
-SetFileRead ReadSetFile(const std::filesystem::path& file);
 
 }  // namespace hostkit
