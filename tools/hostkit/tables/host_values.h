@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -34,6 +35,13 @@ struct TextValue {
 // (value_pool.h asserts it).
 struct alignas(64) KfPath : hostkit::detail::TextValue {};
 struct alignas(64) KfString : hostkit::detail::TextValue {};
+
+namespace hostkit::detail {
+// Paths and texts live in the host's pools, which know their own; the
+// Accounting knows every other live value.
+template <typename T>
+inline constexpr bool kPooled = std::is_base_of_v<TextValue, T>;
+}  // namespace hostkit::detail
 
 struct KfContainer {
   int64_t serial = 0;
