@@ -279,9 +279,9 @@ template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn, typen
 // and `note(host)` notes values on a recorded call's record before the body
 // runs or a refusal answers.
 // Nearly every call in normal use is neither recorded nor refused: it is
-// counted and runs its body inline, and nothing else. Worth it: with every
-// call taking ServeSlowly, the benchmark's sub-menu build cost 1.37 and 1.36
-// times the bare listing at 10,000 and 100,000 sets, against 1.33 and 1.29.
+// counted and runs its body inline, and nothing else. Worth it against every
+// call taking ServeSlowly, by the sub-menu benchmark (tools/bench/README.md
+// has its figures).
 template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn, typename NoteFn = NoNote>
 R Serve(Fn id, ArgsFn&& args, BodyFn&& body, AnswerFn&& answer, NoteFn&& note = NoteFn{}) {
   HostState* host = CurrentHost();
