@@ -1,7 +1,7 @@
 // The sets a person names at the prompt, read from outside the plug-in: the
 // host's current table, a set of the sets folder by its name, or any set
 // file. Reading one, and why the host refuses it, is hostkit's own
-// (whole_file.h).
+// (set_file_format.h).
 #pragma once
 
 #include <filesystem>
