@@ -131,7 +131,7 @@ std::string SetFileFault::Text() const {
 
 SetFileRead ReadSetFile(const std::filesystem::path& file) {
   WholeFileRead read = ReadRegularFile(file, kMaxSetFileBytes);
-  if (!read.content) return SetFileRead{std::nullopt, SetFileFault{std::nullopt, read.Reason(kMaxSetFileBytes)}};
+  if (!read.content) return SetFileRead{std::nullopt, SetFileFault{std::nullopt, read.Reason("set file", kMaxSetFileBytes)}};
   return ReadSetFileText(*read.content);
 }
 

@@ -5,9 +5,9 @@
 namespace hostkit {
 namespace fs = std::filesystem;
 
-std::string WholeFileRead::Reason(std::size_t maxBytes) const {
+std::string WholeFileRead::Reason(std::string_view kind, std::size_t maxBytes) const {
   if (tooLarge) {
-    return "larger than a set file can be (" + std::to_string(*tooLarge) + " bytes; at most " +
+    return "larger than a " + std::string(kind) + " can be (" + std::to_string(*tooLarge) + " bytes; at most " +
            std::to_string(maxBytes) + ")";
   }
   return error.message();

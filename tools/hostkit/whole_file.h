@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace hostkit {
@@ -22,9 +23,10 @@ struct WholeFileRead {
   std::error_code error;
   std::optional<std::uintmax_t> tooLarge;
 
-  // The reason in words: the system's, or "larger than a set file can be
-  // (N bytes; at most M)".
-  std::string Reason(std::size_t maxBytes) const;
+  // The reason in words: the system's, or for a file too large, of the
+  // `kind` ("set file") read with the bound `maxBytes`, "larger than a set
+  // file can be (N bytes; at most M)".
+  std::string Reason(std::string_view kind, std::size_t maxBytes) const;
 };
 
 // The regular file `file` (a link to one is followed) read whole, when it
