@@ -12,7 +12,7 @@
 #include "hostkit/host.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/session.h"
-#include "tests/support/scripted_user.h"
+#include "hostkit/queued_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace keyfold_test {
@@ -55,7 +55,7 @@ class HostServicesTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  ScriptedUser user;
+  hostkit::QueuedUser user;
   hostkit::Host host;
   const KfHostInterface& t;
 
@@ -434,7 +434,7 @@ TEST_F(HostServicesTest, SetFileCallsCarryTheirFileAsAValue) {
 }
 
 TEST_F(HostServicesTest, SecondHostIsRefusedWhileOneIsCurrent) {
-  ScriptedUser other;
+  hostkit::QueuedUser other;
   EXPECT_THROW(hostkit::Host(folder.Path(), folder.Path(), other), std::logic_error);
 }
 
