@@ -36,7 +36,7 @@
 #include "hostkit/path_rules.h"
 #include "hostkit/queued_user.h"
 #include "hostkit/session.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/user_folder_layout.h"
 #include "res/resource_ids.h"
 

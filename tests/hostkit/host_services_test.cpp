@@ -179,14 +179,18 @@ TEST_F(SortedListingTest, BrowserReportsNamesFoldersPackagesAndHiddenEntries) {
 }
 
 TEST_F(HostServicesTest, MessageBoxesAskTheUser) {
-  user.Answer(true).Answer(false);
+  user.Answer(true).Answer(false).Answer(true);
   KfString* text = t.string->CreateFromText("Replace?");
   EXPECT_EQ(t.message->Show(text, KF_DIALOG_QUESTION), KF_ANSWER_YES);
   EXPECT_EQ(t.message->Show(text, KF_DIALOG_QUESTION), KF_ANSWER_NO);
   EXPECT_EQ(t.message->Show(text, KF_DIALOG_MESSAGE), KF_ANSWER_OK);
+  // The buttons alone decide, whatever the icon: Yes, No and Cancel ask
+  // too, and one OK button with a question icon only tells.
+  EXPECT_EQ(t.message->Show(text, KF_DIALOG_BUTTONS_YES_NO_CANCEL | KF_DIALOG_ICON_EXCLAMATION), KF_ANSWER_YES);
+  EXPECT_EQ(t.message->Show(text, KF_DIALOG_BUTTONS_OK | KF_DIALOG_ICON_QUESTION), KF_ANSWER_OK);
   t.string->Destroy(text);
-  EXPECT_EQ(user.questions, (std::vector<std::string>{"Replace?", "Replace?"}));
-  EXPECT_EQ(user.messages, std::vector<std::string>{"Replace?"});
+  EXPECT_EQ(user.questions, (std::vector<std::string>{"Replace?", "Replace?", "Replace?"}));
+  EXPECT_EQ(user.messages, (std::vector<std::string>{"Replace?", "Replace?"}));
 }
 
 TEST_F(HostServicesTest, FileSelectorFillsThePathOrEmptiesIt) {

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/file_writer.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
 #include "tests/support/temp_folder.h"
 

@@ -32,8 +32,8 @@
 
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
 #include "tests/hostkit/disk_model.h"
 #include "tests/hostkit/row_errors.h"

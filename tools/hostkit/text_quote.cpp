@@ -1,6 +1,6 @@
 #include "hostkit/text_quote.h"
 
-#include "hostkit/set_file.h"
+#include "hostkit/utf8.h"
 
 namespace hostkit {
 namespace {

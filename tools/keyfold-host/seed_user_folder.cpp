@@ -8,7 +8,7 @@
 #include "hostkit/folder_writer.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/shortcut_table.h"
 
 namespace keyfold_host {

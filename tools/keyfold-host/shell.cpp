@@ -8,7 +8,7 @@
 #include "command/shortcuts_ids.h"
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/shortcut_table.h"
 #include "hostkit/text_quote.h"
 #include "hostkit/user_folder_layout.h"
