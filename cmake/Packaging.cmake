@@ -69,10 +69,10 @@ include(CPack)
 # The archive as shipped: built, unpacked into a fresh folder, and its host run
 # through a whole session on the plug-in beside it (tests/packaging/).
 if(KEYFOLD_BUILD_TESTS AND TARGET keyfold-host)
-  add_test(NAME package.build
+  keyfold_add_script_test(build SUITE package
     COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target package)
   set_tests_properties(package.build PROPERTIES FIXTURES_SETUP keyfold_package
-    LABELS package TIMEOUT 600 RESOURCE_LOCK keyfold_package)
+    TIMEOUT 600 RESOURCE_LOCK keyfold_package)
   if(WIN32)
     set(keyfold_package_runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
   else()
@@ -81,12 +81,12 @@ if(KEYFOLD_BUILD_TESTS AND TARGET keyfold-host)
   # The binutils of the target read the shipped files' sections.
   find_program(KEYFOLD_PACKAGE_OBJDUMP NAMES ${CMAKE_OBJDUMP} objdump REQUIRED)
   list(JOIN KEYFOLD_LANGUAGES "," keyfold_package_languages)
-  add_test(NAME package.unpacked_session
+  keyfold_add_script_test(unpacked_session SUITE package RUNS_TARGET_PROGRAMS
     COMMAND bash "${PROJECT_SOURCE_DIR}/tests/packaging/unpacked_session.sh"
             "${KEYFOLD_PACKAGE_FILE}" "${keyfold_package_system}" "${KEYFOLD_PACKAGE_OBJDUMP}"
             "${keyfold_package_languages}" ${keyfold_package_runner})
   set_tests_properties(package.unpacked_session PROPERTIES FIXTURES_REQUIRED keyfold_package
-    LABELS package TIMEOUT 600 RESOURCE_LOCK keyfold_package)
+    TIMEOUT 600 RESOURCE_LOCK keyfold_package)
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     # Nothing of this tree runs here (32-bit Windows); the archive is made
     # from the windows-x64 tree.

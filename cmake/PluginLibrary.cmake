@@ -24,7 +24,8 @@ function(keyfold_add_plugin_library target)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>
-    -Wall -Wextra -Wpedantic)
+    -Wpedantic)
+  target_link_libraries(${target} PRIVATE keyfold_warnings)
   if(WIN32)
     # The host loads the DLL on its own, with no runtime DLL beside it, so
     # the C++ runtime is linked in. The export list names c4d_main
@@ -38,6 +39,13 @@ function(keyfold_add_plugin_library target)
     target_link_options(${target} PRIVATE
       "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin_exports.map"
       -Wl,--no-undefined)
+  endif()
+  if(KEYFOLD_FUZZ_INSTRUMENT)
+    # Coverage for libFuzzer; its hooks and the sanitizers' come from the
+    # fuzzing program that loads the library, so they may stay undefined
+    # (after --no-undefined, which this overrides).
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    target_link_options(${target} PRIVATE -Wl,-z,undefs)
   endif()
   install(TARGETS ${target} LIBRARY DESTINATION Keyfold RUNTIME DESTINATION Keyfold)
 endfunction()

@@ -124,7 +124,7 @@ HostPath NamedSetFileName(const HostString& name) {
   return HostPath(name + HostString(DOTTED_SET_SUFFIX));
 }
 
-bool IsBareSetName(const HostString& name, const HostPath& setsFolder) {
+bool IsSavableSetName(const HostString& name, const HostPath& setsFolder) {
   // A C string shorter than the host's text ends at a NUL inside it, which
   // would cut the file's name short: refused like any control character.
   const std::string_view text(name.GetCStr());

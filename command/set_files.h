@@ -68,4 +68,4 @@ HostPath NamedSetFileName(const HostString& name);
 // Anything else passes as typed: blanks anywhere, punctuation, letters of
 // any script, the reserved names "startup" and "standard". An empty name is
 // not judged here.
-bool IsBareSetName(const HostString& name, const HostPath& setsFolder);
+bool IsSavableSetName(const HostString& name, const HostPath& setsFolder);

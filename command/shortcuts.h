@@ -38,7 +38,7 @@ class Shortcuts : public CommandData {
   bool LoadListedSet(Int32 id);
 
   // Full paths of the sets in setsFolder other than the reserved ones, as
-  // the last RescanSets found them; entry k is sub-menu id 2000 + k.
+  // the last RescanSets found them; entry k is sub-menu id SUBID_FIRST_SAVED + k.
   HostPathList savedSets;
   // <user folder>/shortcuts
   HostPath setsFolder;

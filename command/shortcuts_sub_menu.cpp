@@ -37,7 +37,7 @@ bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
     store(SUBID_STARTUP, Marked(std::move(startupLabel), currentSet.IsEqual(startupName)));
   }
 
-  // Ids run from SUBID_FIRST_SAVED without a gap: entry k is id 2000 + k,
+  // Ids run from SUBID_FIRST_SAVED without a gap: entry k is id SUBID_FIRST_SAVED + k,
   // which is how RunSubCommand finds the file again.
   // One name and one label serve every entry; the container keeps a copy
   // of each label.

@@ -30,7 +30,7 @@ void ShortcutFileDialog::SaveFromNameField() {
   done = false;
   const HostString text = HostGetFieldText(*this, EDIT_SET_NAME);
   if (!text.Content()) return;
-  if (!IsBareSetName(text, setsFolder)) return;
+  if (!IsSavableSetName(text, setsFolder)) return;
 
   // The question, the save and the name handed back all name this one
   // file, so the set listed and marked afterwards is the name as typed, or

@@ -203,6 +203,15 @@ typedef struct KfBrowserTable {
 /* ---- message boxes -------------------------------------------------------- */
 #define KF_DIALOG_QUESTION 36 /* Yes and No buttons, question icon */
 #define KF_DIALOG_MESSAGE 48  /* one OK button, exclamation icon */
+/* A kind's parts, those of the Windows message box: the buttons in its low
+   four bits, the icon in the next four. */
+#define KF_DIALOG_BUTTONS_MASK 0xF        /* the bits that choose the buttons */
+#define KF_DIALOG_BUTTONS_OK 0            /* one OK button */
+#define KF_DIALOG_BUTTONS_YES_NO_CANCEL 3 /* Yes, No and Cancel buttons */
+#define KF_DIALOG_BUTTONS_YES_NO 4        /* Yes and No buttons */
+#define KF_DIALOG_ICON_MASK 0xF0          /* the bits that choose the icon */
+#define KF_DIALOG_ICON_QUESTION 0x20      /* question icon */
+#define KF_DIALOG_ICON_EXCLAMATION 0x30   /* exclamation icon */
 #define KF_ANSWER_YES 6
 #define KF_ANSWER_NO 7
 #define KF_ANSWER_OK 1

@@ -297,7 +297,7 @@ TEST_P(UnstartedTest, StartAndMessagesMakeNoHostCall) {
   if (GetParam().version != 0) options.version = GetParam().version;
   MakeHost(options);
   ASSERT_TRUE(session->Load());
-  if (GetParam().version != 0) ASSERT_EQ(session->Init(), -3);
+  if (GetParam().version != 0) { ASSERT_EQ(session->Init(), -3); }
   int64_t mark = host->Calls().ServiceCallCount();
   EXPECT_EQ(session->Start(), 0);
   EXPECT_EQ(session->Message(KF_MSG_INIT_RESOURCES), -1);

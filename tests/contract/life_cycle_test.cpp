@@ -121,7 +121,7 @@ TEST_P(NamelessTest, StartsWithoutAllocatingOrRegistering) {
   MakeHost({}, copy.LibraryFile());
   ASSERT_TRUE(session->Load());
   ASSERT_EQ(session->Init(), 1);
-  if (GetParam().sendMessage1) ASSERT_EQ(session->Message(KF_MSG_INIT_RESOURCES), 1);
+  if (GetParam().sendMessage1) { ASSERT_EQ(session->Message(KF_MSG_INIT_RESOURCES), 1); }
   int64_t allocations = host->Calls().Count("memory.Alloc");
   EXPECT_EQ(session->Start(), 1);
   EXPECT_EQ(host->Calls().Count("memory.Alloc"), allocations);

@@ -20,7 +20,7 @@ using IdList = std::vector<int32_t>;
 struct Stage {
   const UserFolder& folder;
   hostkit::Host& host;
-  ScriptedUser& user;
+  hostkit::QueuedUser& user;
 };
 
 struct SubCommandCase {

@@ -195,8 +195,8 @@ TEST_P(RescanFailureTest, FailedListingStoresNothingAndEmptiesTheList) {
   host->Faults().RefuseFrom(GetParam().refused, 1);
   SubMenu menu = Menu();
   EXPECT_EQ(menu.built, GetParam().built);
-  if (!menu.built) EXPECT_TRUE(menu.entries.empty());
-  if (menu.built) EXPECT_EQ(SavedLabels(menu), std::vector<std::string>{});
+  if (!menu.built) { EXPECT_TRUE(menu.entries.empty()); }
+  if (menu.built) { EXPECT_EQ(SavedLabels(menu), std::vector<std::string>{}); }
   host->Faults().Clear();
 
   // The list was emptied: the saved set's old id addresses nothing.

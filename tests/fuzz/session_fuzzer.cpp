@@ -38,7 +38,8 @@
 #include "hostkit/path_rules.h"
 #include "hostkit/queued_user.h"
 #include "hostkit/session.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/user_folder_layout.h"
 #include "res/resource_ids.h"
 
 namespace keyfold_fuzz {
@@ -46,6 +47,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace paths = hostkit::paths;
+namespace layout = hostkit::user_folder;
 
 constexpr std::size_t kMaxSteps = 200;
 
@@ -192,9 +194,9 @@ class FuzzSession {
   FuzzSession(const uint8_t* data, std::size_t size) : in_(data, size) {
     outer_ = MakeTemporaryFolder();
     user_ = outer_ / "user";
-    sets_ = user_ / "shortcuts";
+    sets_ = user_ / paths::ToFileSystem(layout::kSetsFolder);
     setsText_ = paths::FromFileSystem(sets_);
-    tableText_ = paths::FromFileSystem(user_ / "prefs" / "shortcuttable.res");
+    tableText_ = paths::FromFileSystem(user_ / paths::ToFileSystem(layout::kHostTableFile));
     LayOut(in_.Byte());
     // What lies outside the sets folder is laid out the same for every
     // input, so the first session's view of it stands for all.
@@ -241,10 +243,10 @@ class FuzzSession {
  private:
   void LayOut(uint8_t choice) {
     fs::create_directories(sets_);
-    fs::create_directories(user_ / "prefs");
-    WriteFile(user_ / "prefs" / "shortcuttable.res", SetBytes("host table"));
-    WriteFile(sets_ / "standard.shortcut", SetBytes("standard"));
-    if (choice & 1) WriteFile(sets_ / "startup.shortcut", SetBytes("startup"));
+    fs::create_directories(user_ / paths::ToFileSystem(layout::kPrefsFolder));
+    WriteFile(user_ / paths::ToFileSystem(layout::kHostTableFile), SetBytes("host table"));
+    WriteFile(sets_ / paths::ToFileSystem(layout::kStandardSetName), SetBytes("standard"));
+    if (choice & 1) WriteFile(sets_ / paths::ToFileSystem(layout::kStartupSetName), SetBytes("startup"));
     WriteFile(sets_ / "alpha.shortcut", SetBytes("alpha"));
     WriteFile(sets_ / "beta.shortcut", SetBytes("beta"));
     if (choice & 2) WriteFile(sets_ / "dots.in.name.shortcut", SetBytes("dots"));
@@ -399,8 +401,8 @@ class FuzzSession {
   std::optional<std::string> ChosenFile(uint8_t choice) {
     switch (choice % 7) {
       case 0: return paths::FromFileSystem(sets_ / "alpha.shortcut");
-      case 1: return paths::FromFileSystem(sets_ / "startup.shortcut");
-      case 2: return paths::FromFileSystem(sets_ / "standard.shortcut");
+      case 1: return paths::FromFileSystem(sets_ / paths::ToFileSystem(layout::kStartupSetName));
+      case 2: return paths::FromFileSystem(sets_ / paths::ToFileSystem(layout::kStandardSetName));
       case 3: return paths::FromFileSystem(sets_ / "missing.shortcut");
       case 4: return tableText_;
       case 5: return std::string("relative.shortcut");
@@ -413,9 +415,9 @@ class FuzzSession {
     switch (choice % 5) {
       case 0: fs::remove(sets_ / "alpha.shortcut", ignored); break;
       case 1: WriteFile(sets_ / ("added" + std::to_string(choice >> 3) + ".shortcut"), SetBytes("added")); break;
-      case 2: fs::remove(sets_ / "startup.shortcut", ignored); break;
-      case 3: fs::remove(sets_ / "standard.shortcut", ignored); break;
-      case 4: WriteFile(sets_ / "standard.shortcut", SetBytes("standard")); break;
+      case 2: fs::remove(sets_ / paths::ToFileSystem(layout::kStartupSetName), ignored); break;
+      case 3: fs::remove(sets_ / paths::ToFileSystem(layout::kStandardSetName), ignored); break;
+      case 4: WriteFile(sets_ / paths::ToFileSystem(layout::kStandardSetName), SetBytes("standard")); break;
     }
   }
 
@@ -472,11 +474,11 @@ class FuzzSession {
       marked += " " + std::to_string(entry.id) + " \"" + entry.label + "\"";
       fs::path file;
       if (entry.id == SUBID_STARTUP) {
-        file = sets_ / "startup.shortcut";
+        file = sets_ / paths::ToFileSystem(layout::kStartupSetName);
       } else if (entry.id == SUBID_STANDARD) {
-        file = sets_ / "standard.shortcut";
+        file = sets_ / paths::ToFileSystem(layout::kStandardSetName);
       } else if (entry.id >= SUBID_FIRST_SAVED) {
-        file = paths::ToFileSystem(paths::Join(setsText_, entry.Text() + ".shortcut"));
+        file = paths::ToFileSystem(paths::Join(setsText_, entry.Text() + std::string(layout::kSetSuffix)));
       } else {
         Fail("the entry " + std::to_string(entry.id) + " is marked");
       }

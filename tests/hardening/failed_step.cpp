@@ -172,7 +172,9 @@ void ExpectLaterSteps(const SessionRecord& run, const SessionRecord& normal, con
   const Unwritten unwritten(run.steps[at], normal.steps[at]);
   const bool launch = at <= kStartStep;
   const bool registered = run.steps[kFirstMenuStep].ran;
-  if (failed && kind == StepKind::kStart) EXPECT_FALSE(registered) << "a failed start registered its command";
+  if (failed && kind == StepKind::kStart) {
+    EXPECT_FALSE(registered) << "a failed start registered its command";
+  }
   bool tablesAgree = run.steps[at].table == normal.steps[at].table;
   // After a failed pick the mark may stay where it was, move as without the
   // failure or be on no entry, until a later pick moves it.

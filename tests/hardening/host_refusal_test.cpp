@@ -71,7 +71,9 @@ void ExpectNotRegistered(const SessionRecord& run) {
 // start that fails before the copy leaves the folder as it was.
 void ExpectFailedStart(const SessionRecord& run, bool beforeCopy) {
   EXPECT_EQ(run.steps[kStartStep].answer, 0);
-  if (beforeCopy) EXPECT_TRUE(run.steps[kStartStep].changed.empty()) << "a failed start wrote a file";
+  if (beforeCopy) {
+    EXPECT_TRUE(run.steps[kStartStep].changed.empty()) << "a failed start wrote a file";
+  }
   ExpectNotRegistered(run);
 }
 
@@ -264,7 +266,7 @@ const std::map<std::string, Row, std::less<>>& Rows() {
       {"shortcut.LoadSet",
        {Reading::kFailure,
         [](const SessionRecord& run, const Refusal& r) {
-          if (r.k == 1) EXPECT_EQ(run.steps[kReloadStep].answer, -1);
+          if (r.k == 1) { EXPECT_EQ(run.steps[kReloadStep].answer, -1); }
           for (std::size_t step : {kLoadListedStep, kLoadStandardStep, kLoadFileStep}) {
             if (r.From(step)) ExpectReportedFailure(run, step);
           }

@@ -10,7 +10,7 @@
 #include "hostkit/host.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/session.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/text_quote.h"
 #include "tests/support/plugin_files.h"
 #include "tests/support/plugin_ids.h"

@@ -42,7 +42,7 @@ void RunNormally(const FolderContents& contents, const std::vector<Step>& steps,
   for (std::size_t i = 0; i < steps.size(); ++i) {
     // A sub-menu is opened again only after a failed build.
     ASSERT_EQ(normal.steps[i].ran, steps[i].kind != StepKind::kReopenMenu) << "step " << i;
-    if (normal.steps[i].ran) ASSERT_EQ(normal.steps[i].answer, 1) << "step " << i;
+    if (normal.steps[i].ran) { ASSERT_EQ(normal.steps[i].answer, 1) << "step " << i; }
     ASSERT_EQ(normal.steps[i].namedOutside, std::vector<std::string>{}) << "step " << i;
   }
   ASSERT_EQ(normal.steps[kStartStep].written.count("user/shortcuts/startup.shortcut"), 1u)

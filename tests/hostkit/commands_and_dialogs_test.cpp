@@ -7,7 +7,6 @@
 #include "hostkit/host.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/queued_user.h"
-#include "tests/support/scripted_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace keyfold_test {
@@ -72,7 +71,7 @@ const KfDialogCallbacks kCallbacks = {CreateLayout, InitValues, Command, AskClos
 // A user who, when `shows` is set, shows dialogs and message boxes itself,
 // as a window does: it takes its dialog steps through OpenDialog and answers
 // every box with `boxAnswer`. Otherwise the queued user.
-class ShowingUser : public ScriptedUser {
+class ShowingUser : public hostkit::QueuedUser {
  public:
   bool shows = false;
   std::vector<hostkit::DialogAction> steps;  // taken in one run
@@ -90,7 +89,7 @@ class ShowingUser : public ScriptedUser {
     return true;
   }
   int32_t ShowMessageBox(const std::string& text, int32_t kind) override {
-    if (!shows) return ScriptedUser::ShowMessageBox(text, kind);
+    if (!shows) return hostkit::QueuedUser::ShowMessageBox(text, kind);
     boxKinds.push_back(kind);
     return boxAnswer;
   }

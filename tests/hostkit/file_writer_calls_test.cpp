@@ -225,12 +225,12 @@ void ExpectAnswer(WriterCase which, std::size_t ordinal, int error, Answer answe
       break;
     case Answer::kLeftoverKept:
     case Answer::kLeftoverEither:
-      if (answer == Answer::kLeftoverKept) EXPECT_EQ(outcome.removed, 0u);
+      if (answer == Answer::kLeftoverKept) { EXPECT_EQ(outcome.removed, 0u); }
       EXPECT_EQ(scene.Names(), outcome.removed == 1 ? scene.NamesAfter() : scene.NamesBefore());
       EXPECT_EQ(scene.TargetText(), WriterScene::kOld);
       break;
   }
-  if (!write) EXPECT_TRUE(scene.PersonsFilesKept());
+  if (!write) { EXPECT_TRUE(scene.PersonsFilesKept()); }
 }
 
 TEST(WriterCalls, EveryCallFailingInTurnIsAnsweredWithItsReasonAndLosesNothing) {

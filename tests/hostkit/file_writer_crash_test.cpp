@@ -83,7 +83,7 @@ TEST(WriterCrash, StoppedAtEveryCallLeavesOldOrNewWholeAndAnOldLeftoverGoes) {
       WriterScene scene(which);
       ASSERT_TRUE(keyfold_test::RunStoppedAt(ordinal, StoppedOrder(which, scene.Target()), RunStoppedOrder));
       ExpectOldOrNew(scene, scene.TargetText());
-      if (which == WriterCase::kCleanup) EXPECT_TRUE(scene.PersonsFilesKept());
+      if (which == WriterCase::kCleanup) { EXPECT_TRUE(scene.PersonsFilesKept()); }
       // What the crash left: at most its one temporary, which a cleanup
       // takes only once it is old enough.
       std::vector<std::string> left;
@@ -228,9 +228,11 @@ TEST(WriterPowerLoss, AtEveryCallTheDiskHoldsOldOrNewWholeAndAWriteDoneLasts) {
       const auto found = kept.find(target);
       const std::string text = found == kept.end() ? "(none)" : found->second;
       ExpectOldOrNew(scene, text);
-      if (k == calls.size() && which != WriterCase::kCleanup && outcome.written) EXPECT_EQ(text, WriterScene::kNew);
+      if (k == calls.size() && which != WriterCase::kCleanup && outcome.written) {
+        EXPECT_EQ(text, WriterScene::kNew);
+      }
       for (const char* name : keyfold_test::kPersonsHiddenFiles) {
-        if (before.count(name) != 0) EXPECT_EQ(kept.at(name), WriterScene::kPersons);
+        if (before.count(name) != 0) { EXPECT_EQ(kept.at(name), WriterScene::kPersons); }
       }
     }
     tried += std::string(tried.empty() ? "" : "; ") + Describe(which) + ": " + std::to_string(calls.size() + 1);

@@ -30,8 +30,8 @@
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
-#include "hostkit/set_file.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/whole_file.h"
 #include "tests/hostkit/system_call_spy.h"
 #include "tests/support/temp_folder.h"
 
@@ -152,7 +152,7 @@ TEST(WholeFileRead, RefusesFoldersAndFilesLargerThanTheLimit) {
   const hostkit::WholeFileRead big = hostkit::ReadRegularFile(folder.Path() / "big", 100);
   EXPECT_FALSE(big.content);
   EXPECT_EQ(big.tooLarge, 101u);
-  EXPECT_EQ(big.Reason(100), "larger than a set file can be (101 bytes; at most 100)");
+  EXPECT_EQ(big.Reason("set file", 100), "larger than a set file can be (101 bytes; at most 100)");
   EXPECT_EQ(hostkit::ReadRegularFile(folder.Path() / "fits", 100).content, std::string(100, 'x'));
   EXPECT_EQ(hostkit::ReadRegularFile(folder.Path() / "dir", 100).error, std::errc::is_a_directory);
   EXPECT_EQ(hostkit::ReadRegularFile(folder.Path() / "none", 100).error, std::errc::no_such_file_or_directory);
@@ -333,7 +333,7 @@ TEST(WholeFileRead, FifoIsRefusedWithoutWaitingAndASparseGiantUnread) {
   // Opened without blocking: no writer ever comes, and the read still ends.
   const hostkit::WholeFileRead read = hostkit::ReadRegularFile(fifo, 100);
   EXPECT_FALSE(read.content);
-  EXPECT_EQ(read.Reason(100), "not a regular file");
+  EXPECT_EQ(read.Reason("set file", 100), "not a regular file");
   const fs::path giant = folder.Path() / "giant";
   WriteBytes(giant, "");
   fs::resize_file(giant, std::uintmax_t(1) << 32);

@@ -12,7 +12,7 @@
 #include "hostkit/host.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/session.h"
-#include "tests/support/scripted_user.h"
+#include "hostkit/queued_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace keyfold_test {
@@ -55,7 +55,7 @@ class HostServicesTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  ScriptedUser user;
+  hostkit::QueuedUser user;
   hostkit::Host host;
   const KfHostInterface& t;
 
@@ -179,14 +179,18 @@ TEST_F(SortedListingTest, BrowserReportsNamesFoldersPackagesAndHiddenEntries) {
 }
 
 TEST_F(HostServicesTest, MessageBoxesAskTheUser) {
-  user.Answer(true).Answer(false);
+  user.Answer(true).Answer(false).Answer(true);
   KfString* text = t.string->CreateFromText("Replace?");
   EXPECT_EQ(t.message->Show(text, KF_DIALOG_QUESTION), KF_ANSWER_YES);
   EXPECT_EQ(t.message->Show(text, KF_DIALOG_QUESTION), KF_ANSWER_NO);
   EXPECT_EQ(t.message->Show(text, KF_DIALOG_MESSAGE), KF_ANSWER_OK);
+  // The buttons alone decide, whatever the icon: Yes, No and Cancel ask
+  // too, and one OK button with a question icon only tells.
+  EXPECT_EQ(t.message->Show(text, KF_DIALOG_BUTTONS_YES_NO_CANCEL | KF_DIALOG_ICON_EXCLAMATION), KF_ANSWER_YES);
+  EXPECT_EQ(t.message->Show(text, KF_DIALOG_BUTTONS_OK | KF_DIALOG_ICON_QUESTION), KF_ANSWER_OK);
   t.string->Destroy(text);
-  EXPECT_EQ(user.questions, (std::vector<std::string>{"Replace?", "Replace?"}));
-  EXPECT_EQ(user.messages, std::vector<std::string>{"Replace?"});
+  EXPECT_EQ(user.questions, (std::vector<std::string>{"Replace?", "Replace?", "Replace?"}));
+  EXPECT_EQ(user.messages, (std::vector<std::string>{"Replace?", "Replace?"}));
 }
 
 TEST_F(HostServicesTest, FileSelectorFillsThePathOrEmptiesIt) {
@@ -430,7 +434,7 @@ TEST_F(HostServicesTest, SetFileCallsCarryTheirFileAsAValue) {
 }
 
 TEST_F(HostServicesTest, SecondHostIsRefusedWhileOneIsCurrent) {
-  ScriptedUser other;
+  hostkit::QueuedUser other;
   EXPECT_THROW(hostkit::Host(folder.Path(), folder.Path(), other), std::logic_error);
 }
 

@@ -11,10 +11,10 @@
 #include "hostkit/host.h"
 #include "hostkit/name_order.h"
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
-#include "tests/support/scripted_user.h"
+#include "hostkit/queued_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace keyfold_test {
@@ -122,7 +122,7 @@ class RefusedRequestTest : public ::testing::Test {
     for (KfPath* path : paths_) t.path->Destroy(path);
   }
   TempFolder folder;
-  ScriptedUser user;
+  hostkit::QueuedUser user;
   hostkit::Host host{folder.Path(), folder.Path(), user};
   const KfHostInterface& t = *host.Interface();
 
@@ -233,7 +233,7 @@ TEST(NameOrder, TheHostListsAFolderInIt) {
   expected.insert(expected.begin() + 1, "B");
 #endif
   for (const std::string& name : names) WriteBytes(folder.Path() / hostkit::paths::ToFileSystem(name), "x");
-  ScriptedUser user;
+  hostkit::QueuedUser user;
   hostkit::HostOptions options;
   options.folderOrder = hostkit::FolderOrder::kNatural;
   hostkit::Host host(folder.Path(), folder.Path(), user, options);

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/file_writer.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
+#include "tests/support/temp_folder.h"
 
 #ifndef _WIN32
 #include <csignal>
@@ -22,20 +22,11 @@ namespace hostkit {
 namespace {
 namespace fs = std::filesystem;
 
-class TempFolder : public ::testing::Test {
+// The set-file tests, each on a temporary folder of its own.
+class SetFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    folder_ =
-        fs::temp_directory_path() / hostkit::paths::ToFileSystem("keyfold-table-" + std::to_string(random()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  static void Write(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  static std::string Read(const fs::path& file) { return ReadWholeFile(file, 1 << 24).value(); }
+  static void Write(const fs::path& file, const std::string& bytes) { keyfold_test::WriteBytes(file, bytes); }
+  static std::string Read(const fs::path& file) { return keyfold_test::ReadBytes(file); }
   // Everything in the folder but the named files.
   std::vector<std::string> Others(std::initializer_list<std::string> expected) const {
     std::vector<std::string> others;
@@ -46,7 +37,8 @@ class TempFolder : public ::testing::Test {
     return others;
   }
 
-  fs::path folder_;
+  const keyfold_test::TempFolder temp_{"keyfold-table"};
+  const fs::path folder_ = temp_.Path();
 };
 
 TEST(Chord, NormalisesOrRefuses) {
@@ -148,8 +140,6 @@ TEST(SetFileText, AcceptsValidVariants) {
     EXPECT_EQ(*parsed, c.expected) << c.name;
   }
 }
-
-using SetFile = TempFolder;
 
 TEST_F(SetFile, RoundTripReplaceAndMerge) {
   ShortcutTable saved;

@@ -7,8 +7,11 @@
  * library:
  *
  *   independent_host <scenario> <library file>
+ *   independent_host --list
  *
- * Exit status 0 when the scenario holds, 1 when it does not, 2 on misuse.
+ * --list prints the scenarios' names, one a line, for the test runner to
+ * make a test of each. Exit status 0 when the scenario holds, 1 when it
+ * does not, 2 on misuse.
  */
 #include <stdio.h>
 #include <string.h>
@@ -25,8 +28,14 @@ static const struct {
 };
 
 int main(int argc, char **argv) {
+  if (argc == 2 && strcmp(argv[1], "--list") == 0) {
+    for (size_t i = 0; i < sizeof scenarios / sizeof scenarios[0]; ++i)
+      printf("%s\n", scenarios[i].name);
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
   if (argc != 3) {
-    fprintf(stderr, "usage: independent_host <scenario> <library file>\n");
+    fprintf(stderr, "usage: independent_host <scenario> <library file>\n"
+                    "       independent_host --list\n");
     return 2;
   }
   const char *name = argv[1];

@@ -49,9 +49,9 @@ void CheckText(const char *actual, const char *expected, const char *what, const
 
 typedef void Scenario(void);
 
-/* Every scenario, once: the name it is run by and its function. The build
-   makes one test of each from this list (tests/CMakeLists.txt reads the
-   names), and main.c finds the function by the name. */
+/* Every scenario, once: the name it is run by and its function. main.c
+   finds the function by the name, and lists the names (--list), of which
+   the test runner makes one test each. */
 #define SCENARIOS(X)                                       \
   X("query-before-start", QueryBeforeStart)                \
   X("old-interface", OldInterface)                         \

@@ -9,14 +9,14 @@
 #include <thread>
 
 #include "hostkit/file_writer.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 const std::string kNoSpace = std::make_error_code(std::errc::no_space_on_device).message();
 
-class FilesWritten : public Standin {
+class FilesWritten : public KeyfoldHostSession {
  public:
   // Runs keyfold-host with the writer's disk full.
   Result RunOnFullDisk(const std::string& script) {
@@ -69,11 +69,11 @@ TEST_F(FilesWritten, FullDiskFailsEachWriterWithItsReasonAndKeepsTheOldFiles) {
   EXPECT_FALSE(fs::exists(user_));
   EXPECT_EQ(Temporaries(), std::vector<std::string>{});
   ASSERT_EQ(Run("").status, 0);
-  const std::string standard = ReadFile(Sets() / "standard.shortcut");
-  const std::string prefs = ReadFile(user_ / "prefs" / "shortcuttable.res");
+  const std::string standard = ReadBytes(Sets() / "standard.shortcut");
+  const std::string prefs = ReadBytes(user_ / "prefs" / "shortcuttable.res");
 
   // A save, new or over an old set.
-  WriteFile(Sets() / "old.shortcut", standard);
+  WriteBytes(Sets() / "old.shortcut", standard);
   const Result save = RunOnFullDisk("type mine\nok\n" + Pick(SUBID_SAVE_AS) + "type old\nok\nyes\n" +
                                     Pick(SUBID_SAVE_AS));
   EXPECT_EQ(save.status, 5) << Dump(save);
@@ -81,7 +81,7 @@ TEST_F(FilesWritten, FullDiskFailsEachWriterWithItsReasonAndKeepsTheOldFiles) {
   EXPECT_TRUE(save.Says("host: cannot save shortcuts/old.shortcut: " + kNoSpace)) << Dump(save);
   EXPECT_TRUE(save.Says("keyfold-host: 2 saves could not be written")) << Dump(save);
   EXPECT_FALSE(fs::exists(Sets() / "mine.shortcut"));
-  EXPECT_EQ(ReadFile(Sets() / "old.shortcut"), standard);
+  EXPECT_EQ(ReadBytes(Sets() / "old.shortcut"), standard);
 
   // The host's table at quit.
   const Result quit = RunOnFullDisk("bind Ctrl+K Knife\n");
@@ -89,7 +89,7 @@ TEST_F(FilesWritten, FullDiskFailsEachWriterWithItsReasonAndKeepsTheOldFiles) {
   EXPECT_TRUE(quit.Says("error: the host's table could not be saved to prefs/shortcuttable.res: " + kNoSpace +
                         "; the file is as it was"))
       << Dump(quit);
-  EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), prefs);
+  EXPECT_EQ(ReadBytes(user_ / "prefs" / "shortcuttable.res"), prefs);
 
   // The copy that makes the start-up set: the plug-in cannot start.
   fs::remove(Sets() / "startup.shortcut");
@@ -107,7 +107,7 @@ TEST_F(FilesWritten, SavesAndTheHostTableKeepThePermissionsOfTheFilesTheyReplace
   int binding = 0;
   // The start-up set (42 bindings) is loaded at every launch, then one bound.
   for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0444)}) {
-    WriteFile(Sets() / "private.shortcut", ReadFile(Sets() / "standard.shortcut"));
+    WriteBytes(Sets() / "private.shortcut", ReadBytes(Sets() / "standard.shortcut"));
     ASSERT_EQ(::chmod((Sets() / "private.shortcut").c_str(), mode), 0);
     ASSERT_EQ(::chmod(prefs.c_str(), mode), 0);
     const Result result = Run("bind Ctrl+Alt+F" + std::to_string(++binding) + " Knife\ntype private\nok\nyes\n" +
@@ -135,7 +135,7 @@ TEST_F(FilesWritten, WritersKilledHalfWayLeaveWholeSetsAndTheNextSessionRemovesT
     for (int i = 0; i < 20; ++i) {
       script += "type set " + std::to_string(run) + "-" + std::to_string(i) + "\nok\n" + Pick(SUBID_SAVE_AS);
     }
-    WriteFile(root_ / "saves.txt", script);
+    WriteBytes(root_ / "saves.txt", script);
     // Killed at a different moment of its saves each time.
     const int milliseconds = 60 + run * 40;
     const std::string kill = "(" + host + " & pid=$!; sleep " + std::to_string(milliseconds / 1000) + "." +
@@ -144,8 +144,8 @@ TEST_F(FilesWritten, WritersKilledHalfWayLeaveWholeSetsAndTheNextSessionRemovesT
     std::system(kill.c_str());
   }
   // A temporary the writer leaves when killed, as it lies on the disk.
-  WriteFile(hostkit::TemporaryNameBeside(Sets() / "set 0-0.shortcut"), "KEYFOLD-SHORTCUTS 1\nE\tMo");
-  WriteFile(hostkit::TemporaryNameBeside(user_ / "prefs" / "shortcuttable.res"), "half");
+  WriteBytes(hostkit::TemporaryNameBeside(Sets() / "set 0-0.shortcut"), "KEYFOLD-SHORTCUTS 1\nE\tMo");
+  WriteBytes(hostkit::TemporaryNameBeside(user_ / "prefs" / "shortcuttable.res"), "half");
   const std::vector<std::string> temporaries = Temporaries();
   ASSERT_GE(temporaries.size(), 2u);
 
@@ -167,7 +167,7 @@ TEST_F(FilesWritten, WritersKilledHalfWayLeaveWholeSetsAndTheNextSessionRemovesT
       << Dump(next);
   EXPECT_EQ(Temporaries(), std::vector<std::string>{});
   for (const auto& entry : fs::directory_iterator(Sets())) {
-    EXPECT_TRUE(hostkit::ParseSetFile(ReadFile(entry.path())).has_value()) << entry.path();
+    EXPECT_TRUE(hostkit::ParseSetFile(ReadBytes(entry.path())).has_value()) << entry.path();
   }
 }
 
@@ -175,47 +175,47 @@ TEST_F(FilesWritten, HostsStartingTogetherOnOneFolderAllSucceedAndTellTheirOwnCo
   const std::string host = ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " + ShellQuoted(plugin_.string()) +
                            " --user-folder " + ShellQuoted(user_.string()) + " --script ";
   // Two hosts at once: each saves the one name with a table of its own size.
-  WriteFile(root_ / "a.txt", "type same\nok\nyes\n" + Pick(SUBID_SAVE_AS));
-  WriteFile(root_ / "b.txt", "bind Ctrl+K Knife\ntype same\nok\nyes\n" + Pick(SUBID_SAVE_AS));
+  WriteBytes(root_ / "a.txt", "type same\nok\nyes\n" + Pick(SUBID_SAVE_AS));
+  WriteBytes(root_ / "b.txt", "bind Ctrl+K Knife\ntype same\nok\nyes\n" + Pick(SUBID_SAVE_AS));
   auto pair = [&](bool saving) {
     const std::string a = saving ? "a.txt" : "empty.txt", b = saving ? "b.txt" : "empty.txt";
-    WriteFile(root_ / "empty.txt", "");
+    WriteBytes(root_ / "empty.txt", "");
     const std::string both = "cd " + ShellQuoted(root_.string()) + " || exit 1; (" + host + a + " >out-a 2>&1; echo $? >status-a) & (" +
                              host + b + " >out-b 2>&1; echo $? >status-b) & wait";
     std::system(("bash -c " + ShellQuoted(both)).c_str());
   };
-  auto statusOf = [&](const char* which) { return ReadFile(root_ / (std::string("status-") + which)); };
+  auto statusOf = [&](const char* which) { return ReadBytes(root_ / (std::string("status-") + which)); };
 
   const std::string factory = hostkit::FormatSetFile(ShortcutTable::Factory().Bindings());
   // A new folder, seeded by whichever comes first.
   for (int i = 0; i < 3; ++i) {
     fs::remove_all(user_);
     pair(false);
-    EXPECT_EQ(statusOf("a"), "0\n") << ReadFile(root_ / "out-a");
-    EXPECT_EQ(statusOf("b"), "0\n") << ReadFile(root_ / "out-b");
-    EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), factory);
+    EXPECT_EQ(statusOf("a"), "0\n") << ReadBytes(root_ / "out-a");
+    EXPECT_EQ(statusOf("b"), "0\n") << ReadBytes(root_ / "out-b");
+    EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), factory);
   }
   // A folder without a start-up set, which both create. The saving hosts
   // both find the set they save and are asked.
-  WriteFile(Sets() / "same.shortcut", ReadFile(Sets() / "standard.shortcut"));
+  WriteBytes(Sets() / "same.shortcut", ReadBytes(Sets() / "standard.shortcut"));
   for (int i = 0; i < 20; ++i) {
     fs::remove(Sets() / "startup.shortcut");
     // The host that binds a key writes its table at quit; each pair starts
     // from the factory's, so that the counts below are known.
-    WriteFile(user_ / "prefs" / "shortcuttable.res", factory);
+    WriteBytes(user_ / "prefs" / "shortcuttable.res", factory);
     pair(i % 2 == 1);
-    EXPECT_EQ(statusOf("a"), "0\n") << ReadFile(root_ / "out-a");
-    EXPECT_EQ(statusOf("b"), "0\n") << ReadFile(root_ / "out-b");
-    EXPECT_EQ(ReadFile(Sets() / "startup.shortcut"), factory);
+    EXPECT_EQ(statusOf("a"), "0\n") << ReadBytes(root_ / "out-a");
+    EXPECT_EQ(statusOf("b"), "0\n") << ReadBytes(root_ / "out-b");
+    EXPECT_EQ(ReadBytes(Sets() / "startup.shortcut"), factory);
     if (i % 2 == 1) {
       // Each tells the count it wrote, whoever replaced the file after it.
       const auto saysSaved = [&](const char* which, int count) {
-        const std::vector<std::string> lines = SplitLines(ReadFile(root_ / (std::string("out-") + which)));
+        const std::vector<std::string> lines = SplitLines(ReadBytes(root_ / (std::string("out-") + which)));
         const std::string line = "host: saved " + std::to_string(count) + " bindings to shortcuts/same.shortcut";
         return std::find(lines.begin(), lines.end(), line) != lines.end();
       };
-      EXPECT_TRUE(saysSaved("a", 42)) << ReadFile(root_ / "out-a");
-      EXPECT_TRUE(saysSaved("b", 43)) << ReadFile(root_ / "out-b");
+      EXPECT_TRUE(saysSaved("a", 42)) << ReadBytes(root_ / "out-a");
+      EXPECT_TRUE(saysSaved("b", 43)) << ReadBytes(root_ / "out-b");
       const std::size_t saved = SetIn(Sets() / "same.shortcut").size();
       EXPECT_TRUE(saved == 42 || saved == 43) << saved;
     }
@@ -226,7 +226,7 @@ TEST_F(FilesWritten, HostsStartingTogetherOnOneFolderAllSucceedAndTellTheirOwnCo
 TEST_F(FilesWritten, CommandLineThatWouldOverwriteDataIsRefusedBeforeAnythingIsCreated) {
   traced_ = false;
   const fs::path script = root_ / "script.txt";
-  WriteFile(script, "menu\n");
+  WriteBytes(script, "menu\n");
   fs::create_directories(root_ / "folder");
   const struct {
     const char* what;
@@ -249,15 +249,15 @@ TEST_F(FilesWritten, CommandLineThatWouldOverwriteDataIsRefusedBeforeAnythingIsC
     EXPECT_EQ(result.status, 2) << c.what << Dump(result);
     EXPECT_TRUE(result.Mentions(c.says)) << c.what << Dump(result);
     EXPECT_FALSE(fs::exists(user_)) << c.what;
-    EXPECT_EQ(ReadFile(script), "menu\n") << c.what;
+    EXPECT_EQ(ReadBytes(script), "menu\n") << c.what;
   }
   // In a folder that exists, the data stays as it was.
   ASSERT_EQ(Run("").status, 0);
-  const std::string standard = ReadFile(Sets() / "standard.shortcut");
+  const std::string standard = ReadBytes(Sets() / "standard.shortcut");
   const Result inside =
       Invoke({"--script", script.string(), "--trace", (Sets() / "standard.shortcut").string()}, "");
   EXPECT_EQ(inside.status, 2) << Dump(inside);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), standard);
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), standard);
 
   // A trace that cannot be written in full ends the session.
   const Result full = Invoke({"--script", script.string(), "--trace", "/dev/full"}, "");
@@ -270,7 +270,7 @@ TEST_F(FilesWritten, CommandLineThatWouldOverwriteDataIsRefusedBeforeAnythingIsC
 TEST_F(FilesWritten, FolderWithoutItsStandardSetIsToldHowToCompleteIt) {
   ASSERT_EQ(Run("").status, 0);
   fs::remove(Sets() / "standard.shortcut");
-  WriteFile(user_ / "prefs" / "shortcuttable.res", "not a set, and kept\n");
+  WriteBytes(user_ / "prefs" / "shortcuttable.res", "not a set, and kept\n");
   const Result refused = Run("menu\n");
   EXPECT_EQ(refused.status, 3) << Dump(refused);
   EXPECT_TRUE(refused.Says("  missing: shortcuts/standard.shortcut")) << Dump(refused);
@@ -283,8 +283,8 @@ TEST_F(FilesWritten, FolderWithoutItsStandardSetIsToldHowToCompleteIt) {
   EXPECT_TRUE(completed.Says("keyfold-host: user folder " + user_.string() +
                              " completed; created shortcuts/standard.shortcut"))
       << Dump(completed);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), hostkit::FormatSetFile(ShortcutTable::Factory().Bindings()));
-  EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), "not a set, and kept\n");
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), hostkit::FormatSetFile(ShortcutTable::Factory().Bindings()));
+  EXPECT_EQ(ReadBytes(user_ / "prefs" / "shortcuttable.res"), "not a set, and kept\n");
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "hostkit/path_rules.h"
 #include "keyfold-host/icon_decoder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -35,14 +35,14 @@ TEST(IconDecoderTest, GivesThePixelsTopRowFirstInBlueGreenRedAlpha) {
 }
 
 TEST(IconDecoderTest, LeavesTheImageAsItWasWhenTheFileIsNoIcon) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "keyfold-icon-test-not-a-tiff.tif";
-  std::ofstream(file, std::ios::binary) << "II*\0 this is no image";
+  const keyfold_test::TempFolder folder("keyfold-icon");
+  const std::filesystem::path file = folder.Path() / "not-a-tiff.tif";
+  keyfold_test::WriteBytes(file, "II*");
   keyfold_host::IconImage image{1, 1, {1, 2, 3, 4}};
   std::string why;
   EXPECT_FALSE(keyfold_host::DecodeIcon(file, &why, &image));
   EXPECT_FALSE(why.empty());
   EXPECT_EQ(image.bgra, (std::vector<std::uint8_t>{1, 2, 3, 4}));
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "keyfold-host/line_editing.h"
 #include "keyfold-host/sets.h"
 #include "keyfold-host/shell.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 using keyfold_host::Completion;
@@ -57,7 +56,7 @@ TEST(PromptCompletion, OffersCommandsThenSetsThenTheHostsCommands) {
   for (const auto& c : cases) {
     const Completion completion = CompleteCommandLine(c.typed, keyfold_host::Shell::CommandTable(), {sets, {}});
     EXPECT_EQ(completion.candidates, c.candidates) << c.typed;
-    if (!c.candidates.empty()) EXPECT_EQ(completion.start, c.start) << c.typed;
+    if (!c.candidates.empty()) { EXPECT_EQ(completion.start, c.start) << c.typed; }
   }
 }
 
@@ -88,16 +87,13 @@ TEST(PromptCompletion, NamesEndingInABackslashReadBackAsTheName) {
 
 TEST(PromptCompletion, OffersTheSetsInTheOrderTheHostListsThem) {
   namespace fs = std::filesystem;
-  const std::string unique = "keyfold-prompt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                             "-" + std::to_string(std::random_device{}());
-  const fs::path folder = fs::temp_directory_path() / hostkit::paths::ToFileSystem(unique);
-  fs::create_directories(folder / "dir.shortcut");
+  const keyfold_test::TempFolder folder("keyfold-prompt");
+  fs::create_directories(folder.Path() / "dir.shortcut");
   for (const char* name : {"Set 10.shortcut", "cherry.shortcut", "Set 2.shortcut", "Banana.shortcut",
                            "apple.shortcut", "a b.shortcut", "a.shortcut", ".hidden.shortcut", "notes.txt"}) {
-    std::ofstream(folder / hostkit::paths::ToFileSystem(name)) << "x";
+    keyfold_test::WriteBytes(folder.Path() / hostkit::paths::ToFileSystem(name), "x");
   }
-  const std::vector<std::string> sets = keyfold_host::ListSetNames(folder);
-  fs::remove_all(folder);
+  const std::vector<std::string> sets = keyfold_host::ListSetNames(folder.Path());
   // As the host sorts the files: "a b.shortcut" before "a.shortcut".
   EXPECT_EQ(sets, (std::vector<std::string>{"a b", "a", "apple", "Banana", "cherry", "Set 2", "Set 10"}));
   EXPECT_EQ(CompleteCommandLine("show ", keyfold_host::Shell::CommandTable(), {sets, {}}).candidates,

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace standin_test {
+namespace keyfold_host_test {
 
 class PtySession {
  public:
@@ -203,4 +203,4 @@ class PtySession {
   std::size_t textSeen_ = 0;
 };
 
-}  // namespace standin_test
+}  // namespace keyfold_host_test

@@ -5,12 +5,12 @@
 
 #include "keyfold-host/argument_words.h"
 #include "keyfold-host/shell.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
-namespace standin_test {
+namespace keyfold_host_test {
 namespace {
 
-TEST_F(Standin, ScriptChecksHoldOrStopTheScriptNamingTheirLine) {
+TEST_F(KeyfoldHostSession, ScriptChecksHoldOrStopTheScriptNamingTheirLine) {
   const std::string mark = Str(IDS_STARTUP_SET);
   const std::string save = "type Rig v1.2\nok\n" + Pick(SUBID_SAVE_AS);  // three lines
   const struct {
@@ -63,9 +63,9 @@ TEST_F(Standin, ScriptChecksHoldOrStopTheScriptNamingTheirLine) {
   }
 }
 
-TEST_F(Standin, CheckThatFindsAFaultFailsAScriptUnlessExpected) {
+TEST_F(KeyfoldHostSession, CheckThatFindsAFaultFailsAScriptUnlessExpected) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "broken set.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\n");
+  WriteBytes(Sets() / "broken set.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\n");
   const std::string refused = "check: shortcuts/broken set.shortcut is refused: line 2: no END line after this one";
   const Result unexpected = Run("check \"broken set\"\nmenu\n");
   EXPECT_EQ(unexpected.status, 1) << Dump(unexpected);
@@ -82,11 +82,11 @@ TEST_F(Standin, CheckThatFindsAFaultFailsAScriptUnlessExpected) {
   EXPECT_EQ(RunAtPrompt("check broken set\n").status, 0);
 }
 
-TEST_F(Standin, EveryArgumentTakesQuotesAndEscapes) {
+TEST_F(KeyfoldHostSession, EveryArgumentTakesQuotesAndEscapes) {
   ASSERT_EQ(Run("").status, 0);
   const std::string set = "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n";
-  WriteFile(Sets() / "Rig v1.2.shortcut", set);
-  WriteFile(Sets() / "say \"hi\".shortcut", set);
+  WriteBytes(Sets() / "Rig v1.2.shortcut", set);
+  WriteBytes(Sets() / "say \"hi\".shortcut", set);
   const Result result = Run(
       "show \"Rig v1.2\"\ncheck \"Rig v1.2\"\nshow Rig v1.2\ncheck \"say \\\"hi\\\"\"\n"
       "diff \"say \\\"hi\\\"\" \"Rig v1.2\"\nbind F12 \"Render View\"\nexpect binding F12 Render View\n"
@@ -104,7 +104,7 @@ TEST_F(Standin, EveryArgumentTakesQuotesAndEscapes) {
 
 // Each command of the table reaches its handler: none is an unknown
 // command, and exit ends the session as quit does.
-TEST_F(Standin, EveryCommandOfTheTableIsDispatched) {
+TEST_F(KeyfoldHostSession, EveryCommandOfTheTableIsDispatched) {
   std::string typed;
   for (const std::string& line : SplitLines(keyfold_host::Shell::HelpText())) {
     // A command's line of help: two blanks, then its name.
@@ -127,32 +127,32 @@ TEST_F(Standin, EveryCommandOfTheTableIsDispatched) {
   EXPECT_TRUE(result.Says(kGivenBack)) << Dump(result);
 }
 
-TEST_F(Standin, RestoreStandardRewritesTheStandardSetAfterAYes) {
+TEST_F(KeyfoldHostSession, RestoreStandardRewritesTheStandardSetAfterAYes) {
   ASSERT_EQ(Run("").status, 0);
   const std::string spoiled = "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n";
   const std::string factory = hostkit::FormatSetFile(ShortcutTable::Factory().Bindings());
-  WriteFile(Sets() / "standard.shortcut", spoiled);
+  WriteBytes(Sets() / "standard.shortcut", spoiled);
   const std::string asked = "question: Replace shortcuts/standard.shortcut with the host's factory table (42 bindings)?";
 
   const Result no = Run("no\nrestore-standard\n");
   EXPECT_EQ(no.status, 0) << Dump(no);
   EXPECT_TRUE(no.Says(asked + " -> no")) << Dump(no);
   EXPECT_TRUE(no.Says("restore-standard: nothing written; shortcuts/standard.shortcut is as it was")) << Dump(no);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), spoiled);
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), spoiled);
 
   const Result unanswered = Run("restore-standard\n");
   EXPECT_EQ(unanswered.status, 1) << Dump(unanswered);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), spoiled);
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), spoiled);
 
   const Result yes = Run("yes\nrestore-standard\n" + Pick(SUBID_STANDARD) + "expect bindings 42\n");
   EXPECT_EQ(yes.status, 0) << Dump(yes);
   EXPECT_TRUE(yes.Says("restore-standard: wrote the host's factory table (42 bindings) to shortcuts/standard.shortcut"))
       << Dump(yes);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), factory);
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), factory);
 
   // On a full disk: the reason, status 5 (a file not written), and the set
   // as it was.
-  WriteFile(Sets() / "standard.shortcut", spoiled);
+  WriteBytes(Sets() / "standard.shortcut", spoiled);
   environment_ = "LD_PRELOAD=" + ShellQuoted(KEYFOLD_FULL_DISK) +
                  " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 ";
   const Result blocked = Run("yes\nrestore-standard\n");
@@ -161,8 +161,8 @@ TEST_F(Standin, RestoreStandardRewritesTheStandardSetAfterAYes) {
                            std::make_error_code(std::errc::no_space_on_device).message() +
                            "; the file is as it was"))
       << Dump(blocked);
-  EXPECT_EQ(ReadFile(Sets() / "standard.shortcut"), spoiled);
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), spoiled);
 }
 
 }  // namespace
-}  // namespace standin_test
+}  // namespace keyfold_host_test

@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/keyfold-host/standin_fixture.h"
+#include <fstream>
+
+#include "tests/keyfold-host/host_session_fixture.h"
 
 extern char** environ;
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -30,14 +32,14 @@ constexpr bool kSanitized = false;
 // How much higher a long session's peak may be than a short one's.
 constexpr double kAllowedGrowth = 1.2;
 
-class SessionMemory : public Standin {
+class SessionMemory : public KeyfoldHostSession {
  public:
   // The peak resident memory, in KiB, of keyfold-host running `commands`
   // copies of `command` on this user folder; -1 when it did not end well.
   long PeakOf(const std::string& command, int commands) {
     std::string script;
     for (int i = 0; i < commands; ++i) script += command + "\n";
-    WriteFile(root_ / "long.script", script);
+    WriteBytes(root_ / "long.script", script);
     return PeakRunning(root_ / "long.script", true);
   }
 
@@ -95,7 +97,7 @@ TEST_P(EveryKindOfCommand, PeaksAsHighInALongSessionAsInAShortOne) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers' own bookkeeping grows with every allocation";
   const Kind& kind = GetParam();
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   const long few = PeakOf(kind.lines, kind.few);
   const long many = PeakOf(kind.lines, 16 * kind.few);
   ASSERT_GT(few, 0);
@@ -124,7 +126,7 @@ TEST_F(SessionMemory, AHundredMegabyteLineIsRefusedWithoutBeingHeld) {
   ASSERT_EQ(Run("").status, 0);
   const fs::path shortLine = root_ / "short.script", longLine = root_ / "long.script";
   for (const std::string command : {"type ", "show ", "choose ", "# "}) {
-    WriteFile(shortLine, "menu\n" + command + "x\nmenu\n");
+    WriteBytes(shortLine, "menu\n" + command + "x\nmenu\n");
     {
       // Written in pieces: this program stays small.
       std::ofstream script(longLine, std::ios::binary);

@@ -4,20 +4,20 @@
 #include <memory>
 
 #include "tests/keyfold-host/pty_session.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 const std::string kPrompt = "keyfold> ";
 const std::string kEnter = "\r";
 const std::string kCtrlC = "\x03";
 const std::string kCtrlD = "\x04";
 
-class AtTerminal : public Standin {
+class AtTerminal : public KeyfoldHostSession {
  protected:
   void SetUp() override {
-    Standin::SetUp();
+    KeyfoldHostSession::SetUp();
     // Seeded by a first run, so that sets can be put in place before the
     // session at the terminal starts.
     ASSERT_EQ(Run("").status, 0);
@@ -108,7 +108,7 @@ TEST_F(AtTerminal, ControlCharacterTypedIsTakenOutAndTheLineGivenBack) {
 }
 
 TEST_F(AtTerminal, CtrlCAtThePromptDropsTheLineAndTheSessionGoesOn) {
-  const std::string table = ReadFile(user_ / "prefs" / "shortcuttable.res");
+  const std::string table = ReadBytes(user_ / "prefs" / "shortcuttable.res");
   const auto session = Start();
   session->Type("bind F5 Knife");
   ASSERT_TRUE(session->WaitFor("Knife")) << session->Screen();
@@ -118,7 +118,7 @@ TEST_F(AtTerminal, CtrlCAtThePromptDropsTheLineAndTheSessionGoesOn) {
   ASSERT_TRUE(session->WaitFor("bindings)")) << session->Screen();
   EXPECT_EQ(End(*session), 0) << session->Screen();
   EXPECT_EQ(session->Screen().find("bind: F5"), std::string::npos) << session->Screen();
-  EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), table);
+  EXPECT_EQ(ReadBytes(user_ / "prefs" / "shortcuttable.res"), table);
 }
 
 TEST_F(AtTerminal, CtrlCCancelsWhatAsksAndTheSessionGoesOn) {
@@ -148,7 +148,7 @@ TEST_F(AtTerminal, CtrlCCancelsWhatAsksAndTheSessionGoesOn) {
 }
 
 TEST_F(AtTerminal, TypedAnswersStayOutOfTheHistoryAndTildeIsTheHomeFolder) {
-  WriteFile(root_ / "mine.shortcut", "KEYFOLD-SHORTCUTS 1\nF7\tMove\nEND 1\n");
+  WriteBytes(root_ / "mine.shortcut", "KEYFOLD-SHORTCUTS 1\nF7\tMove\nEND 1\n");
   const auto session = Start();
   session->Type(Picking(SUBID_SAVE_AS));
   ASSERT_TRUE(session->Asked("dialog (")) << session->Screen();
@@ -206,10 +206,10 @@ TEST_F(AtTerminal, TerminationWhileADialogAsksCancelsItFirst) {
 }  // namespace
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 // The other side of the line reader: input piped to the prompt, no terminal.
-TEST_F(Standin, PipedInputGivesEachPromptItsOwnLine) {
+TEST_F(KeyfoldHostSession, PipedInputGivesEachPromptItsOwnLine) {
   const std::vector<std::string> typed = {"menu", Pick(SUBID_SAVE_AS).substr(0, Pick(SUBID_SAVE_AS).size() - 1),
                                           "Café 🎨", "ok"};
   std::string input;

@@ -32,8 +32,8 @@
 
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
 #include "tests/hostkit/disk_model.h"
 #include "tests/hostkit/row_errors.h"
@@ -344,7 +344,7 @@ TEST_F(WritePaths, EveryCallFailingInTurnIsSaidLosesNothingAndLeavesNothing) {
         const Versions after = Read(scene.User(), path);
         if (outcome.status == 0) {
           EXPECT_EQ(after, fresh);
-          if (path.trace) EXPECT_FALSE(keyfold_test::ReadBytes(scene.Trace()).empty());
+          if (path.trace) { EXPECT_FALSE(keyfold_test::ReadBytes(scene.Trace()).empty()); }
         } else {
           EXPECT_FALSE(keyfold_test::IsInterruption(error)) << "an interruption is made good";
           const std::string reason = keyfold_test::ReasonFor(error).message();
@@ -433,7 +433,7 @@ TEST_F(WritePaths, PowerLossAtEveryCallKeepsOldOrNewWholeAndTheNextStartWorks) {
       const fs::path user = kept.Path() / "root" / "user";
       ExpectOldOrNew(Read(user, path), old, fresh, path);
       // Once the path has answered, what it wrote lasts.
-      if (k == ordinals.back()) EXPECT_EQ(Read(user, path), fresh);
+      if (k == ordinals.back()) { EXPECT_EQ(Read(user, path), fresh); }
       ExpectWholeSets(user);
       ExpectNextStartWorks(user, kept.Path(), path);
     }
@@ -508,7 +508,7 @@ TEST_F(WritePaths, ScreenshotIsRefusedOnDataAndWrittenWholeAtEveryCall) {
     disk.WriteKept(kept.Path() / "root");
     const std::string left = keyfold_test::ReadBytes(kept.Path() / "root" / "shot.png");
     EXPECT_TRUE(left == old || left == picture);
-    if (k == journal.size()) EXPECT_EQ(left, picture);
+    if (k == journal.size()) { EXPECT_EQ(left, picture); }
   }
   std::cout << "screenshot: " << failures << " failures at " << journal.size() << " calls, " << journal.size() + 1
             << " power losses\n";

@@ -10,10 +10,10 @@
 #include <chrono>
 
 #include "hostkit/file_writer.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
 const std::string kFactory = hostkit::FormatSetFile(ShortcutTable::Factory().Bindings());
 // kEnglishEnvironment for a whole bash command line.
@@ -46,13 +46,13 @@ std::string Listing(const fs::path& folder) {
 const std::string kSeededListing =
     "prefs/\nprefs/shortcuttable.res\nshortcuts/\nshortcuts/standard.shortcut\nshortcuts/startup.shortcut\n";
 
-class WriteTargets : public Standin {
+class WriteTargets : public KeyfoldHostSession {
  public:
   // The program with `arguments` through bash, its standard output as
   // `redirect` says ("| head -1", ">/dev/full", ">&-"), its standard error
   // into err.txt; the status is the program's.
   int RunThrough(const std::string& script, const std::string& redirect) {
-    WriteFile(root_ / "script.txt", script);
+    WriteBytes(root_ / "script.txt", script);
     const std::string command = kEnglishEnvironment + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
                                 ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string()) +
                                 " --script " + ShellQuoted((root_ / "script.txt").string()) + " 2>" +
@@ -61,7 +61,7 @@ class WriteTargets : public Standin {
     const int raw = std::system(("bash -c " + ShellQuoted(command)).c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
-  std::string Err() const { return ReadFile(root_ / "err.txt"); }
+  std::string Err() const { return ReadBytes(root_ / "err.txt"); }
 };
 
 TEST_F(WriteTargets, UserFolderIsSeededWhereItIsAndNeverReplaced) {
@@ -91,7 +91,7 @@ TEST_F(WriteTargets, UserFolderIsSeededWhereItIsAndNeverReplaced) {
   // once it is old.
   fs::remove_all(user_);
   const fs::path seed = hostkit::TemporaryNameBeside(user_ / "seed");
-  WriteFile(seed / "shortcuts" / "standard.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMo");
+  WriteBytes(seed / "shortcuts" / "standard.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMo");
   const Result leftover = Run("");
   EXPECT_EQ(leftover.status, 0) << Dump(leftover);
   EXPECT_TRUE(leftover.Mentions("created shortcuts/standard.shortcut prefs/shortcuttable.res")) << Dump(leftover);
@@ -143,7 +143,7 @@ TEST_F(WriteTargets, UserFolderMovedAwayDuringTheSessionIsNotMadeAgainAtQuit) {
   traced_ = false;
   // The folder is moved away from under the host before it quits.
   const std::string script = "bind Ctrl+K Knife\n";
-  WriteFile(root_ / "script.txt", script);
+  WriteBytes(root_ / "script.txt", script);
   const std::string command = kExported + "(" + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
                               ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string()) +
                               " --script - >" + ShellQuoted((root_ / "out.txt").string()) + " 2>&1 < <(cat " +
@@ -151,10 +151,10 @@ TEST_F(WriteTargets, UserFolderMovedAwayDuringTheSessionIsNotMadeAgainAtQuit) {
                               ShellQuoted(user_.string()) + " " + ShellQuoted((root_ / "moved").string()) +
                               "); echo $? >" + ShellQuoted((root_ / "status.txt").string()) + ")";
   std::system(("bash -c " + ShellQuoted(command)).c_str());
-  EXPECT_EQ(ReadFile(root_ / "status.txt"), "5\n") << ReadFile(root_ / "out.txt");
-  EXPECT_NE(ReadFile(root_ / "out.txt").find("is no longer there (moved or removed during the session)"),
+  EXPECT_EQ(ReadBytes(root_ / "status.txt"), "5\n") << ReadBytes(root_ / "out.txt");
+  EXPECT_NE(ReadBytes(root_ / "out.txt").find("is no longer there (moved or removed during the session)"),
             std::string::npos)
-      << ReadFile(root_ / "out.txt");
+      << ReadBytes(root_ / "out.txt");
   EXPECT_FALSE(fs::exists(user_));
   // Where it went it is whole, and starts.
   user_ = root_ / "moved";
@@ -196,7 +196,7 @@ TEST_F(WriteTargets, LostTranscriptEndsTheSessionAsAtQuitWithItsOwnStatus) {
   // A closed standard output never sends the transcript into another file.
   traced_ = false;
   EXPECT_EQ(RunThrough("menu\n", "--trace " + ShellQuoted((root_ / "trace.txt").string()) + " >&-"), 6) << Err();
-  for (const std::string& line : SplitLines(ReadFile(root_ / "trace.txt"))) {
+  for (const std::string& line : SplitLines(ReadBytes(root_ / "trace.txt"))) {
     EXPECT_TRUE(line.rfind("=> ", 0) == 0 || line.rfind("  ", 0) == 0) << line;
   }
 }
@@ -210,8 +210,8 @@ TEST_F(WriteTargets, TraceAndScreenshotTargetsThatHoldDataAreRefused) {
     if (entry.is_regular_file()) libraryName = entry.path().filename().string();
   }
   ASSERT_FALSE(libraryName.empty());
-  const std::string libraryBytes = ReadFile(plugin / libraryName);
-  const std::string standard = ReadFile(Sets() / "standard.shortcut");
+  const std::string libraryBytes = ReadBytes(plugin / libraryName);
+  const std::string standard = ReadBytes(Sets() / "standard.shortcut");
   fs::create_hard_link(Sets() / "standard.shortcut", root_ / "standard-link");
   ASSERT_EQ(::mkfifo((root_ / "fifo").c_str(), 0600), 0);
   const struct {
@@ -235,8 +235,8 @@ TEST_F(WriteTargets, TraceAndScreenshotTargetsThatHoldDataAreRefused) {
     EXPECT_TRUE(result.Mentions(c.says)) << Dump(result);
     EXPECT_FALSE(fs::exists(user_));  // refused before seeding
   }
-  EXPECT_EQ(ReadFile(root_ / "standard-link"), standard);
-  EXPECT_EQ(ReadFile(plugin / libraryName), libraryBytes);
+  EXPECT_EQ(ReadBytes(root_ / "standard-link"), standard);
+  EXPECT_EQ(ReadBytes(plugin / libraryName), libraryBytes);
 }
 
 TEST_F(WriteTargets, HostTableChangedByAnotherHostIsKeptAndThisOneWrittenBeside) {
@@ -244,7 +244,7 @@ TEST_F(WriteTargets, HostTableChangedByAnotherHostIsKeptAndThisOneWrittenBeside)
   traced_ = false;
   // Host A reads the table, binds a key, and waits for its input while host
   // B runs a whole session that binds another; then A quits.
-  WriteFile(root_ / "b.txt", "bind Ctrl+J Redo\n");
+  WriteBytes(root_ / "b.txt", "bind Ctrl+J Redo\n");
   const std::string host = ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " + ShellQuoted(plugin_.string()) +
                            " --user-folder " + ShellQuoted(user_.string()) + " --script ";
   const std::string both = kExported + "cd " + ShellQuoted(root_.string()) +
@@ -252,18 +252,18 @@ TEST_F(WriteTargets, HostTableChangedByAnotherHostIsKeptAndThisOneWrittenBeside)
                            "exec 3>" + ShellQuoted((root_ / "a.in").string()) + "; echo 'bind Ctrl+K Knife' >&3; " +
                            "sleep 1; " + host + "b.txt >b.out 2>&1; echo $? >b.status; exec 3>&-; wait";
   std::system(("bash -c " + ShellQuoted(both)).c_str());
-  EXPECT_EQ(ReadFile(root_ / "b.status"), "0\n") << ReadFile(root_ / "b.out");
-  EXPECT_EQ(ReadFile(root_ / "a.status"), "0\n") << ReadFile(root_ / "a.out");
+  EXPECT_EQ(ReadBytes(root_ / "b.status"), "0\n") << ReadBytes(root_ / "b.out");
+  EXPECT_EQ(ReadBytes(root_ / "a.status"), "0\n") << ReadBytes(root_ / "a.out");
   // B's table stays where it was written; A's is beside it, named.
   ShortcutTable kept;
   ASSERT_TRUE(kept.LoadFile(user_ / "prefs" / "shortcuttable.res", false));
   EXPECT_EQ(kept.CommandFor("Ctrl+J"), "Redo");
   EXPECT_EQ(kept.CommandFor("Ctrl+K"), std::nullopt);
-  const std::vector<std::string> a = SplitLines(ReadFile(root_ / "a.out"));
+  const std::vector<std::string> a = SplitLines(ReadBytes(root_ / "a.out"));
   const auto told = std::find_if(a.begin(), a.end(), [](const std::string& line) {
     return line.find("was changed by another host since this one read it") != std::string::npos;
   });
-  ASSERT_NE(told, a.end()) << ReadFile(root_ / "a.out");
+  ASSERT_NE(told, a.end()) << ReadBytes(root_ / "a.out");
   const std::string marker = "was saved beside it, to ";
   const std::string beside = told->substr(told->find(marker) + marker.size());
   ShortcutTable mine;
@@ -308,13 +308,13 @@ TEST_F(WriteTargets, StartThatCannotReadItsFilesEndsWithTheReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path file = user_ / c.file;
-    const std::string before = ReadFile(file);
+    const std::string before = ReadBytes(file);
     ASSERT_EQ(::chmod(file.c_str(), 0), 0);
     const Result result = Run("bind Ctrl+K Knife\n");
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     EXPECT_EQ(result.status, 3) << Dump(result);
     EXPECT_TRUE(result.Mentions(c.says)) << Dump(result);
-    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(ReadBytes(file), before);
   }
 }
 

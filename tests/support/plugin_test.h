@@ -20,7 +20,7 @@
 #include "hostkit/session.h"
 #include "tests/support/plugin_files.h"
 #include "tests/support/plugin_ids.h"
-#include "tests/support/scripted_user.h"
+#include "hostkit/queued_user.h"
 #include "tests/support/user_folder.h"
 
 namespace keyfold_test {
@@ -81,7 +81,10 @@ class PluginTest : public ::testing::Test {
   }
 
   std::unique_ptr<UserFolder> folder;
-  ScriptedUser user;
+  // Queued through its chaining calls (user.Type("name").PressOk(),
+  // user.Answer(true)) and read back through its record (user.messages,
+  // user.dialogTitles, user.Spent()).
+  hostkit::QueuedUser user;
   std::unique_ptr<hostkit::Host> host;
   std::unique_ptr<hostkit::Session> session;
   bool finished = false;

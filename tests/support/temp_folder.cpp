@@ -1,12 +1,12 @@
 #include "tests/support/temp_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 #include <system_error>
-
-#include "hostkit/path_rules.h"
 
 namespace keyfold_test {
 
@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 TempFolder::TempFolder(std::string_view prefix) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate =
-        fs::temp_directory_path() /
-        hostkit::paths::ToFileSystem(std::string(prefix) + "-" + std::to_string(random()));
+    const fs::path candidate = fs::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(random()));
     std::error_code error;
     if (fs::create_directory(candidate, error)) {
       // The canonical form, so that texts the host builds from it compare
@@ -36,13 +34,20 @@ TempFolder::~TempFolder() {
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << file;
+    return {};
+  }
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::error_code error;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + hostkit::paths::FromFileSystem(file));
+  out.close();
+  if (!out) throw fs::filesystem_error("cannot write the file", file, std::make_error_code(std::errc::io_error));
 }
 
 }  // namespace keyfold_test

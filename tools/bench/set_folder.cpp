@@ -10,10 +10,13 @@
 
 #include "hostkit/path_rules.h"
 #include "hostkit/shortcut_table.h"
+#include "hostkit/user_folder_layout.h"
 
 namespace keyfold_bench {
 
 namespace fs = std::filesystem;
+namespace layout = hostkit::user_folder;
+using hostkit::paths::ToFileSystem;
 
 namespace {
 
@@ -49,18 +52,21 @@ std::string SetFolder::SavedSetName(int index) {
   return name;
 }
 
+fs::path SetFolder::SetsFolder() const { return root_ / ToFileSystem(layout::kSetsFolder); }
+
 SetFolder::SetFolder(int savedSets) : root_(MakeUniqueFolder()), savedSets_(savedSets) {
   try {
     const fs::path sets = SetsFolder();
     fs::create_directories(sets);
-    fs::create_directories(root_ / "prefs");
-    WriteRealSet(sets / "startup.shortcut");
-    WriteRealSet(sets / "standard.shortcut");
+    const std::string suffix(layout::kSetSuffix);
+    fs::create_directories(root_ / ToFileSystem(layout::kPrefsFolder));
+    WriteRealSet(sets / ToFileSystem(layout::kStartupSetName));
+    WriteRealSet(sets / ToFileSystem(layout::kStandardSetName));
     TouchFile(sets / "notes.txt");
-    TouchFile(sets / "set-000000.shortcut.bak");
-    TouchFile(sets / ".hidden.shortcut");
-    fs::create_directory(sets / "folder.shortcut");
-    for (int i = 0; i < savedSets; ++i) TouchFile(sets / (SavedSetName(i) + ".shortcut"));
+    TouchFile(sets / ToFileSystem(SavedSetName(0) + suffix + ".bak"));
+    TouchFile(sets / ToFileSystem(".hidden" + suffix));
+    fs::create_directory(sets / ToFileSystem("folder" + suffix));
+    for (int i = 0; i < savedSets; ++i) TouchFile(sets / ToFileSystem(SavedSetName(i) + suffix));
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(root_, ignored);

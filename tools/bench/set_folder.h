@@ -1,7 +1,8 @@
 // A throw-away host user folder whose sets folder holds a given number of
 // saved sets, for timing the sub-menu against the folder listing.
 //
-// The sets folder "shortcuts" holds:
+// The sets folder holds (hostkit/user_folder_layout.h names the folder and
+// the files):
 //  - `savedSets` empty files "set-000000.shortcut", "set-000001.shortcut", ...
 //    (the sub-menu never reads a set, so empty files list like real ones);
 //  - the reserved "startup.shortcut" and "standard.shortcut", written as real
@@ -26,7 +27,7 @@ class SetFolder {
   SetFolder& operator=(const SetFolder&) = delete;
 
   const std::filesystem::path& UserFolder() const { return root_; }
-  std::filesystem::path SetsFolder() const { return root_ / "shortcuts"; }
+  std::filesystem::path SetsFolder() const;
   int SavedSets() const { return savedSets_; }
 
   // Entries of the sets folder besides the saved sets: the two reserved sets

@@ -5,16 +5,12 @@
 namespace hostkit {
 
 const char* ValueKindName(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::kPath: return "path";
-    case ValueKind::kString: return "string";
-    case ValueKind::kContainer: return "container";
-    case ValueKind::kBrowser: return "browser";
-    case ValueKind::kBitmap: return "bitmap";
-    case ValueKind::kDialog: return "dialog";
-    case ValueKind::kResources: return "resources";
-  }
-  return "value";
+  static constexpr const char* kNames[] = {
+#define HOSTKIT_VALUE_KIND_NAME(kind, name, handle) name,
+      HOSTKIT_VALUE_KINDS(HOSTKIT_VALUE_KIND_NAME)
+#undef HOSTKIT_VALUE_KIND_NAME
+  };
+  return kNames[static_cast<int>(kind)];
 }
 
 Accounting::~Accounting() {

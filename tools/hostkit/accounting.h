@@ -14,12 +14,32 @@
 #include <utility>
 #include <vector>
 
-
 namespace hostkit {
 
-enum class ValueKind { kPath, kString, kContainer, kBrowser, kBitmap, kDialog, kResources };
-inline constexpr int kValueKindCount = 7;
-// "path", "string", "container", "browser", "bitmap", "dialog", "resources".
+// The kinds of host value, once: X(kind, name, handle), where the handle is
+// the opaque type of host/host_interface.h that the plug-in holds. ValueKind,
+// its count and names, the kind of each handle type (KindOf, in
+// tables/service.h) and the host's cleanup of values left live are made
+// from this list.
+#define HOSTKIT_VALUE_KINDS(X)             \
+  X(kPath, "path", KfPath)                 \
+  X(kString, "string", KfString)           \
+  X(kContainer, "container", KfContainer)  \
+  X(kBrowser, "browser", KfBrowser)        \
+  X(kBitmap, "bitmap", KfBitmap)           \
+  X(kDialog, "dialog", KfDialog)           \
+  X(kResources, "resources", KfResources)
+
+enum class ValueKind {
+#define HOSTKIT_VALUE_KIND_ENUMERATOR(kind, name, handle) kind,
+  HOSTKIT_VALUE_KINDS(HOSTKIT_VALUE_KIND_ENUMERATOR)
+#undef HOSTKIT_VALUE_KIND_ENUMERATOR
+};
+inline constexpr int kValueKindCount = 0
+#define HOSTKIT_VALUE_KIND_ONE(kind, name, handle) +1
+    HOSTKIT_VALUE_KINDS(HOSTKIT_VALUE_KIND_ONE);
+#undef HOSTKIT_VALUE_KIND_ONE
+// The kind's name in the list: "path", "string", ...
 const char* ValueKindName(ValueKind kind);
 
 struct ValueCounts {

@@ -28,26 +28,6 @@ constexpr std::size_t kTemporarySuffixSize = kTemporaryTag.size() + kTagDigits +
 // folder answering "exists" to everything would make endless.
 constexpr int kNameAttempts = 16;
 
-class WriterErrorCategory : public std::error_category {
- public:
-  const char* name() const noexcept override { return "hostkit.file_writer"; }
-  std::string message(int) const override { return "not a regular file"; }
-};
-
-// Its values are the generic category's (errno values), said with what the
-// failed sync means for the file.
-class FolderSyncCategory : public std::error_category {
- public:
-  const char* name() const noexcept override { return "hostkit.folder_sync"; }
-  std::string message(int value) const override {
-    return std::generic_category().message(value) +
-           " when syncing its folder: the new content is in place but may not survive a power loss";
-  }
-  std::error_condition default_error_condition(int value) const noexcept override {
-    return std::error_condition(value, std::generic_category());
-  }
-};
-
 // File systems allow 255 units in a name; the temporary name takes the dot
 // and its suffix more than the part of the target's name it keeps, so that
 // part is cut to fit, at a character boundary. The random tag alone keeps
@@ -121,24 +101,6 @@ fs::path TemporaryNameBeside(const fs::path& target) {
   name += kept.native();
   name += paths::ToFileSystem(suffix);
   return target.parent_path() / name;
-}
-
-std::error_code NotARegularFile() {
-  static const WriterErrorCategory category;
-  return std::error_code(1, category);
-}
-
-static const FolderSyncCategory& FolderSync() {
-  static const FolderSyncCategory category;
-  return category;
-}
-
-bool NewContentInPlace(const std::error_code& why) { return why.category() == FolderSync(); }
-
-std::error_code FolderNotSynced(std::error_code why) {
-  const FolderSyncCategory& category = FolderSync();
-  const std::error_condition condition = why.default_error_condition();
-  return std::error_code(condition.category() == std::generic_category() ? condition.value() : EIO, category);
 }
 
 WriteOutcome WriteWholeFile(const fs::path& target, std::string_view content, ExistingTarget existing) {

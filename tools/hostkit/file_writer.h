@@ -52,14 +52,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "hostkit/platform.h"
+
 namespace hostkit {
 
-enum class ExistingTarget {
-  kReplace,  // an existing file (or link) at the target is replaced
-  kKeep,     // an existing target fails the write with "File exists"; the
-             // check and the rename are one step, so a target made by
-             // someone else meanwhile is never replaced either
-};
+// kReplace or kKeep: what becomes of a file already at the target.
+using platform::ExistingTarget;
 
 // What a write did.
 struct WriteOutcome {
@@ -90,18 +88,12 @@ bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
 
 // The reason "not a regular file", for a target or a source that is a
 // FIFO, a device or a socket.
-std::error_code NotARegularFile();
+using platform::NotARegularFile;
 
-// The reason of a write whose new content is in place but whose folder the
-// system could not sync, for the system's reason `why`: the move into place
-// may not survive a power loss, so the write has not kept its promise. It
-// compares equal to the condition of `why` (std::errc::io_error, ...).
-std::error_code FolderNotSynced(std::error_code why);
-
-// Whether `why`, the reason of a write that failed, is FolderNotSynced's:
-// the new content is then at the target, so the caller must not say the
-// file is as it was.
-bool NewContentInPlace(const std::error_code& why);
+// FolderNotSynced(why): the reason of a write whose new content is in place
+// but whose folder could not be synced; NewContentInPlace(why) tells it.
+using platform::FolderNotSynced;
+using platform::NewContentInPlace;
 
 // A name for a new temporary of `target`, beside it: hidden, the target's
 // name (cut short where it is long) and ".tmp-", a random tag

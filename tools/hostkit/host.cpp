@@ -22,16 +22,16 @@ HostState::HostState(std::filesystem::path userFolderIn, std::filesystem::path p
       table(MakeInterfaceTable(options.version)) {}
 
 HostState::~HostState() {
+  // The pools own the paths and texts; every other value is the host's to delete.
   for (auto [value, kind] : accounts.LiveValues()) {
     void* owned = const_cast<void*>(value);
     switch (kind) {
-      case ValueKind::kPath:
-      case ValueKind::kString: break;  // the pools own them
-      case ValueKind::kContainer: delete static_cast<KfContainer*>(owned); break;
-      case ValueKind::kBrowser: delete static_cast<KfBrowser*>(owned); break;
-      case ValueKind::kBitmap: delete static_cast<KfBitmap*>(owned); break;
-      case ValueKind::kDialog: delete static_cast<KfDialog*>(owned); break;
-      case ValueKind::kResources: delete static_cast<KfResources*>(owned); break;
+#define HOSTKIT_DELETE_VALUE(kind, name, handle)                       \
+  case ValueKind::kind:                                                \
+    if constexpr (!kPooled<handle>) delete static_cast<handle*>(owned); \
+    break;
+      HOSTKIT_VALUE_KINDS(HOSTKIT_DELETE_VALUE)
+#undef HOSTKIT_DELETE_VALUE
     }
   }
 }

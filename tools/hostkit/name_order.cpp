@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hostkit/name_keys.h"
+#include "hostkit/name_order_keys.h"
 
 namespace hostkit {
 

@@ -3,7 +3,7 @@
 // architecture). Like a file manager's in ASCII: letter case ignored, runs
 // of digits by value. Other bytes compare by value, so accented letters
 // come after "z".
-#include "hostkit/name_keys.h"
+#include "hostkit/name_order_keys.h"
 
 namespace hostkit::detail {
 

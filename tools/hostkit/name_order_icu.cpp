@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "hostkit/name_keys.h"
+#include "hostkit/name_order_keys.h"
 
 namespace hostkit::detail {
 

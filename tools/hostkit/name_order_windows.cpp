@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
-#include "hostkit/name_keys.h"
+#include "hostkit/name_order_keys.h"
 
 namespace hostkit::detail {
 

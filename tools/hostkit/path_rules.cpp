@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "hostkit/set_file.h"
+#include "hostkit/utf8.h"
 
 namespace hostkit::paths {
 

@@ -1,9 +1,19 @@
-// What hostkit asks of the operating system, and the one place that knows
-// how: platform_posix.cpp and platform_windows.cpp each define everything
-// declared here, and the build takes the one for its target. No other file
-// of hostkit holds code for one platform alone but system_calls.h, the
-// table through which the folder listings and the file writer below make
-// every call they ask of the system.
+// What hostkit asks of the operating system: the functions of the
+// operating-system layer, above the raw calls of system_calls.h.
+// platform_posix.cpp and platform_windows.cpp each define everything
+// declared here, and the build takes the one for its target; the reasons
+// the system has no words for are platform_reasons.cpp's. The folder
+// listings, the file writer, the folders and the streamed files below make
+// every call they ask of the system through the rows of system_calls.h, so
+// that tests can see and fail each one; the library loads and the plain
+// whole-file read call the system directly.
+//
+// Like system_calls.h, this header includes the system's and the standard
+// headers alone: the layers above it (whole_file.h, file_writer.h,
+// folder_writer.h, streamed_file.h, plugin_library.h) give its functions
+// their meaning for the host, and the two headers of the layer depend on
+// nothing of theirs. Texts are UTF-8 and paths std::filesystem::path here
+// too.
 //
 // Each function is safe on any thread unless its comment says otherwise.
 #pragma once
@@ -12,14 +22,34 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-#include "hostkit/file_writer.h"
-#include "hostkit/set_file_io.h"
-
 namespace hostkit::platform {
+
+// ---- reasons the system has no words for (platform_reasons.cpp) -------------------
+
+// "not a regular file": a target or a source that is a FIFO, a device or a
+// socket.
+std::error_code NotARegularFile();
+// The refusals of a streamed file (streamed_file.h): a file with more than
+// one name, a FIFO that nobody reads, a link that leads to nothing.
+std::error_code HasOtherNames();
+std::error_code NobodyReads();
+std::error_code LinkToNothing();
+
+// The reason of a write whose new content is in place but whose folder the
+// system could not sync, for the system's reason `why`: the move into place
+// may not survive a power loss, so the write has not kept its promise. It
+// compares equal to the condition of `why` (std::errc::io_error, ...).
+std::error_code FolderNotSynced(std::error_code why);
+
+// Whether `why`, the reason of a write that failed, is FolderNotSynced's:
+// the new content is then at the target, so the caller must not say the
+// file is as it was.
+bool NewContentInPlace(const std::error_code& why);
 
 // ---- paths for the system's own file functions -----------------------------------
 
@@ -47,13 +77,22 @@ void UnloadLibrary(void* library);
 // Whether the process still has `file` loaded (by anyone).
 bool IsLibraryMapped(const std::filesystem::path& file);
 
-// ---- whole-file reads (set_file_io.cpp) -----------------------------------------
+// ---- whole-file reads (whole_file.cpp) -----------------------------------------
+
+// What a read of a whole regular file found: its bytes, or the system's
+// reason, or, where the system told the size beforehand, a size above the
+// bound.
+struct RegularFileRead {
+  std::optional<std::string> content;
+  std::error_code error;
+  std::optional<std::uintmax_t> tooLarge;
+};
 
 // The regular file `file` opened without blocking and read, up to
 // `maxBytes` + 1 bytes (one more than allowed, so that a file that grew is
 // caught); its kind, and where the system tells it cheaply its size, judged
 // on the open file.
-WholeFileRead ReadWholeRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+RegularFileRead ReadWholeRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // ---- folder listings (tables/folder_listing.cpp) --------------------------------
 
@@ -69,6 +108,13 @@ bool ListFolderEntries(const std::filesystem::path& folder,
                        std::error_code& error);
 
 // ---- the file writer (file_writer.cpp) -------------------------------------------
+
+enum class ExistingTarget {
+  kReplace,  // an existing file (or link) at the target is replaced
+  kKeep,     // an existing target fails the write with "File exists"; the
+             // check and the rename are one step, so a target made by
+             // someone else meanwhile is never replaced either
+};
 
 // What a write keeps of the file it replaces: on POSIX its owner, group and
 // permission bits, which the new file takes over.

@@ -16,7 +16,6 @@
 #include <string>
 
 #include "hostkit/path_rules.h"
-#include "hostkit/streamed_file.h"
 #include "hostkit/system_calls.h"
 
 namespace hostkit::platform {
@@ -62,11 +61,11 @@ bool IsLibraryMapped(const fs::path& file) {
 
 namespace {
 
-WholeFileRead Refused(std::error_code error) { return WholeFileRead{std::nullopt, error, std::nullopt}; }
+RegularFileRead Refused(std::error_code error) { return RegularFileRead{std::nullopt, error, std::nullopt}; }
 
 }  // namespace
 
-WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
+RegularFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
   int fd;
   do {
     // Without blocking: a FIFO put at the name would otherwise wait for a
@@ -75,7 +74,7 @@ WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Refused(LastError());
   struct stat opened {};
-  WholeFileRead read;
+  RegularFileRead read;
   if (::fstat(fd, &opened) != 0) {
     read = Refused(LastError());
   } else if (S_ISDIR(opened.st_mode)) {

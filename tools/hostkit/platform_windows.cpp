@@ -12,7 +12,6 @@
 #include <fstream>
 
 #include "hostkit/path_rules.h"
-#include "hostkit/streamed_file.h"
 #include "hostkit/system_calls.h"
 
 namespace hostkit::platform {
@@ -95,13 +94,13 @@ namespace {
 
 std::error_code LastSystemError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
 
-WholeFileRead Refused(std::error_code error) { return WholeFileRead{std::nullopt, error, std::nullopt}; }
+RegularFileRead Refused(std::error_code error) { return RegularFileRead{std::nullopt, error, std::nullopt}; }
 
 }  // namespace
 
 // Windows has no FIFOs in its file system, and opening a folder fails, so
 // the kind is asked first and the stream does the rest.
-WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
+RegularFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (error) return Refused(error);
@@ -114,7 +113,7 @@ WholeFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
   in.read(content.data(), static_cast<std::streamsize>(content.size()));
   if (in.bad()) return Refused(LastSystemError());
   content.resize(static_cast<std::size_t>(in.gcount()));
-  return WholeFileRead{std::move(content), {}, std::nullopt};
+  return RegularFileRead{std::move(content), {}, std::nullopt};
 }
 
 // ---- folder listings ---------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 
 namespace hostkit {
 
@@ -275,10 +275,7 @@ std::optional<ResourceFault> ReadResourceFile(const std::filesystem::path& file,
     text = std::move(read.content);
     return std::nullopt;
   }
-  return ResourceFault{file, std::nullopt,
-                       read.tooLarge ? "larger than a resource file can be (" + std::to_string(*read.tooLarge) +
-                                           " bytes; at most " + std::to_string(kMaxResourceFileBytes) + ")"
-                                     : read.error.message()};
+  return ResourceFault{file, std::nullopt, read.Reason("resource file", kMaxResourceFileBytes)};
 }
 
 // The content of `file` parsed by `parse` into `into`, or why not.

@@ -28,9 +28,9 @@
 namespace hostkit {
 
 // The reasons of the refusals above that the system has no words for.
-std::error_code HasOtherNames();
-std::error_code NobodyReads();
-std::error_code LinkToNothing();
+using platform::HasOtherNames;
+using platform::LinkToNothing;
+using platform::NobodyReads;
 
 class StreamedFile {
  public:

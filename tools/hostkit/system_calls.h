@@ -1,12 +1,14 @@
-// The operating system's calls that hostkit's file writer and its folder
-// listing make, as one table: each call is a named row that holds the
-// function called now and the system's own. The writer (file_writer.h and
-// its platform parts) calls the system only through these rows, so a test
+// The raw calls beneath platform.h, as one table: each call that the file
+// writer, its cleanup, the folders, the streamed files and the folder
+// listings make is a named row that holds the function called now and the
+// system's own. Their platform parts (platform_posix.cpp,
+// platform_windows.cpp) call the system only through these rows, so a test
 // can put a function of its own in any row and see every call, with its
 // real arguments and flags, or make any call fail, stop or be journalled.
 //
-// This header is the operating-system layer: it includes the system's
-// headers and no other header of hostkit.
+// With platform.h this header is the operating-system layer: platform.h
+// says what hostkit asks of the system, this table how each call is made,
+// and both include the system's and the standard headers alone.
 //
 // Rules of the table:
 // - A row may be swapped only while no write, listing or cleanup runs on

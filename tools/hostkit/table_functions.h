@@ -20,12 +20,30 @@
 //
 // Adding a function to the interface: its field in host/host_interface.h,
 // its definition in the table's file under hostkit/tables/ (in the namespace
-// hostkit::detail::<table>_functions), and its line here.
+// hostkit::detail::<table>_functions), and its line here. A new sub-table
+// also takes its line in HOSTKIT_SUB_TABLES.
 #pragma once
 
 #include <cstddef>
 #include <iterator>
 #include <string_view>
+
+// The sub-tables, one line each, under the names of KfHostInterface's
+// fields and in their order: X(table). The table handed to the plug-in, its
+// checks and the function list's first column are made from this list.
+#define HOSTKIT_SUB_TABLES(X) \
+  X(memory)                   \
+  X(path)                     \
+  X(string)                   \
+  X(container)                \
+  X(file)                     \
+  X(browser)                  \
+  X(message)                  \
+  X(resource)                 \
+  X(bitmap)                   \
+  X(dialog)                   \
+  X(command)                  \
+  X(shortcut)
 
 #define HOSTKIT_TABLE_FUNCTIONS(X)                   \
   X(memory, Alloc, kService, kAnyHost)               \

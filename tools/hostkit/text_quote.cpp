@@ -1,6 +1,6 @@
 #include "hostkit/text_quote.h"
 
-#include "hostkit/set_file.h"
+#include "hostkit/utf8.h"
 
 namespace hostkit {
 namespace {
@@ -53,6 +53,13 @@ std::string Escape(std::string_view text, bool quoteSpecials) {
 }  // namespace
 
 std::string Printable(std::string_view text) { return Escape(text, false); }
-std::string Quoted(std::string_view text) { return "\"" + Escape(text, true) + "\""; }
+// Appended in place: GCC 12's optimiser misreads `"\"" + std::string` as
+// an overlapping copy (-Wrestrict) at -O3.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += Escape(text, true);
+  quoted += '"';
+  return quoted;
+}
 
 }  // namespace hostkit

@@ -17,6 +17,10 @@
 
 namespace hostkit {
 
+// The plug-in's two kinds, in the parts ShowMessageBox decodes.
+static_assert(KF_DIALOG_QUESTION == (KF_DIALOG_BUTTONS_YES_NO | KF_DIALOG_ICON_QUESTION));
+static_assert(KF_DIALOG_MESSAGE == (KF_DIALOG_BUTTONS_OK | KF_DIALOG_ICON_EXCLAMATION));
+
 // One element of a dialog layout, as read from the plug-in's dialog resource.
 struct DialogElement {
   enum class Kind { kText, kEdit, kButton };
@@ -76,12 +80,14 @@ class User {
   virtual void DialogNotShown(const std::string& /*why*/) {}
 
   // The message box the plug-in asked for: `kind` and the answer are those
-  // of the Windows message box (its low four bits choose the buttons). By
-  // default a Yes/No (4) or Yes/No/Cancel (3) box is AskYesNo and any other
-  // kind a ShowMessage with one OK button.
+  // of the Windows message box (KF_DIALOG_BUTTONS_MASK chooses the buttons).
+  // By default a Yes/No or Yes/No/Cancel box is AskYesNo and any other kind
+  // a ShowMessage with one OK button.
   virtual int32_t ShowMessageBox(const std::string& text, int32_t kind) {
-    const int32_t buttons = kind & 0xF;
-    if (buttons == 4 || buttons == 3) return AskYesNo(text) ? KF_ANSWER_YES : KF_ANSWER_NO;
+    const int32_t buttons = kind & KF_DIALOG_BUTTONS_MASK;
+    if (buttons == KF_DIALOG_BUTTONS_YES_NO || buttons == KF_DIALOG_BUTTONS_YES_NO_CANCEL) {
+      return AskYesNo(text) ? KF_ANSWER_YES : KF_ANSWER_NO;
+    }
     ShowMessage(text);
     return KF_ANSWER_OK;
   }

@@ -1,5 +1,8 @@
 #include "keyfold-host/argument_words.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace keyfold_host {
 namespace {
 
@@ -32,6 +35,19 @@ bool Split(std::string_view text, std::vector<TypedWord>& words) {
 
 }  // namespace
 
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
+}
+
+std::optional<int32_t> ParseId(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 std::optional<std::vector<std::string>> SplitWords(std::string_view text) {
   std::vector<TypedWord> typed;
   if (!Split(text, typed)) return std::nullopt;
@@ -60,6 +76,13 @@ CommandWordSplit SplitCommandWord(std::string_view line) {
   while (end < line.size() && !IsBlank(line[end])) ++end;
   return {std::string(line.substr(start, end - start)),
           end < line.size() ? std::string(line.substr(end + 1)) : std::string()};
+}
+
+std::optional<CommandLine> ReadCommandLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::string trimmed = Trimmed(line);
+  if (trimmed.empty() || trimmed[0] == '#') return std::nullopt;
+  return CommandLine{SplitCommandWord(line), std::string(line.substr(line.find_first_not_of(" \t")))};
 }
 
 std::string Spelled(const std::string& text, bool joined) {

@@ -1,17 +1,27 @@
-// The one quoting rule of keyfold-host's command lines: arguments are
-// separated by blanks; a word in double quotes may hold blanks and '#', and
-// inside the quotes \" and \\ stand for " and \ (any other backslash is
-// kept, so Windows paths need no doubling). Outside quotes, a '#' that
-// starts a word starts a comment.
+// How keyfold-host reads its command lines, at the prompt, in a console
+// script and in a window script alike: which lines are commands, their
+// command word, their numbers, and the one quoting rule of their arguments.
+// Arguments are separated by blanks; a word in double quotes may hold blanks
+// and '#', and inside the quotes \" and \\ stand for " and \ (any other
+// backslash is kept, so Windows paths need no doubling). Outside quotes, a
+// '#' that starts a word starts a comment.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace keyfold_host {
+
+// `text` without the blanks, tabs and carriage returns at either end.
+std::string Trimmed(std::string_view text);
+
+// The number `text` is, whole, as an entry or message id; nothing for
+// anything else, a number out of the id's range among them.
+std::optional<int32_t> ParseId(std::string_view text);
 
 // The words of `text`; nothing when a quote is not closed.
 std::optional<std::vector<std::string>> SplitWords(std::string_view text);
@@ -47,5 +57,16 @@ struct CommandWordSplit {
   std::string afterWord;
 };
 CommandWordSplit SplitCommandWord(std::string_view line);
+
+// A line as read that holds a command: its words split as above, and the
+// line as the transcript echoes it, from its first non-blank character.
+struct CommandLine {
+  CommandWordSplit split;
+  std::string echoed;
+};
+// Nothing for a blank line or a comment (its first non-blank character is
+// '#'). A carriage return at the end, from a script written on Windows, is
+// no part of the line.
+std::optional<CommandLine> ReadCommandLine(std::string_view line);
 
 }  // namespace keyfold_host

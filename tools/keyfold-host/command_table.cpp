@@ -1,7 +1,6 @@
 #include "keyfold-host/command_table.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "hostkit/text_quote.h"
 #include "keyfold-host/argument_words.h"
@@ -16,12 +15,6 @@ std::string Call(const CommandSyntax& command) {
   std::string call(command.name);
   for (const Argument& argument : command.arguments) call += " " + std::string(argument.shown);
   return call;
-}
-
-bool IsNumber(const std::string& text) {
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
 std::string_view Heading(CommandGroup group) {
@@ -83,7 +76,7 @@ std::optional<std::vector<std::string>> FitArguments(const CommandSyntax& comman
         next = words.size();
         break;
     }
-    if (argument.kind == ArgumentKind::kNumber && present && !IsNumber(values.back())) return std::nullopt;
+    if (argument.kind == ArgumentKind::kNumber && present && !ParseId(values.back())) return std::nullopt;
   }
   if (next != words.size()) return std::nullopt;
   return values;

@@ -17,7 +17,7 @@ inline constexpr std::string_view kNone = "none";
 
 // What an argument is, which also says what Tab offers for it.
 enum class ArgumentKind {
-  kNumber,        // a whole number: an entry id, a message id, a count
+  kNumber,        // a whole number in an id's range: an entry id, a message id, a count
   kChord,         // a key chord such as Ctrl+Shift+S
   kSet,           // a set of the sets folder by name, or a set file's path
   kSetOrCurrent,  // the same, or `current`, the host's table

@@ -23,19 +23,6 @@ using hostkit::DialogAction;
 using hostkit::DialogElement;
 using hostkit::DialogLayout;
 
-std::string ButtonName(const DialogLayout& layout, int32_t id) {
-  for (const DialogElement& element : layout.elements) {
-    if (element.kind == DialogElement::Kind::kButton && element.id == id) return element.label;
-  }
-  return "button " + std::to_string(id);
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
 // Paths completed as typed: a leading `~` stays `~` in what Tab inserts.
 Completion CompletePathFromHome(const std::string& before) {
   const std::string expanded = ExpandHome(before);
@@ -57,8 +44,8 @@ std::string Lowered(std::string text) {
 
 }  // namespace
 
-ConsoleUser::ConsoleUser(std::ostream& transcript, LineReader* person)
-    : out_(transcript), person_(person) {}
+ConsoleUser::ConsoleUser(Transcript& transcript, LineReader* person)
+    : transcript_(transcript), out_(transcript.Out()), person_(person) {}
 
 std::optional<std::string> ConsoleUser::AskPerson(const std::string& prompt, const Completer& completer) {
   if (!person_) return std::nullopt;
@@ -78,47 +65,16 @@ bool ConsoleUser::AnswerFromScript(Asking asking, const std::string& what) {
   return false;
 }
 
-void ConsoleUser::TellMessage(const std::string& text) { out_ << "message: " << Printable(text) << "\n"; }
-
-void ConsoleUser::TellAnswer(const std::string& question, bool yes) {
-  out_ << "question: " << Printable(question) << " -> " << (yes ? "yes" : "no") << "\n";
-}
-
-void ConsoleUser::TellFile(const std::string& title, const std::optional<std::string>& chosen) {
-  out_ << "file selector: " << Printable(title) << " -> " << (chosen ? Printable(*chosen) : "cancelled")
-       << "\n";
-}
-
-void ConsoleUser::TellDialogOpened(const DialogLayout& layout) {
-  out_ << "dialog: " << Printable(layout.title) << "\n";
-}
-
-void ConsoleUser::TellOkRefused() { out_ << "dialog: OK refused; the dialog stays open\n"; }
-
-void ConsoleUser::TellDialogAction(const DialogLayout& layout, const DialogAction& action) {
-  switch (action.kind) {
-    case DialogAction::Kind::kType:
-      out_ << "dialog: type " << Quoted(action.text) << "\n";
-      break;
-    case DialogAction::Kind::kPress:
-      out_ << "dialog: press " << Printable(ButtonName(layout, action.id)) << "\n";
-      break;
-    case DialogAction::Kind::kCloseWindow:
-      out_ << "dialog: window closed\n";
-      break;
-  }
-}
-
 void ConsoleUser::ShowMessage(const std::string& text) {
-  BeforeShowing();
+  transcript_.BeforeShowing();
   QueuedUser::ShowMessage(text);
-  TellMessage(text);
+  transcript_.Message(text);
 }
 
 bool ConsoleUser::AskYesNo(const std::string& question) {
-  BeforeShowing();
+  transcript_.BeforeShowing();
   const bool yes = QueuedUser::AskYesNo(question);
-  TellAnswer(question, yes);
+  transcript_.Answer(question, yes);
   return yes;
 }
 
@@ -142,9 +98,9 @@ std::optional<bool> ConsoleUser::UnqueuedAnswer(const std::string& question) {
 }
 
 std::optional<std::string> ConsoleUser::SelectFile(const std::string& title) {
-  BeforeShowing();
+  transcript_.BeforeShowing();
   const std::optional<std::string> chosen = QueuedUser::SelectFile(title);
-  TellFile(title, chosen);
+  transcript_.File(title, chosen);
   return chosen;
 }
 
@@ -174,8 +130,8 @@ std::optional<std::string> ConsoleUser::UnqueuedFile(const std::string& title) {
 }
 
 void ConsoleUser::DialogNotShown(const std::string& why) {
-  BeforeShowing();
-  out_ << "dialog: not shown (" << why << ")\n";
+  transcript_.BeforeShowing();
+  transcript_.DialogNotShown(why);
 }
 
 void ConsoleUser::ShowDialog(const DialogLayout& layout, const std::vector<std::string>& fields) {
@@ -204,16 +160,16 @@ void ConsoleUser::ShowDialog(const DialogLayout& layout, const std::vector<std::
 
 DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
                                            const std::vector<std::string>& fields) {
-  BeforeShowing();
+  transcript_.BeforeShowing();
   const bool opened = dialogCounter_ ? dialogCounter_() != dialogsSeen_ : !dialogAnnounced_;
   if (opened) {
     if (dialogCounter_) dialogsSeen_ = dialogCounter_();
     dialogAnnounced_ = true;
-    TellDialogOpened(layout);
+    transcript_.DialogOpened(layout);
     if (person_) ShowDialog(layout, fields);
   } else if (okPressed_) {
     // Asked again after OK: the dialog did not close.
-    TellOkRefused();
+    transcript_.OkRefused();
     if (person_) ShowDialog(layout, fields);
   }
   okPressed_ = false;
@@ -223,7 +179,7 @@ DialogAction ConsoleUser::NextDialogAction(const DialogLayout& layout,
     ++unanswered_;
     return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
   }
-  TellDialogAction(layout, action);
+  transcript_.DialogStep(layout, action);
   okPressed_ = action.kind == DialogAction::Kind::kPress && action.id == KF_COMMAND_OK;
   return action;
 }

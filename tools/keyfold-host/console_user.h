@@ -1,10 +1,10 @@
-// The person in front of the stand-in host: hostkit's QueuedUser, whose
-// queues the script commands fill, with a terminal and a transcript on top.
+// The person in front of the stand-in host at the console: hostkit's
+// QueuedUser, whose queues the script commands fill, with a terminal on top.
 // In interactive mode it asks the person at the terminal when nothing is
 // queued; in script mode it asks the script's next lines (SetAnswerSource),
 // and when they give no answer it backs out as QueuedUser does and counts
 // the ask as unanswered. Everything shown, and every answer, goes to the
-// transcript.
+// session's transcript.
 //
 // Used on the host's user-interface thread only, like every User.
 #pragma once
@@ -18,6 +18,7 @@
 
 #include "hostkit/queued_user.h"
 #include "keyfold-host/line_reader.h"
+#include "keyfold-host/transcript.h"
 
 namespace keyfold_host {
 
@@ -27,11 +28,8 @@ class ConsoleUser : public hostkit::QueuedUser {
   // where a dialog, question or selector without a queued answer asks the
   // answer source, and without one from there is answered as a cancelling
   // user would and counted in Unanswered().
-  ConsoleUser(std::ostream& transcript, LineReader* person);
+  ConsoleUser(Transcript& transcript, LineReader* person);
 
-  // Run before anything is shown, so that what the host did before it (a
-  // set loaded or saved) is told first.
-  void SetBeforeShowing(std::function<void()> hook) { beforeShowing_ = std::move(hook); }
   // How many modal dialogs the host has opened so far. With it a dialog is
   // told apart from the next one, and a dialog that asks again after OK is
   // known to have refused the OK.
@@ -73,18 +71,6 @@ class ConsoleUser : public hostkit::QueuedUser {
   void DialogNotShown(const std::string& why) override;
 
  protected:
-  // ---- the transcript, for a user that shows these otherwise too ---------
-  void BeforeShowing() {
-    if (beforeShowing_) beforeShowing_();
-  }
-  void TellMessage(const std::string& text);
-  void TellAnswer(const std::string& question, bool yes);
-  void TellFile(const std::string& title, const std::optional<std::string>& chosen);
-  void TellDialogOpened(const hostkit::DialogLayout& layout);
-  // A step of the open dialog: typing, a press (by the button's caption), the close box.
-  void TellDialogAction(const hostkit::DialogLayout& layout, const hostkit::DialogAction& action);
-  void TellOkRefused();
-
   // ---- nothing queued: the person at the terminal, or nobody -------------
   std::optional<bool> UnqueuedAnswer(const std::string& question) override;
   std::optional<std::string> UnqueuedFile(const std::string& title) override;
@@ -98,9 +84,9 @@ class ConsoleUser : public hostkit::QueuedUser {
   // when not, the ask is counted as unanswered and said (once an action).
   bool AnswerFromScript(Asking asking, const std::string& what);
 
-  std::ostream& out_;
+  Transcript& transcript_;
+  std::ostream& out_;  // the transcript's stream, for the console's own lines
   LineReader* person_;
-  std::function<void()> beforeShowing_;
   std::function<int64_t()> dialogCounter_;
   AnswerSource answerSource_;
   int unanswered_ = 0;

@@ -10,16 +10,18 @@
 #include "hostkit/folder_writer.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/plugin_resources.h"
-#include "hostkit/set_file.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/text_quote.h"
+#include "hostkit/user_folder_layout.h"
 #include "res/resource_ids.h"
-#include "keyfold-host/seed_user_folder.h"
 #include "keyfold-host/sets.h"
 
 namespace keyfold_host {
 namespace fs = std::filesystem;
 using hostkit::paths::FromFileSystem;
+using hostkit::user_folder::kHostTableFile;
+using hostkit::user_folder::kStartupSetFile;
 using hostkit::paths::ToFileSystem;
 
 namespace {
@@ -84,12 +86,14 @@ std::string HostTableFile::NameBeside() const {
 #endif
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string stem = fs::path(kHostTableFile).replace_extension().generic_string() + "-" + stamp;
-  std::string name = stem + ".res";
+  const fs::path table(kHostTableFile);
+  const std::string suffix = table.extension().generic_string();
+  const std::string stem = fs::path(table).replace_extension().generic_string() + "-" + stamp;
+  std::string name = stem + suffix;
   for (int n = 2; n < 100; ++n) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(host_.UserFolder() / ToFileSystem(name), error))) break;
-    name = stem + "-" + std::to_string(n) + ".res";
+    name = stem + "-" + std::to_string(n) + suffix;
   }
   return name;
 }
@@ -109,7 +113,7 @@ bool HostTableFile::Write() {
   }
   // Another host that shares the folder wrote its table since this one read
   // it: its file stays, and this session's table goes beside it.
-  std::string relative = kHostTableFile;
+  std::string relative(kHostTableFile);
   hostkit::ExistingTarget existing = hostkit::ExistingTarget::kReplace;
   const SavedBytes now = ReadSaved(saved);
   const bool changedByAnother = now.bytes != seen_ && (now.bytes || now.error);

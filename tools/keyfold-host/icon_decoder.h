@@ -1,7 +1,8 @@
 // The stand-in's icon decoder: the command's icon read as the host reads it
-// before it shows the command. On Linux libtiff decodes it (tiff_icon.cpp),
-// on Windows the Windows Imaging Component (wic_icon.cpp); both take the
-// same files and refuse the same kinds of fault.
+// before it shows the command. On Linux libtiff decodes it
+// (icon_decoder_tiff.cpp), on Windows the Windows Imaging Component
+// (icon_decoder_wic.cpp); both take the same files and refuse the same kinds
+// of fault.
 #pragma once
 
 #include <cstdint>

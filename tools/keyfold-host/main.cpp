@@ -3,9 +3,12 @@
 // Shortcuts command as they would in the host.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,16 +18,19 @@
 #include "hostkit/plugin_resources.h"
 #include "hostkit/session.h"
 #include "hostkit/text_quote.h"
-#include "keyfold-host/platform.h"
+#include "hostkit/user_folder_layout.h"
 #include "keyfold-host/console_user.h"
+#include "keyfold-host/exit_status.h"
 #include "keyfold-host/icon_decoder.h"
 #include "keyfold-host/input_line.h"
 #include "keyfold-host/language_choice.h"
 #include "keyfold-host/options.h"
+#include "keyfold-host/platform.h"
 #include "keyfold-host/plugin_runner.h"
 #include "keyfold-host/seed_user_folder.h"
 #include "keyfold-host/shell.h"
 #include "keyfold-host/trace_writer.h"
+#include "keyfold-host/transcript.h"
 #include "keyfold-host/transcript_check.h"
 #include "keyfold-host/window/window_front_end.h"
 
@@ -34,71 +40,74 @@ using hostkit::paths::FromFileSystem;
 using hostkit::paths::ToFileSystem;
 using namespace keyfold_host;
 
-// Exit statuses; when several apply, the largest is given.
-constexpr int kExitOk = 0;
-constexpr int kExitScriptError = 1;  // a command failed, or an answer was missing or left over
-constexpr int kExitUsage = 2;
-constexpr int kExitNotStarted = 3;  // the plug-in did not load or refused to start
-constexpr int kExitLeak = 4;        // memory or a host value not given back, or a broken rule
-constexpr int kExitNotWritten = 5;  // a file the host was asked to write was not: a save, the
-                                    // start-up copy, the host's table, the user folder, the trace
-constexpr int kExitTranscriptLost = 6;  // standard output could not be written: a reader gone, a
-                                        // full device, standard output closed
-
 fs::path Absolute(const fs::path& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
   return (error ? path : absolute).lexically_normal();
 }
 
-int Run(const Options& options) {
-  std::ostream& out = std::cout;
-  const fs::path userFolder = Absolute(options.userFolder);
-  const fs::path pluginFolder = Absolute(options.pluginFolder);
+// The script and the trace the command line names.
+struct SessionInputs {
+  std::unique_ptr<std::ifstream> scriptFile;
+  std::istream* script = nullptr;  // null: a person at the console or the window
+  std::unique_ptr<TraceWriter> trace;
+};
 
+// Checks the files the command line names and that a window can be shown,
+// then opens the script and the trace; nothing, with the reason said, when
+// any of them cannot serve.
+std::optional<SessionInputs> OpenInputs(const Options& options, const fs::path& userFolder) {
   if (const auto why = WhyFilesUnusable(options, userFolder)) {
     std::cerr << "keyfold-host: " << *why << "\n";
-    return kExitUsage;
+    return std::nullopt;
   }
   if (options.window) {
     if (const auto why = WhyNoWindow()) {
       std::cerr << "keyfold-host: " << *why << "\n";
-      return kExitUsage;
+      return std::nullopt;
     }
   }
-  std::ifstream scriptFile;
-  std::istream* script = nullptr;
+  SessionInputs inputs;
   if (options.script == "-") {
-    script = &std::cin;
+    inputs.script = &std::cin;
   } else if (!options.script.empty()) {
-    scriptFile.open(ToFileSystem(options.script), std::ios::binary);
-    if (!scriptFile) {
+    inputs.scriptFile = std::make_unique<std::ifstream>(ToFileSystem(options.script), std::ios::binary);
+    if (!*inputs.scriptFile) {
       std::cerr << "keyfold-host: cannot read the script " << options.script << "\n";
-      return kExitUsage;
+      return std::nullopt;
     }
-    script = &scriptFile;
+    inputs.script = inputs.scriptFile.get();
   }
-  // A person at the console, or at the window.
-  const bool interactive = script == nullptr;
-
-  std::unique_ptr<TraceWriter> trace;
   if (!options.traceFile.empty()) {
-    trace = std::make_unique<TraceWriter>(options.traceFile);
-    if (!trace->Ok()) {
+    inputs.trace = std::make_unique<TraceWriter>(options.traceFile);
+    if (!inputs.trace->Ok()) {
       std::cerr << "keyfold-host: cannot write the trace " << FromFileSystem(options.traceFile) << ": "
-                << trace->Failure() << "\n";
-      return kExitUsage;
+                << inputs.trace->Failure() << "\n";
+      return std::nullopt;
     }
   }
+  return inputs;
+}
 
-  // Seeded only once the command line has proved usable: a mistyped option
-  // leaves no new folder behind.
+// Where a seeding or completion that failed leaves the session: a folder
+// that cannot serve is a usage error, one that could not be written is not.
+void FolderFailed(const SeedResult& result, SessionOutcome& outcome) {
+  std::cerr << "keyfold-host: " << result.error << "\n";
+  (result.unusable ? outcome.refused : outcome.userFolderNotWritten) = true;
+}
+
+// Seeds a new user folder, completes it on --complete, and removes what
+// interrupted writes and seedings left in it. Answers whether the session
+// can go on; `firstLaunch` tells whether this start seeded the folder.
+bool PrepareUserFolder(const Options& options, const fs::path& userFolder, std::ostream& out,
+                       SessionOutcome& outcome, bool& firstLaunch) {
   const SeedResult seeded = SeedUserFolder(userFolder);
   if (!seeded.ok) {
-    std::cerr << "keyfold-host: " << seeded.error << "\n";
-    return seeded.unusable ? kExitUsage : kExitNotWritten;
+    FolderFailed(seeded, outcome);
+    return false;
   }
-  if (!seeded.created.empty()) {
+  firstLaunch = !seeded.created.empty();
+  if (firstLaunch) {
     out << "keyfold-host: new user folder " << FromFileSystem(userFolder) << "; created";
     for (const std::string& file : seeded.created) out << " " << file;
     out << "\n";
@@ -117,45 +126,66 @@ int Run(const Options& options) {
       out << "\n";
     }
     if (!completed.ok) {
-      std::cerr << "keyfold-host: " << completed.error << "\n";
-      return completed.unusable ? kExitUsage : kExitNotWritten;
+      FolderFailed(completed, outcome);
+      return false;
     }
   }
-  // What an earlier host killed in the middle of a write left behind.
   std::size_t leftovers = 0;
-  for (const char* folder : {"shortcuts", "prefs"}) {
+  std::string folders;
+  for (const std::string_view folder : hostkit::user_folder::kWrittenFolders) {
     leftovers += hostkit::RemoveLeftoverTemporaries(userFolder / ToFileSystem(folder));
+    folders += (folders.empty() ? "" : " or ") + std::string(folder) + "/";
   }
   if (leftovers != 0) {
     out << "keyfold-host: removed " << leftovers << " temporary file" << (leftovers == 1 ? "" : "s")
-        << " that an interrupted write left in shortcuts/ or prefs/\n";
+        << " that an interrupted write left in " << folders << "\n";
   }
   if (const std::size_t seeds = RemoveLeftoverSeeds(userFolder)) {
     out << "keyfold-host: removed " << seeds << " seed folder" << (seeds == 1 ? "" : "s")
         << " that an interrupted seeding left in the user folder\n";
   }
+  return true;
+}
 
-  // At a terminal the person gets line editing; piped input is read as is.
-  std::unique_ptr<LineReader> person;
-  if (interactive && !options.window) {
-    person = MakeTerminalLineReader(out);
-    if (!person) person = std::make_unique<StreamLineReader>(std::cin, out);
+// Who the host asks: the person at the console (with line editing at a
+// terminal; piped input is read as is) or at the window, or the script,
+// all telling one transcript.
+struct SessionUsers {
+  SessionUsers(const Options& options, bool interactive, std::ostream& out)
+      : person(interactive && !options.window ? MakePerson(out) : nullptr),
+        transcript(out),
+        console(transcript, person.get()),
+        window(options.window ? MakeWindowUser(transcript, console) : nullptr) {}
+  static std::unique_ptr<LineReader> MakePerson(std::ostream& out) {
+    std::unique_ptr<LineReader> terminal = MakeTerminalLineReader(out);
+    return terminal ? std::move(terminal) : std::make_unique<StreamLineReader>(std::cin, out);
   }
-  const std::unique_ptr<ConsoleUser> windowUser = options.window ? MakeWindowUser(out) : nullptr;
-  ConsoleUser consoleUser(out, person.get());
-  ConsoleUser& user = windowUser ? *windowUser : consoleUser;
+  hostkit::User& HostUser() { return window ? *window : console; }
+
+  std::unique_ptr<LineReader> person;
+  Transcript transcript;
+  ConsoleUser console;
+  std::unique_ptr<hostkit::User> window;
+};
+
+hostkit::HostOptions HostOptionsFor(const Options& options, const LanguageChoice& language, IconImage& commandIcon) {
   hostkit::HostOptions hostOptions;
   // The last icon decoded is the command's, which the window shows.
-  IconImage commandIcon;
-  hostOptions.iconDecoder = [&](const fs::path& file) { return DecodeIcon(file, nullptr, &commandIcon); };
+  hostOptions.iconDecoder = [&commandIcon](const fs::path& file) { return DecodeIcon(file, nullptr, &commandIcon); };
   // Folders are listed by name so that a script's transcript repeats.
   hostOptions.folderOrder = hostkit::FolderOrder::kNatural;
   if (options.interfaceVersion != 0) hostOptions.version = options.interfaceVersion;
-  const LanguageChoice language =
-      ChooseLanguage(options.language, options.language ? UserLanguages{} : PreferredUserLanguages(),
-                     [&](std::string_view code) { return hostkit::HasLanguageTable(pluginFolder, code); });
   hostOptions.language = language.code;
-  hostkit::Host host(userFolder, pluginFolder, user, hostOptions);
+  return hostOptions;
+}
+
+LanguageChoice ChooseSessionLanguage(const Options& options, const fs::path& pluginFolder) {
+  return ChooseLanguage(options.language, options.language ? UserLanguages{} : PreferredUserLanguages(),
+                        [&](std::string_view code) { return hostkit::HasLanguageTable(pluginFolder, code); });
+}
+
+void TellSessionStart(std::ostream& out, const fs::path& userFolder, const fs::path& pluginFolder,
+                      const LanguageChoice& language) {
   out << "keyfold-host: user folder " << FromFileSystem(userFolder) << "\n";
   out << "keyfold-host: language: " << language.code << " (" << hostkit::Printable(language.reason) << ")\n";
   // Told once here; a table that does not load at all is told when the
@@ -163,122 +193,184 @@ int Run(const Options& options) {
   if (const auto resources = hostkit::LoadPluginResources(pluginFolder, language.code).resources) {
     if (const auto lacking = FallbackLine(*resources)) out << "keyfold-host: " << *lacking << "\n";
   }
+}
+
+// The trace as the session writes it: a trace that cannot be written in
+// full ends the session, as it would leave a record with calls missing.
+class SessionTrace {
+ public:
+  SessionTrace(TraceWriter* writer, const fs::path& file, hostkit::Host& host, std::ostream& out)
+      : writer_(writer), file_(file), host_(host), out_(out) {}
+  // Writes the calls recorded since the last time.
+  void Flush() {
+    if (!writer_ || lost_ || writer_->Write(host_.Calls())) return;
+    lost_ = true;
+    out_ << "error: the trace " << FromFileSystem(file_) << " could not be written: " << writer_->Failure()
+         << "; the session ends\n";
+  }
+  bool Lost() const { return lost_; }
+
+ private:
+  TraceWriter* writer_;
+  const fs::path& file_;
+  hostkit::Host& host_;
+  std::ostream& out_;
+  bool lost_ = false;
+};
+
+// The commands of a console session, from the person or the script, until
+// the input ends, `quit`, or `goOn` answers false. The script's line at
+// which it stopped with an error, or 0.
+int RunConsoleCommands(Shell& shell, LineReader* person, std::istream* script,
+                       const std::function<void()>& afterCommand, const std::function<bool()>& goOn) {
+  const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
+  std::optional<InputLine> line;
+  while (goOn()) {
+    if (person) {
+      const auto read = person->ReadLine("keyfold> ", complete);
+      if (!read) break;
+      line = InputLine{*read, read->size()};
+    } else if (!(line = ReadInputLine(*script))) {
+      break;
+    }
+    const Shell::Outcome outcome = shell.Run(*line);
+    afterCommand();
+    if (outcome == Shell::Outcome::kQuit) break;
+    if (outcome == Shell::Outcome::kError && script) return shell.LineNumber();
+  }
+  return 0;
+}
+
+// Says where a script stopped, or what it left unfinished at its end, and
+// notes what the session's commands met.
+void EndCommands(const Shell& shell, const ConsoleUser& console, std::ostream& out, SessionOutcome& outcome) {
+  if (outcome.stoppedAtLine > 0) out << "keyfold-host: line " << outcome.stoppedAtLine << ": the script stops here\n";
+  outcome.failureStillExpected = shell.FailureStillExpected();
+  outcome.answersLeft = console.Pending();
+  if (outcome.ScriptEndedUnfinished()) {
+    if (outcome.failureStillExpected) {
+      out << "error: the script ends with an `expect failed` that no pick or check came after\n";
+    } else {
+      out << "error: " << outcome.answersLeft << " queued answer" << (outcome.answersLeft == 1 ? " was" : "s were")
+          << " never asked for\n";
+    }
+  }
+  outcome.restartNotStarted = shell.RestartNotStarted();
+  outcome.restartLeaked = shell.RestartLeaked();
+  outcome.commandWriteFailed = shell.WriteFailed();
+}
+
+// Ends the plug-in and writes the host's table, as the application does
+// when it quits.
+void EndSession(PluginRunner& runner, HostTableFile& tableFile, SessionOutcome& outcome) {
+  outcome.unloadedClean = runner.Stop();
+  tableFile.Write();
+  outcome.tableNotWritten = tableFile.EverFailed();
+}
+
+// Said on standard error, the transcript being lost, once the session has
+// ended as at quit.
+void TellTranscriptLost(TranscriptCheck& transcript, const HostTableFile& tableFile, SessionOutcome& outcome) {
+  outcome.transcriptLost = transcript.Lost();
+  if (!outcome.transcriptLost) return;
+  std::cerr << "keyfold-host: the transcript could not be written to standard output (" << transcript.Reason()
+            << "); the session ended there, as at quit"
+            << (tableFile.EverFailed() ? ", and the host's table could not be saved" : "") << "\n";
+}
+
+int Run(const Options& options) {
+  std::ostream& out = std::cout;
+  const fs::path userFolder = Absolute(options.userFolder);
+  const fs::path pluginFolder = Absolute(options.pluginFolder);
+  SessionOutcome outcome;
+  const auto status = [&outcome] { return ExitCode(DecideExitStatus(outcome)); };
+
+  std::optional<SessionInputs> inputs = OpenInputs(options, userFolder);
+  if (!inputs) {
+    outcome.refused = true;
+    return status();
+  }
+  outcome.scripted = inputs->script != nullptr;
+  // Seeded only once the command line has proved usable: a mistyped option
+  // leaves no new folder behind.
+  bool firstLaunch = false;
+  if (!PrepareUserFolder(options, userFolder, out, outcome, firstLaunch)) return status();
+
+  SessionUsers users(options, !outcome.scripted, out);
+  IconImage commandIcon;
+  const LanguageChoice language = ChooseSessionLanguage(options, pluginFolder);
+  hostkit::Host host(userFolder, pluginFolder, users.HostUser(), HostOptionsFor(options, language, commandIcon));
+  TellSessionStart(out, userFolder, pluginFolder, language);
   HostTableFile tableFile(host, out);
-  if (!tableFile.Read()) return kExitNotStarted;
+  if (!tableFile.Read()) {
+    outcome.tableUnreadable = true;
+    return status();
+  }
 
   // Told from the host's call log, which records from the start; a host
   // that turned recording off would lose these lines.
   FileActivity files(host, out);
-  user.SetBeforeShowing([&] { files.Report(); });
-  user.SetDialogCounter([&] { return host.Calls().Count("dialog.OpenModal"); });
+  users.transcript.SetBeforeShowing([&] { files.Report(); });
+  users.console.SetDialogCounter([&] { return host.Calls().Count("dialog.OpenModal"); });
   hostkit::Session session(host);
   PluginRunner runner(host, session, out);
-  // A trace that cannot be written in full ends the session: it would
-  // leave a record with calls missing.
-  bool traceLost = false;
-  auto flushTrace = [&] {
-    if (!trace || traceLost || trace->Write(host.Calls())) return;
-    traceLost = true;
-    out << "error: the trace " << FromFileSystem(options.traceFile) << " could not be written: "
-        << trace->Failure() << "; the session ends\n";
-  };
+  SessionTrace trace(inputs->trace.get(), options.traceFile, host, out);
+  TranscriptCheck transcriptCheck(out);
 
-  // Said on standard error, the transcript being lost, once the session
-  // has ended as at quit.
-  TranscriptCheck transcript(out);
-  const auto withTranscript = [&](int status) {
-    if (!transcript.Lost()) return status;
-    std::cerr << "keyfold-host: the transcript could not be written to standard output (" << transcript.Reason()
-              << "); the session ended there, as at quit"
-              << (tableFile.EverFailed() ? ", and the host's table could not be saved" : "") << "\n";
-    return std::max(status, kExitTranscriptLost);
-  };
-
-  int status = kExitOk;
-  const bool started = runner.Start();
+  outcome.notStarted = !runner.Start();
   files.Report();
-  flushTrace();
-  if (!started) {
+  trace.Flush();
+  if (outcome.notStarted) {
     // Without a command there is nothing to work with: end what was begun.
-    const bool clean = runner.Stop();
-    tableFile.Write();
-    flushTrace();
-    int status = std::max(kExitNotStarted, clean ? kExitOk : kExitLeak);
-    if (tableFile.EverFailed() || traceLost) status = std::max(status, kExitNotWritten);
-    return withTranscript(status);
+    EndSession(runner, tableFile, outcome);
+    trace.Flush();
+    outcome.traceLost = trace.Lost();
+    TellTranscriptLost(transcriptCheck, tableFile, outcome);
+    return status();
   }
 
-  Shell shell(host, runner, user, out, interactive ? Shell::Mode::kInteractive : Shell::Mode::kScript,
+  Shell shell(host, runner, users.console, out, outcome.scripted ? Shell::Mode::kScript : Shell::Mode::kInteractive,
               tableFile, files);
-  // As at the prompt, a console script may answer after what asks.
-  if (script && !options.window) shell.TakeAnswersFrom(*script);
   // Told and traced after each command: the records of the command are then
   // no longer needed, so a long session does not grow with every call it
-  // makes. False once the trace is lost, which ends the session.
+  // makes. The session ends once the trace or the transcript is lost.
+  const auto goOn = [&] { return !trace.Lost() && !transcriptCheck.Lost(); };
   const auto afterCommand = [&] {
     files.Report();
-    flushTrace();
+    trace.Flush();
     host.Calls().ForgetRecords();
-    return !traceLost && !transcript.Lost();
   };
-  int stoppedAt = 0;  // the script's line at which it stopped with an error
   if (options.window) {
-    stoppedAt = RunWindowSession({host, runner, shell, files, user, commandIcon, out, script, afterCommand});
-    if (stoppedAt < 0) status = kExitUsage;
+    const auto afterAction = [&] {
+      afterCommand();
+      return goOn();
+    };
+    const int stoppedAt = RunWindowSession(
+        {host, runner, shell, files, users.HostUser(), users.transcript, commandIcon, inputs->script, afterAction});
+    outcome.windowRefused = stoppedAt < 0;
+    outcome.stoppedAtLine = std::max(stoppedAt, 0);
   } else {
+    // As at the prompt, a console script may answer after what asks.
+    if (inputs->script) shell.TakeAnswersFrom(*inputs->script);
     // A newcomer meets it on the user folder's first launch; `help` shows it
     // again at any time.
-    if (interactive && !seeded.created.empty()) out << Shell::Walkthrough();
-    const Completer complete = [&](const std::string& before) { return shell.Complete(before); };
-    std::optional<InputLine> line;
-    while (!traceLost && !transcript.Lost()) {
-      if (interactive) {
-        const auto read = person->ReadLine("keyfold> ", complete);
-        if (!read) break;
-        line = InputLine{*read, read->size()};
-      } else if (!(line = ReadInputLine(*script))) {
-        break;
-      }
-      const Shell::Outcome outcome = shell.Run(*line);
-      afterCommand();
-      if (outcome == Shell::Outcome::kQuit) break;
-      if (outcome == Shell::Outcome::kError && !interactive) {
-        stoppedAt = shell.LineNumber();
-        break;
-      }
-    }
+    if (!outcome.scripted && firstLaunch) out << Shell::Walkthrough();
+    outcome.stoppedAtLine = RunConsoleCommands(shell, users.person.get(), inputs->script, afterCommand, goOn);
   }
-  if (stoppedAt > 0) {
-    out << "keyfold-host: line " << stoppedAt << ": the script stops here\n";
-    status = kExitScriptError;
-  }
-  if (!interactive && status == kExitOk && shell.FailureStillExpected()) {
-    out << "error: the script ends with an `expect failed` that no pick or check came after\n";
-    status = kExitScriptError;
-  }
-  if (!interactive && status == kExitOk && user.Pending() != 0) {
-    out << "error: " << user.Pending() << " queued answer" << (user.Pending() == 1 ? " was" : "s were")
-        << " never asked for\n";
-    status = kExitScriptError;
-  }
-  if (shell.RestartNotStarted()) status = std::max(status, kExitNotStarted);
-  if (shell.RestartLeaked()) status = std::max(status, kExitLeak);
+  EndCommands(shell, users.console, out, outcome);
 
-  const bool clean = runner.Stop();
-  // The application keeps its own table when it quits.
-  tableFile.Write();
+  EndSession(runner, tableFile, outcome);
   tableFile.TellAboutNextLaunch(pluginFolder);
   files.Report();
-  flushTrace();
-  if (!clean) status = std::max(status, kExitLeak);
-  if (tableFile.EverFailed() || files.FailedWrites() != 0 || traceLost || shell.WriteFailed()) {
-    if (files.FailedWrites() != 0) {
-      out << "keyfold-host: " << files.FailedWrites() << " save" << (files.FailedWrites() == 1 ? "" : "s")
-          << " could not be written\n";
-    }
-    status = std::max(status, kExitNotWritten);
+  trace.Flush();
+  outcome.traceLost = trace.Lost();
+  outcome.savesNotWritten = files.FailedWrites();
+  if (outcome.savesNotWritten != 0) {
+    out << "keyfold-host: " << outcome.savesNotWritten << " save" << (outcome.savesNotWritten == 1 ? "" : "s")
+        << " could not be written\n";
   }
-  return withTranscript(status);
+  TellTranscriptLost(transcriptCheck, tableFile, outcome);
+  return status();
 }
 
 }  // namespace
@@ -288,17 +380,17 @@ int main(int argc, char** argv) {
   const auto parsed = ParseOptions(ProgramArguments(argc, argv), KEYFOLD_DEFAULT_PLUGIN_DIR);
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     std::cerr << "keyfold-host: " << usage->message << "\n" << UsageText();
-    return kExitUsage;
+    return ExitCode(ExitStatus::kUsage);
   }
   const Options& options = std::get<Options>(parsed);
   if (options.help) {
     std::cout << UsageText() << "\n" << Shell::HelpText();
-    return kExitOk;
+    return ExitCode(ExitStatus::kOk);
   }
   try {
     return Run(options);
   } catch (const std::exception& error) {
     std::cerr << "keyfold-host: " << error.what() << "\n";
-    return kExitUsage;
+    return ExitCode(ExitStatus::kUsage);
   }
 }

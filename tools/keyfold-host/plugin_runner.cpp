@@ -6,6 +6,7 @@
 #include "hostkit/path_rules.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/text_quote.h"
+#include "hostkit/user_folder_layout.h"
 #include "res/resource_ids.h"
 #include "keyfold-host/platform.h"
 #include "keyfold-host/seed_user_folder.h"
@@ -17,6 +18,8 @@ using hostkit::Quoted;
 namespace fs = std::filesystem;
 using hostkit::paths::FromFileSystem;
 using hostkit::paths::ToFileSystem;
+using hostkit::user_folder::kStandardSetFile;
+using hostkit::user_folder::kStartupSetFile;
 
 namespace {
 

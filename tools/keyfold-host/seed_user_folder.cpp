@@ -8,7 +8,7 @@
 #include "hostkit/folder_writer.h"
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/shortcut_table.h"
 
 namespace keyfold_host {
@@ -34,7 +34,7 @@ std::string FactorySetFile() { return hostkit::FormatSetFile(hostkit::ShortcutTa
 // order of kSeededFiles.
 std::vector<fs::path> SeededFolders() {
   std::vector<fs::path> folders;
-  for (const char* relative : kSeededFiles) {
+  for (const std::string_view relative : kSeededFiles) {
     const fs::path folder = ToFileSystem(relative).parent_path();
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
@@ -82,7 +82,7 @@ bool RemoveSeed(const fs::path& seed) {
         seed / folder,
         [&](std::string_view name, bool isFolder, bool) {
           if (isFolder) return;
-          const bool seeded = std::any_of(std::begin(kSeededFiles), std::end(kSeededFiles), [&](const char* file) {
+          const bool seeded = std::any_of(std::begin(kSeededFiles), std::end(kSeededFiles), [&](std::string_view file) {
             return ToFileSystem(file) == folder / ToFileSystem(std::string(name));
           });
           if (seeded || hostkit::IsWritersTemporaryName(name)) names.emplace_back(name);
@@ -136,14 +136,14 @@ SeedResult SeedInto(const fs::path& target, const fs::path& shown, const std::ve
   };
   SeedResult result;
   const std::string factory = FactorySetFile();
-  for (const char* relative : kSeededFiles) {
+  for (const std::string_view relative : kSeededFiles) {
     const fs::path file = seed / ToFileSystem(relative);
     if (!Exists(file.parent_path()) && (error = hostkit::CreateFolder(file.parent_path()))) {
-      return giveUp(relative + std::string(": ") + error.message());
+      return giveUp(std::string(relative) + ": " + error.message());
     }
     const hostkit::WriteOutcome written = hostkit::WriteWholeFile(file, factory, hostkit::ExistingTarget::kKeep);
-    if (!written.written) return giveUp(relative + std::string(": ") + written.error.message());
-    result.created.push_back(relative);
+    if (!written.written) return giveUp(std::string(relative) + ": " + written.error.message());
+    result.created.emplace_back(relative);
   }
   std::vector<fs::path> moved;
   for (const fs::path& folder : SeededFolders()) {
@@ -233,8 +233,8 @@ std::size_t RemoveLeftoverSeeds(const fs::path& userFolder) {
 
 std::vector<std::string> MissingSeededFiles(const fs::path& userFolder) {
   std::vector<std::string> missing;
-  for (const char* relative : kSeededFiles) {
-    if (!Exists(userFolder / ToFileSystem(relative))) missing.push_back(relative);
+  for (const std::string_view relative : kSeededFiles) {
+    if (!Exists(userFolder / ToFileSystem(relative))) missing.emplace_back(relative);
   }
   return missing;
 }
@@ -244,10 +244,10 @@ SeedResult CompleteUserFolder(const fs::path& userFolder) {
   std::error_code error;
   if (!fs::is_directory(userFolder, error)) return Unusable(FromFileSystem(userFolder) + " is not a folder");
   const std::string cannot = "cannot complete the user folder " + FromFileSystem(userFolder) + ": ";
-  for (const char* relative : kSeededFiles) {
+  for (const std::string_view relative : kSeededFiles) {
     const fs::path file = userFolder / ToFileSystem(relative);
     if (fs::is_symlink(fs::symlink_status(file, error)) && !fs::exists(fs::status(file, error))) {
-      SeedResult refused = Unusable(cannot + relative + " is a link to nothing, which --complete does not replace: "
+      SeedResult refused = Unusable(cannot + std::string(relative) + " is a link to nothing, which --complete does not replace: "
                                              "remove it to have the file created");
       refused.created = result.created;
       return refused;

@@ -5,20 +5,19 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace keyfold_host {
+#include "hostkit/user_folder_layout.h"
 
-// The files of a user folder that the host itself owns, relative to it.
-inline constexpr const char* kStandardSetFile = "shortcuts/standard.shortcut";
-inline constexpr const char* kStartupSetFile = "shortcuts/startup.shortcut";
-inline constexpr const char* kHostTableFile = "prefs/shortcuttable.res";
+namespace keyfold_host {
 
 // The files a new user folder is seeded with, in creation order. Their
 // folders are moved into the user folder in this order too: the standard
 // set's first, as the plug-in cannot start without it, while a host table
 // that is missing only makes the host start with its factory table.
-inline constexpr const char* kSeededFiles[] = {kStandardSetFile, kHostTableFile};
+inline constexpr std::string_view kSeededFiles[] = {hostkit::user_folder::kStandardSetFile,
+                                                    hostkit::user_folder::kHostTableFile};
 
 struct SeedResult {
   bool ok = true;

@@ -6,17 +6,17 @@
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
 #include "hostkit/text_quote.h"
+#include "hostkit/user_folder_layout.h"
 #include "keyfold-host/platform.h"
 
 namespace keyfold_host {
 namespace fs = std::filesystem;
 using hostkit::Printable;
+using hostkit::user_folder::kSetSuffix;
 
-namespace {
-
-constexpr std::string_view kSetSuffix = ".shortcut";
-
-}  // namespace
+fs::path SetsFolderIn(const fs::path& userFolder) {
+  return userFolder / hostkit::paths::ToFileSystem(hostkit::user_folder::kSetsFolder);
+}
 
 std::vector<std::string> ListSetNames(const fs::path& setsFolder) {
   std::vector<std::string> names;
@@ -68,7 +68,7 @@ std::optional<std::string> WhyNotSaved(const fs::path& file) {
 
 NamedSet ResolveSetName(const std::string& name, const fs::path& userFolder) {
   if (name == kCurrentTable) return {kCurrentTable, std::nullopt};
-  const fs::path sets = userFolder / "shortcuts";
+  const fs::path sets = SetsFolderIn(userFolder);
   if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..") {
     std::error_code error;
     for (const std::string& file : {name + std::string(kSetSuffix), name}) {

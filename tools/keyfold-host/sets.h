@@ -1,7 +1,7 @@
 // The sets a person names at the prompt, read from outside the plug-in: the
 // host's current table, a set of the sets folder by its name, or any set
 // file. Reading one, and why the host refuses it, is hostkit's own
-// (set_file_io.h).
+// (set_file_format.h).
 #pragma once
 
 #include <filesystem>
@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
 
 namespace keyfold_host {
 
 // The word that names the host's current table wherever a set is named.
 inline constexpr const char* kCurrentTable = "current";
+
+// The sets folder of `userFolder`.
+std::filesystem::path SetsFolderIn(const std::filesystem::path& userFolder);
 
 // The names of the sets in `setsFolder` (its `<name>.shortcut` regular files
 // that are not hidden), in the order the host lists them (name_order.h).

@@ -1,7 +1,6 @@
 #include "keyfold-host/shell.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -9,9 +8,10 @@
 #include "command/shortcuts_ids.h"
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
-#include "hostkit/set_file.h"
+#include "hostkit/set_file_format.h"
 #include "hostkit/shortcut_table.h"
 #include "hostkit/text_quote.h"
+#include "hostkit/user_folder_layout.h"
 #include "keyfold-host/argument_words.h"
 #include "keyfold-host/completion.h"
 #include "keyfold-host/set_view.h"
@@ -21,19 +21,6 @@ namespace keyfold_host {
 using hostkit::Printable;
 using hostkit::Quoted;
 namespace {
-
-std::string Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
-}
-
-std::optional<int32_t> ParseId(const std::string& text) {
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 std::string CountText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " binding" : " bindings");
@@ -50,6 +37,8 @@ const std::vector<Shell::Command>& Shell::Rows() {
   static const std::string kMessageHelp =
       "send plug-in message ID (" + std::to_string(KF_MSG_RELOAD_STARTUP_SET) + " reloads the start-up set)";
   static const std::string kMessageExample = "message " + std::to_string(KF_MSG_RELOAD_STARTUP_SET);
+  static const std::string kRestoreHelp =
+      "rewrite " + std::string(hostkit::user_folder::kStandardSetFile) + " with the host's factory\ntable, after a yes";
   static const std::vector<Command> kTable = {
       {{"menu", {}, G::kSession, "show the Shortcuts sub-menu"},
        [](Shell& shell, const Arguments&) { return shell.Menu(); }},
@@ -82,8 +71,7 @@ const std::vector<Shell::Command>& Shell::Rows() {
       {{"restart", {}, G::kSession,
         "quit and launch again: end and unload the plug-in, save\nthe host's table if it changed, load and start again"},
        [](Shell& shell, const Arguments&) { return shell.Restart(); }},
-      {{"restore-standard", {}, G::kSession,
-        "rewrite shortcuts/standard.shortcut with the host's factory\ntable, after a yes"},
+      {{"restore-standard", {}, G::kSession, kRestoreHelp},
        [](Shell& shell, const Arguments&) { return shell.RestoreStandard(); }},
       {{"help", {}, G::kSession, "the walkthrough and this text"},
        [](Shell& shell, const Arguments&) {
@@ -175,7 +163,7 @@ Shell::Shell(hostkit::Host& host, PluginRunner& runner, ConsoleUser& user, std::
       files_(files) {}
 
 Completion Shell::Complete(const std::string& beforeCursor) const {
-  CompletionSources sources{ListSetNames(host_.UserFolder() / "shortcuts"), {}};
+  CompletionSources sources{ListSetNames(SetsFolderIn(host_.UserFolder())), {}};
   for (const hostkit::MenuEntry& entry : shown_.entries) {
     if (!entry.IsSeparator()) sources.menuLabels.push_back(entry.Text());
   }
@@ -216,14 +204,10 @@ bool Shell::NeedCommand() {
 
 Shell::Outcome Shell::Run(const std::string& rawLine) {
   ++lineNumber_;
-  std::string line = rawLine;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::string trimmed = Trim(line);
-  if (trimmed.empty() || trimmed[0] == '#') return Outcome::kGoOn;
-  if (mode_ == Mode::kScript) out_ << "> " << Printable(line.substr(line.find_first_not_of(" \t"))) << "\n";
-
-  const CommandWordSplit split = SplitCommandWord(line);
-  return Dispatch(split.word, split.afterWord);
+  const std::optional<CommandLine> line = ReadCommandLine(rawLine);
+  if (!line) return Outcome::kGoOn;
+  if (mode_ == Mode::kScript) out_ << "> " << Printable(line->echoed) << "\n";
+  return Dispatch(line->split.word, line->split.afterWord);
 }
 
 void Shell::TakeAnswersFrom(std::istream& script) {
@@ -242,13 +226,10 @@ ConsoleUser::Sourced Shell::AnswerFromScript(ConsoleUser::Asking asking, const s
       Error(TooLongLine(*line));
       return ConsoleUser::Sourced::kRefused;
     }
-    std::string text = line->text;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    const std::string trimmed = Trim(text);
-    if (trimmed.empty() || trimmed[0] == '#') continue;
-    out_ << "> " << Printable(text.substr(text.find_first_not_of(" \t"))) << "\n";
-    const CommandWordSplit split = SplitCommandWord(text);
-    const CommandCall call = ParseCommandCall(CommandTable(), split.word, split.afterWord);
+    const std::optional<CommandLine> command = ReadCommandLine(line->text);
+    if (!command) continue;
+    out_ << "> " << Printable(command->echoed) << "\n";
+    const CommandCall call = ParseCommandCall(CommandTable(), command->split.word, command->split.afterWord);
     if (call.kind == CommandCall::Kind::kCall && Rows()[call.row].answers == asking) {
       return Rows()[call.row].run(*this, call.values) == Outcome::kGoOn ? ConsoleUser::Sourced::kQueued
                                                                           : ConsoleUser::Sourced::kRefused;
@@ -266,7 +247,7 @@ ConsoleUser::Sourced Shell::AnswerFromScript(ConsoleUser::Asking asking, const s
     for (std::size_t i = 0; i < answers.size(); ++i) {
       takes += (i == 0 ? "" : i + 1 == answers.size() ? " or " : ", ") + answers[i];
     }
-    Error(what + " is open: answer it with " + takes + ", not " + Quoted(trimmed));
+    Error(what + " is open: answer it with " + takes + ", not " + Quoted(Trimmed(command->echoed)));
     return ConsoleUser::Sourced::kRefused;
   }
 }
@@ -283,7 +264,7 @@ Shell::Outcome Shell::Dispatch(const std::string& word, const std::string& after
   if (call.kind == CommandCall::Kind::kCall) return Rows()[call.row].run(*this, call.values);
   if (call.kind != CommandCall::Kind::kUnknownWord) return Error(call.error);
   if (mode_ == Mode::kInteractive) {
-    if (const auto number = ParseId(word); number && Trim(afterWord).empty()) {
+    if (const auto number = ParseId(word); number && Trimmed(afterWord).empty()) {
       int counted = 0;
       for (const hostkit::MenuEntry& entry : shown_.entries) {
         if (entry.IsSeparator() || ++counted != *number) continue;
@@ -425,7 +406,7 @@ std::optional<std::vector<hostkit::Shortcut>> Shell::Bindings(const NamedSet& se
   std::error_code error;
   if (set.bareName && !std::filesystem::exists(*set.file, error)) {
     std::string names;
-    for (const std::string& name : ListSetNames(host_.UserFolder() / "shortcuts")) {
+    for (const std::string& name : ListSetNames(SetsFolderIn(host_.UserFolder()))) {
       names += (names.empty() ? "" : ", ") + Printable(name);
     }
     Error("no set " + Quoted(hostkit::paths::FromFileSystem(set.file->filename())) + " in shortcuts/ and no such file here; the sets are " +
@@ -512,12 +493,13 @@ Shell::Outcome Shell::Restart() {
 }
 
 Shell::Outcome Shell::RestoreStandard() {
-  const std::filesystem::path standard = host_.UserFolder() / "shortcuts" / "standard.shortcut";
+  const std::filesystem::path standard =
+      host_.UserFolder() / hostkit::paths::ToFileSystem(hostkit::user_folder::kStandardSetFile);
   const std::string shown = ShownPath(standard, host_.UserFolder());
   const std::vector<hostkit::Shortcut> factory = hostkit::ShortcutTable::Factory().Bindings();
   bool yes = false;
   const Outcome asked = AsUserAction([&] {
-    yes = user_.AskYesNo("Replace " + shown + " with the host's factory table (" + CountText(factory.size()) + ")?");
+    yes = host_.CurrentUser().AskYesNo("Replace " + shown + " with the host's factory table (" + CountText(factory.size()) + ")?");
   });
   if (asked != Outcome::kGoOn) return asked;
   if (!yes) {

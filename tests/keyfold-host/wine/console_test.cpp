@@ -6,18 +6,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/keyfold-host/pty_session.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
-using standin_test::PtySession;
+using keyfold_host_test::PtySession;
 
 const std::string kPrompt = "keyfold> ";
 const std::string kDialog = "dialog (text to type, ok, cancel, show)> ";
@@ -43,20 +42,8 @@ std::string AsWineShows(const std::string& text) {
   return shown;
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class AtWindowsConsole : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("keyfold-console-" + std::to_string(std::random_device{}()));
-    user_ = root_ / "user";
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // keyfold-host.exe at a new terminal, at its first prompt. Wine converts
   // between the terminal's bytes and the console's UTF-16 by the locale's
   // character set, which must be UTF-8.
@@ -92,7 +79,8 @@ class AtWindowsConsole : public ::testing::Test {
     return names;
   }
 
-  fs::path root_, user_;
+  const keyfold_test::TempFolder root_{"keyfold-console"};
+  const fs::path user_ = root_.Path() / "user";
 };
 
 TEST_F(AtWindowsConsole, NamesTypedInEveryScriptAreSavedExactly) {
@@ -119,7 +107,7 @@ TEST_F(AtWindowsConsole, NamesTypedInEveryScriptAreSavedExactly) {
   }
   EXPECT_EQ(End(*session), 0) << session->Text();
   for (const std::string& name : names) {
-    EXPECT_EQ(ReadFile(Sets() / (name + ".shortcut")), ReadFile(Sets() / "startup.shortcut")) << name;
+    EXPECT_EQ(keyfold_test::ReadBytes(Sets() / (name + ".shortcut")), keyfold_test::ReadBytes(Sets() / "startup.shortcut")) << name;
   }
 }
 

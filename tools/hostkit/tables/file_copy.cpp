@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "hostkit/file_writer.h"
-#include "hostkit/set_file.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/whole_file.h"
 
 namespace hostkit::detail {
 
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 std::optional<CopyRefusal> CopyWholeFile(const fs::path& source, const fs::path& target, bool replace,
                                          std::string& note) {
   const WholeFileRead read = ReadRegularFile(source, kMaxSetFileBytes);
-  if (!read.content) return CopyRefusal{true, read.Reason(kMaxSetFileBytes)};
+  if (!read.content) return CopyRefusal{true, read.Reason("set file", kMaxSetFileBytes)};
   WriteOutcome written =
       WriteWholeFile(target, *read.content, replace ? ExistingTarget::kReplace : ExistingTarget::kKeep);
   if (written.written) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -35,6 +36,13 @@ struct TextValue {
 struct alignas(64) KfPath : hostkit::detail::TextValue {};
 struct alignas(64) KfString : hostkit::detail::TextValue {};
 
+namespace hostkit::detail {
+// Paths and texts live in the host's pools, which know their own; the
+// Accounting knows every other live value.
+template <typename T>
+inline constexpr bool kPooled = std::is_base_of_v<TextValue, T>;
+}  // namespace hostkit::detail
+
 struct KfContainer {
   int64_t serial = 0;
   // In the order first stored; a built sub-menu takes them over as they are.
@@ -42,9 +50,8 @@ struct KfContainer {
   // entries[0, risingCount) have rising ids: a sub-menu stores its many
   // saved sets as SUBID_FIRST_SAVED + k, so most new ids are found new by
   // one comparison with the last, and the others by a binary search there.
-  // Worth it: with every id in `positions` instead (a hash node per entry),
-  // the benchmark's sub-menu build cost 1.48 and 1.50 times the bare listing
-  // at 10,000 and 100,000 sets, against 1.34 and 1.33 with the run.
+  // Worth it against every id in `positions` (a hash node per entry), by
+  // the sub-menu benchmark (tools/bench/README.md has its figures).
   // When the ids do not rise the run ends and `positions` takes over, so any
   // order stays correct, only slower.
   std::size_t risingCount = 0;

@@ -2,6 +2,7 @@
 #include "hostkit/tables/tables.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace hostkit::detail {
@@ -10,18 +11,9 @@ namespace {
 
 // The sub-tables, under the names of KfHostInterface's fields.
 struct SubTables {
-  KfMemoryTable memory;
-  KfPathTable path;
-  KfStringTable string;
-  KfContainerTable container;
-  KfFileTable file;
-  KfBrowserTable browser;
-  KfMessageTable message;
-  KfResourceTable resource;
-  KfBitmapTable bitmap;
-  KfDialogTable dialog;
-  KfCommandTable command;
-  KfShortcutTable shortcut;
+#define HOSTKIT_SUB_TABLE_MEMBER(table) TableOf<decltype(KfHostInterface::table)> table;
+  HOSTKIT_SUB_TABLES(HOSTKIT_SUB_TABLE_MEMBER)
+#undef HOSTKIT_SUB_TABLE_MEMBER
 };
 
 // How many functions the list has for `table`.
@@ -38,23 +30,27 @@ constexpr std::size_t Listed(std::string_view table) {
 #define HOSTKIT_CHECK_TABLE(table)                                             \
   static_assert(sizeof(SubTables::table) == Listed(#table) * sizeof(void (*)()), \
                 "table_functions.h lists every function of the " #table " table");
-HOSTKIT_CHECK_TABLE(memory)
-HOSTKIT_CHECK_TABLE(path)
-HOSTKIT_CHECK_TABLE(string)
-HOSTKIT_CHECK_TABLE(container)
-HOSTKIT_CHECK_TABLE(file)
-HOSTKIT_CHECK_TABLE(browser)
-HOSTKIT_CHECK_TABLE(message)
-HOSTKIT_CHECK_TABLE(resource)
-HOSTKIT_CHECK_TABLE(bitmap)
-HOSTKIT_CHECK_TABLE(dialog)
-HOSTKIT_CHECK_TABLE(command)
-HOSTKIT_CHECK_TABLE(shortcut)
+HOSTKIT_SUB_TABLES(HOSTKIT_CHECK_TABLE)
 #undef HOSTKIT_CHECK_TABLE
-// ... and SubTables holds every sub-table of the interface.
-static_assert(sizeof(KfHostInterface) ==
-                  offsetof(KfHostInterface, memory) + 12 * sizeof(const KfMemoryTable*),
-              "SubTables and MakeInterfaceTable know every sub-table");
+
+// Where each listed sub-table's pointer sits in KfHostInterface.
+constexpr std::size_t kSubTableOffsets[] = {
+#define HOSTKIT_SUB_TABLE_OFFSET(table) offsetof(KfHostInterface, table),
+    HOSTKIT_SUB_TABLES(HOSTKIT_SUB_TABLE_OFFSET)
+#undef HOSTKIT_SUB_TABLE_OFFSET
+};
+
+// The list holds every sub-table pointer of the interface, in its order:
+// from the field after `size` to the end, one pointer after the other.
+constexpr bool ListsEverySubTable() {
+  constexpr std::size_t pointer = sizeof(const KfMemoryTable*);
+  if (kSubTableOffsets[0] != offsetof(KfHostInterface, size) + sizeof(KfHostInterface::size)) return false;
+  for (std::size_t i = 0; i < std::size(kSubTableOffsets); ++i) {
+    if (kSubTableOffsets[i] != kSubTableOffsets[0] + i * pointer) return false;
+  }
+  return sizeof(KfHostInterface) == kSubTableOffsets[0] + std::size(kSubTableOffsets) * pointer;
+}
+static_assert(ListsEverySubTable(), "HOSTKIT_SUB_TABLES lists every sub-table of KfHostInterface, in order");
 
 const SubTables kSubTables = [] {
   SubTables tables{};
@@ -71,18 +67,9 @@ KfHostInterface MakeInterfaceTable(int32_t version) {
   KfHostInterface table{};
   table.version = version;
   table.size = static_cast<uint32_t>(sizeof(KfHostInterface));
-  table.memory = &kSubTables.memory;
-  table.path = &kSubTables.path;
-  table.string = &kSubTables.string;
-  table.container = &kSubTables.container;
-  table.file = &kSubTables.file;
-  table.browser = &kSubTables.browser;
-  table.message = &kSubTables.message;
-  table.resource = &kSubTables.resource;
-  table.bitmap = &kSubTables.bitmap;
-  table.dialog = &kSubTables.dialog;
-  table.command = &kSubTables.command;
-  table.shortcut = &kSubTables.shortcut;
+#define HOSTKIT_WIRE_SUB_TABLE(name) table.name = &kSubTables.name;
+  HOSTKIT_SUB_TABLES(HOSTKIT_WIRE_SUB_TABLE)
+#undef HOSTKIT_WIRE_SUB_TABLE
   return table;
 }
 

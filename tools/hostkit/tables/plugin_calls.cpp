@@ -36,18 +36,18 @@ void PluginCall::Finish(std::string answer) {
 }
 
 template <typename T>
-LentValue<T>::LentValue() : host_(CurrentHostOrThrow()), value_(NewValue<T>(host_, KindOf<T>())) {}
+LentValue<T>::LentValue() : host_(CurrentHostOrThrow()), value_(NewValue<T>(host_)) {}
 
 template <typename T>
 LentValue<T>::LentValue(std::string_view text)
   requires std::is_same_v<T, KfPath>
-    : host_(CurrentHostOrThrow()), value_(NewText<T>(host_, KindOf<T>(), text)) {}
+    : host_(CurrentHostOrThrow()), value_(NewText<T>(host_, text)) {}
 
 // The value is live (the plug-in only borrowed it), so giving it back
 // cannot fail.
 template <typename T>
 LentValue<T>::~LentValue() {
-  DeleteValue(host_, KindOf<T>(), value_);
+  DeleteValue(host_, value_);
 }
 
 template <typename T>

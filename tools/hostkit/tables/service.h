@@ -39,25 +39,25 @@ template <typename T>
 std::string Describe(const HostState& host, const T* value);
 // A handle argument by its name, or "NULL", or "<dead dialog>".
 template <typename T>
-std::string Describe(const HostState& host, ValueKind kind, const T* value);
+std::string DescribeHandle(const HostState& host, const T* value);
 
 // ---- handles -----------------------------------------------------------------
-// The kind of value behind a handle type.
+// The kind of value behind a handle type, from HOSTKIT_VALUE_KINDS: a type
+// without its row there has no HandleKind, and serving it fails to compile.
+template <typename T>
+struct HandleKind;
+#define HOSTKIT_HANDLE_KIND(kind, name, handle)          \
+  template <>                                           \
+  struct HandleKind<handle> {                           \
+    static constexpr ValueKind kKind = ValueKind::kind; \
+  };
+HOSTKIT_VALUE_KINDS(HOSTKIT_HANDLE_KIND)
+#undef HOSTKIT_HANDLE_KIND
+
 template <typename T>
 constexpr ValueKind KindOf() {
-  if constexpr (std::is_same_v<T, KfPath>) return ValueKind::kPath;
-  else if constexpr (std::is_same_v<T, KfString>) return ValueKind::kString;
-  else if constexpr (std::is_same_v<T, KfContainer>) return ValueKind::kContainer;
-  else if constexpr (std::is_same_v<T, KfBrowser>) return ValueKind::kBrowser;
-  else if constexpr (std::is_same_v<T, KfBitmap>) return ValueKind::kBitmap;
-  else if constexpr (std::is_same_v<T, KfDialog>) return ValueKind::kDialog;
-  else return ValueKind::kResources;
+  return HandleKind<std::remove_cv_t<T>>::kKind;
 }
-
-// Paths and texts live in the host's pools, which know their own; the
-// Accounting knows every other live value.
-template <typename T>
-inline constexpr bool kPooled = std::is_same_v<T, KfPath> || std::is_same_v<T, KfString>;
 
 template <typename T>
 ValuePool<T>& PoolOf(HostState& host) {
@@ -69,23 +69,23 @@ const ValuePool<T>& PoolOf(const HostState& host) {
 }
 
 template <typename T>
-bool IsLive(const HostState& host, ValueKind kind, const T* value) {
+bool IsLive(const HostState& host, const T* value) {
   if constexpr (kPooled<T>) return PoolOf<T>(host).IsLive(value);
-  else return host.accounts.IsLive(kind, value);
+  else return host.accounts.IsLive(KindOf<T>(), value);
 }
 
 template <typename T>
-std::string Describe(const HostState& host, ValueKind kind, const T* value) {
+std::string DescribeHandle(const HostState& host, const T* value) {
   if (value == nullptr) return "NULL";
-  if (!IsLive(host, kind, value)) return std::string("<dead ") + ValueKindName(kind) + ">";
-  return HandleName(kind, value->serial);
+  if (!IsLive(host, value)) return std::string("<dead ") + ValueKindName(KindOf<T>()) + ">";
+  return HandleName(KindOf<T>(), value->serial);
 }
 
 template <typename T>
   requires std::is_base_of_v<TextValue, T>
 std::string Describe(const HostState& host, const T* value) {
   if (value == nullptr) return "NULL";
-  if (!IsLive(host, KindOf<T>(), value)) return std::string("<dead ") + ValueKindName(KindOf<T>()) + ">";
+  if (!IsLive(host, value)) return std::string("<dead ") + ValueKindName(KindOf<T>()) + ">";
   return Quoted(value->text);
 }
 
@@ -95,17 +95,18 @@ std::string Describe(const HostState& host, const T* value) {
 
 // The value behind a handle argument; throws Violation for null or dead ones.
 template <typename T>
-inline T& Live(const HostState& host, ValueKind kind, T* value) {
+inline T& Live(const HostState& host, T* value) {
   // Null is never live: no separate test.
-  if (!IsLive(host, kind, value)) [[unlikely]] {
-    ThrowNotLive(kind, value);
+  if (!IsLive(host, value)) [[unlikely]] {
+    ThrowNotLive(KindOf<T>(), value);
   }
   return *value;
 }
 
 // A new value, registered; `fill` sets it up before it counts as live.
 template <typename T, typename Fill>
-T* NewValue(HostState& host, ValueKind kind, Fill&& fill) {
+T* NewValue(HostState& host, Fill&& fill) {
+  constexpr ValueKind kind = KindOf<T>();
   if constexpr (kPooled<T>) {
     ValuePool<T>& pool = PoolOf<T>(host);
     T* value = pool.Take();
@@ -127,8 +128,8 @@ T* NewValue(HostState& host, ValueKind kind, Fill&& fill) {
 }
 
 template <typename T>
-T* NewValue(HostState& host, ValueKind kind) {
-  return NewValue<T>(host, kind, [](T&) {});
+T* NewValue(HostState& host) {
+  return NewValue<T>(host, [](T&) {});
 }
 
 // Sets `target` to `text`, which must not be a view into `target`. Clearing
@@ -142,13 +143,14 @@ inline void SetText(std::string& target, std::string_view text) {
 // A new path or text holding `text`, which must not be a view into a value
 // that is not live.
 template <typename T>
-T* NewText(HostState& host, ValueKind kind, std::string_view text) {
-  return NewValue<T>(host, kind, [&](T& value) { SetText(value.text, text); });
+T* NewText(HostState& host, std::string_view text) {
+  return NewValue<T>(host, [&](T& value) { SetText(value.text, text); });
 }
 
 // Gives back a value; null is ignored.
 template <typename T>
-void DeleteValue(HostState& host, ValueKind kind, T* value) {
+void DeleteValue(HostState& host, T* value) {
+  constexpr ValueKind kind = KindOf<T>();
   if (value == nullptr) return;
   if constexpr (kPooled<T>) {
     if (!PoolOf<T>(host).IsLive(value)) {
@@ -277,9 +279,9 @@ template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn, typen
 // and `note(host)` notes values on a recorded call's record before the body
 // runs or a refusal answers.
 // Nearly every call in normal use is neither recorded nor refused: it is
-// counted and runs its body inline, and nothing else. Worth it: with every
-// call taking ServeSlowly, the benchmark's sub-menu build cost 1.37 and 1.36
-// times the bare listing at 10,000 and 100,000 sets, against 1.33 and 1.29.
+// counted and runs its body inline, and nothing else. Worth it against every
+// call taking ServeSlowly, by the sub-menu benchmark (tools/bench/README.md
+// has its figures).
 template <typename R, typename ArgsFn, typename BodyFn, typename AnswerFn, typename NoteFn = NoNote>
 R Serve(Fn id, ArgsFn&& args, BodyFn&& body, AnswerFn&& answer, NoteFn&& note = NoteFn{}) {
   HostState* host = CurrentHost();

@@ -6,21 +6,19 @@
 
 namespace hostkit::detail::bitmap_functions {
 
-constexpr ValueKind kBitmap = ValueKind::kBitmap;
-
-std::string BitmapName(const KfBitmap* bitmap) { return Describe(*CurrentHost(), kBitmap, bitmap); }
+std::string BitmapName(const KfBitmap* bitmap) { return DescribeHandle(*CurrentHost(), bitmap); }
 
 KfBitmap* KF_CDECL Create() {
   return Serve<KfBitmap*>(
       Fn::bitmap_Create, [] { return std::vector<std::string>{}; },
-      [](HostState& host) { return NewValue<KfBitmap>(host, kBitmap); },
+      [](HostState& host) { return NewValue<KfBitmap>(host); },
       [](KfBitmap* bitmap) { return bitmap == nullptr ? std::string("NULL") : BitmapName(bitmap); });
 }
 
 void KF_CDECL Destroy(KfBitmap* bitmap) {
   Serve<void>(
       Fn::bitmap_Destroy, [&] { return std::vector<std::string>{BitmapName(bitmap)}; },
-      [&](HostState& host) { DeleteValue(host, kBitmap, bitmap); }, [] { return std::string(); });
+      [&](HostState& host) { DeleteValue(host, bitmap); }, [] { return std::string(); });
 }
 
 KfBool KF_CDECL LoadFile(KfBitmap* bitmap, const KfPath* file) {
@@ -28,8 +26,8 @@ KfBool KF_CDECL LoadFile(KfBitmap* bitmap, const KfPath* file) {
       Fn::bitmap_LoadFile,
       [&] { return std::vector<std::string>{BitmapName(bitmap), Describe(*CurrentHost(), file)}; },
       [&](HostState& host) -> KfBool {
-        const auto image = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
-        KfBitmap& target = Live(host, kBitmap, bitmap);
+        const auto image = paths::ToFileSystem(Live(host, file).text);
+        KfBitmap& target = Live(host, bitmap);
         target.loaded = host.options.iconDecoder ? host.options.iconDecoder(image)
                                                  : LooksLikeTiffFile(image);
         return target.loaded;

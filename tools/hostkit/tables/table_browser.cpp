@@ -6,10 +6,8 @@
 
 namespace hostkit::detail::browser_functions {
 
-constexpr ValueKind kBrowser = ValueKind::kBrowser;
-
 std::string BrowserName(const KfBrowser* browser) {
-  return Describe(*CurrentHost(), kBrowser, browser);
+  return DescribeHandle(*CurrentHost(), browser);
 }
 
 std::vector<std::string> Only(const KfBrowser* browser) { return {BrowserName(browser)}; }
@@ -19,14 +17,14 @@ std::string None(...) { return std::string(); }
 KfBrowser* KF_CDECL Create() {
   return Serve<KfBrowser*>(
       Fn::browser_Create, [] { return std::vector<std::string>{}; },
-      [](HostState& host) { return NewValue<KfBrowser>(host, kBrowser); },
+      [](HostState& host) { return NewValue<KfBrowser>(host); },
       [](KfBrowser* browser) { return browser == nullptr ? std::string("NULL") : BrowserName(browser); });
 }
 
 void KF_CDECL Destroy(KfBrowser* browser) {
   Serve<void>(
       Fn::browser_Destroy, [&] { return Only(browser); },
-      [&](HostState& host) { DeleteValue(host, kBrowser, browser); }, None);
+      [&](HostState& host) { DeleteValue(host, browser); }, None);
 }
 
 KfBool KF_CDECL Init(KfBrowser* browser, const KfPath* folder, int32_t flags) {
@@ -37,8 +35,8 @@ KfBool KF_CDECL Init(KfBrowser* browser, const KfPath* folder, int32_t flags) {
                                         Number(flags)};
       },
       [&](HostState& host) -> KfBool {
-        const std::string& text = Live(host, ValueKind::kPath, folder).text;
-        KfBrowser& iterator = Live(host, kBrowser, browser);
+        const std::string& text = Live(host, folder).text;
+        KfBrowser& iterator = Live(host, browser);
         iterator.next = 0;
         iterator.onEntry = false;
         try {
@@ -57,7 +55,7 @@ KfBool KF_CDECL Next(KfBrowser* browser) {
   return Serve<KfBool>(
       Fn::browser_Next, [=] { return Only(browser); },
       [=](HostState& host) -> KfBool {
-        KfBrowser& iterator = Live(host, kBrowser, browser);
+        KfBrowser& iterator = Live(host, browser);
         iterator.onEntry = iterator.next < iterator.entries.size();
         if (iterator.onEntry) ++iterator.next;
         return iterator.onEntry;
@@ -69,7 +67,7 @@ KfBool KF_CDECL IsFolder(const KfBrowser* browser) {
   return Serve<KfBool>(
       Fn::browser_IsFolder, [=] { return Only(browser); },
       [=](HostState& host) -> KfBool {
-        const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
+        const KfBrowser::Entry* entry = Live(host, browser).Current();
         return entry != nullptr && entry->folder;
       },
       Bool);
@@ -79,7 +77,7 @@ KfBool KF_CDECL IsHidden(const KfBrowser* browser) {
   return Serve<KfBool>(
       Fn::browser_IsHidden, [=] { return Only(browser); },
       [=](HostState& host) -> KfBool {
-        const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
+        const KfBrowser::Entry* entry = Live(host, browser).Current();
         return entry != nullptr && entry->hidden;
       },
       Bool);
@@ -91,7 +89,7 @@ KfBool KF_CDECL IsPackage(const KfBrowser* browser) {
   return Serve<KfBool>(
       Fn::browser_IsPackage, [=] { return Only(browser); },
       [=](HostState& host) -> KfBool {
-        const KfBrowser::Entry* entry = Live(host, kBrowser, browser).Current();
+        const KfBrowser::Entry* entry = Live(host, browser).Current();
         return entry != nullptr && entry->package;
       },
       Bool);
@@ -102,12 +100,12 @@ KfBool KF_CDECL GetFileName(const KfBrowser* browser, KfPath* out) {
       Fn::browser_GetFileName,
       [=] {
         return std::vector<std::string>{BrowserName(browser),
-                                        Describe(*CurrentHost(), ValueKind::kPath, out)};
+                                        DescribeHandle(*CurrentHost(), out)};
       },
       [=](HostState& host) -> KfBool {
-        const KfBrowser& iterator = Live(host, kBrowser, browser);
+        const KfBrowser& iterator = Live(host, browser);
         const KfBrowser::Entry* entry = iterator.Current();
-        std::string& target = Live(host, ValueKind::kPath, out).text;
+        std::string& target = Live(host, out).text;
         if (entry == nullptr) return 0;
         SetText(target, iterator.Name(*entry));
         return 1;

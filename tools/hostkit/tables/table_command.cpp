@@ -13,7 +13,7 @@ KfBool KF_CDECL Register(int32_t id, const KfString* name, int32_t info, const K
         return std::vector<std::string>{Number(id),
                                         Describe(host, name),
                                         Number(info),
-                                        Describe(host, ValueKind::kBitmap, icon),
+                                        DescribeHandle(host, icon),
                                         Describe(host, help),
                                         object == nullptr ? "NULL" : "object",
                                         hooks == nullptr ? "NULL" : "hooks"};
@@ -21,11 +21,11 @@ KfBool KF_CDECL Register(int32_t id, const KfString* name, int32_t info, const K
       [&](HostState& host) -> KfBool {
         RegisteredCommand command;
         command.id = id;
-        command.name = Live(host, ValueKind::kString, name).text;
+        command.name = Live(host, name).text;
         command.info = info;
-        command.help = Live(host, ValueKind::kString, help).text;
+        command.help = Live(host, help).text;
         // A command may come without an icon; one that comes must be live.
-        command.hasIcon = icon != nullptr && Live(host, ValueKind::kBitmap, icon).loaded;
+        command.hasIcon = icon != nullptr && Live(host, icon).loaded;
         if (hooks == nullptr) throw Violation("null hooks");
         if (object == nullptr) return 0;
         return host.commands.Add(std::move(command), object, hooks);

@@ -46,12 +46,12 @@ KfBool KF_CDECL SetString(KfContainer* container, int32_t id, const KfString* te
       Fn::container_SetString,
       [=] {
         HostState& host = *CurrentHost();
-        return std::vector<std::string>{Describe(host, ValueKind::kContainer, container),
+        return std::vector<std::string>{DescribeHandle(host, container),
                                         Number(id), Describe(host, text)};
       },
       [=](HostState& host) -> KfBool {
-        const std::string& value = Live(host, ValueKind::kString, text).text;
-        Store(Live(host, ValueKind::kContainer, container), id, value);
+        const std::string& value = Live(host, text).text;
+        Store(Live(host, container), id, value);
         return 1;
       },
       Bool);

@@ -6,9 +6,7 @@
 
 namespace hostkit::detail::dialog_functions {
 
-constexpr ValueKind kDialog = ValueKind::kDialog;
-
-std::string DialogName(const KfDialog* dialog) { return Describe(*CurrentHost(), kDialog, dialog); }
+std::string DialogName(const KfDialog* dialog) { return DescribeHandle(*CurrentHost(), dialog); }
 
 KfDialog* KF_CDECL Create(const KfDialogCallbacks* callbacks, void* self) {
   return Serve<KfDialog*>(
@@ -17,7 +15,7 @@ KfDialog* KF_CDECL Create(const KfDialogCallbacks* callbacks, void* self) {
                                             self == nullptr ? "NULL" : "self"}; },
       [&](HostState& host) {
         if (callbacks == nullptr) throw Violation("null callbacks");
-        return NewValue<KfDialog>(host, kDialog, [&](KfDialog& dialog) {
+        return NewValue<KfDialog>(host, [&](KfDialog& dialog) {
           dialog.callbacks = callbacks;
           dialog.self = self;
         });
@@ -29,10 +27,10 @@ void KF_CDECL Destroy(KfDialog* dialog) {
   Serve<void>(
       Fn::dialog_Destroy, [&] { return std::vector<std::string>{DialogName(dialog)}; },
       [&](HostState& host) {
-        if (dialog != nullptr && Live(host, kDialog, dialog).running) {
+        if (dialog != nullptr && Live(host, dialog).running) {
           throw Violation("destroying a dialog during its own modal run");
         }
-        DeleteValue(host, kDialog, dialog);
+        DeleteValue(host, dialog);
       },
       [] { return std::string(); });
 }
@@ -43,13 +41,13 @@ KfBool KF_CDECL LoadLayout(KfDialog* dialog, const KfResources* resources, int32
       [&] {
         HostState& host = *CurrentHost();
         return std::vector<std::string>{DialogName(dialog),
-                                        Describe(host, ValueKind::kResources, resources), Number(id),
+                                        DescribeHandle(host, resources), Number(id),
                                         Number(flags)};
       },
       [&](HostState& host) -> KfBool {
         const DialogLayout* layout =
-            Live(host, ValueKind::kResources, resources).content.FindDialog(id);
-        KfDialog& target = Live(host, kDialog, dialog);
+            Live(host, resources).content.FindDialog(id);
+        KfDialog& target = Live(host, dialog);
         if (layout == nullptr) return 0;
         target.layout = *layout;
         target.fields.assign(static_cast<std::size_t>(std::count_if(
@@ -69,7 +67,7 @@ KfBool KF_CDECL OpenModal(KfDialog* dialog, int32_t x, int32_t y, int32_t width,
                                         Number(height)};
       },
       [&](HostState& host) -> KfBool {
-        KfDialog& target = Live(host, kDialog, dialog);
+        KfDialog& target = Live(host, dialog);
         if (target.running) throw Violation("opening a dialog that is already open");
         return RunModal(host, target);
       },
@@ -80,7 +78,7 @@ void KF_CDECL RequestClose(KfDialog* dialog) {
   Serve<void>(
       Fn::dialog_RequestClose, [&] { return std::vector<std::string>{DialogName(dialog)}; },
       [&](HostState& host) {
-        KfDialog& target = Live(host, kDialog, dialog);
+        KfDialog& target = Live(host, dialog);
         // Outside a run there is no window to close.
         if (target.running) target.closeRequested = true;
       },
@@ -92,11 +90,11 @@ KfBool KF_CDECL GetFieldText(const KfDialog* dialog, int32_t id, KfString* out) 
       Fn::dialog_GetFieldText,
       [&] {
         return std::vector<std::string>{DialogName(dialog), Number(id),
-                                        Describe(*CurrentHost(), ValueKind::kString, out)};
+                                        DescribeHandle(*CurrentHost(), out)};
       },
       [&](HostState& host) -> KfBool {
-        const KfDialog& source = Live(host, kDialog, dialog);
-        KfString& text = Live(host, ValueKind::kString, out);
+        const KfDialog& source = Live(host, dialog);
+        KfString& text = Live(host, out);
         text.text.clear();
         if (!source.layout) return 0;
         std::size_t index = 0;

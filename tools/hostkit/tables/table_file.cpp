@@ -9,8 +9,6 @@
 
 namespace hostkit::detail::file_functions {
 
-constexpr ValueKind kPath = ValueKind::kPath;
-
 // Bit 1 of CopyFile's flags: an existing target may be replaced.
 constexpr int32_t kCopyReplaces = 1;
 
@@ -19,10 +17,10 @@ KfBool KF_CDECL GetFolder(int32_t selector, KfPath* out) {
       Fn::file_GetFolder,
       [&] {
         return std::vector<std::string>{Number(selector),
-                                        Describe(*CurrentHost(), kPath, out)};
+                                        DescribeHandle(*CurrentHost(), out)};
       },
       [&](HostState& host) -> KfBool {
-        KfPath& folder = Live(host, kPath, out);
+        KfPath& folder = Live(host, out);
         if (selector != KF_FOLDER_USER) {
           folder.text.clear();
           return 0;
@@ -38,7 +36,7 @@ KfBool KF_CDECL FileExists(const KfPath* path, int32_t kind) {
       Fn::file_FileExists,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), Number(kind)}; },
       [&](HostState& host) -> KfBool {
-        const auto file = paths::ToFileSystem(Live(host, kPath, path).text);
+        const auto file = paths::ToFileSystem(Live(host, path).text);
         std::error_code error;
         return kind != KF_EXISTS_FILE ? std::filesystem::is_directory(file, error)
                                       : std::filesystem::is_regular_file(file, error);
@@ -54,8 +52,8 @@ KfBool KF_CDECL CopyFile(const KfPath* source, const KfPath* target, int32_t fla
         return std::vector<std::string>{Describe(host, source), Describe(host, target), Number(flags)};
       },
       [&](HostState& host) -> KfBool {
-        const auto from = paths::ToFileSystem(Live(host, kPath, source).text);
-        const auto to = paths::ToFileSystem(Live(host, kPath, target).text);
+        const auto from = paths::ToFileSystem(Live(host, source).text);
+        const auto to = paths::ToFileSystem(Live(host, target).text);
         std::string note;
         auto refused = CopyWholeFile(from, to, (flags & kCopyReplaces) != 0, note);
         if (!refused) {
@@ -78,8 +76,8 @@ KfBool KF_CDECL SelectFile(KfPath* path, int32_t mode, int32_t flags, const KfSt
                                         Describe(host, title)};
       },
       [&](HostState& host) -> KfBool {
-        const std::string heading = Live(host, ValueKind::kString, title).text;
-        KfPath& chosen = Live(host, kPath, path);
+        const std::string heading = Live(host, title).text;
+        KfPath& chosen = Live(host, path);
         std::optional<std::string> file = host.user.SelectFile(heading);
         chosen.text = file.value_or(std::string());
         return file.has_value();

@@ -11,7 +11,7 @@ int32_t KF_CDECL Show(const KfString* text, int32_t kind) {
       Fn::message_Show,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), text), Number(kind)}; },
       [&](HostState& host) -> int32_t {
-        const std::string shown = Live(host, ValueKind::kString, text).text;
+        const std::string shown = Live(host, text).text;
         return host.user.ShowMessageBox(shown, kind);
       },
       [](int32_t code) { return Number(code); });

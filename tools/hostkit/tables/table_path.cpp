@@ -7,9 +7,6 @@
 
 namespace hostkit::detail::path_functions {
 
-constexpr ValueKind kPath = ValueKind::kPath;
-constexpr ValueKind kString = ValueKind::kString;
-
 using Paths = TextFunctions<KfPath>;
 
 KfPath* KF_CDECL Create() { return Paths::Create(); }
@@ -21,7 +18,7 @@ KfPath* KF_CDECL CreateFromString(const KfString* text) {
       Fn::path_CreateFromString,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), text)}; },
       [&](HostState& host) {
-        return NewText<KfPath>(host, kPath, Live(host, kString, text).text);
+        return NewText<KfPath>(host, Live(host, text).text);
       },
       Paths::NewAnswer);
 }
@@ -40,8 +37,8 @@ void KF_CDECL Join(KfPath* path, const KfPath* name) {
         return std::vector<std::string>{Describe(host, path), Describe(host, name)};
       },
       [=](HostState& host) {
-        const std::string& added = Live(host, kPath, name).text;
-        KfPath& target = Live(host, kPath, path);
+        const std::string& added = Live(host, name).text;
+        KfPath& target = Live(host, path);
         if (&target.text == &added) {
           const std::string copy = added;
           paths::AppendComponent(target.text, copy);
@@ -60,8 +57,8 @@ void KF_CDECL SetSuffix(KfPath* path, const KfString* suffix) {
         return std::vector<std::string>{Describe(host, path), Describe(host, suffix)};
       },
       [&](HostState& host) {
-        const std::string& text = Live(host, kString, suffix).text;
-        KfPath& target = Live(host, kPath, path);
+        const std::string& text = Live(host, suffix).text;
+        KfPath& target = Live(host, path);
         // The same as paths::SetSuffix, in place.
         target.text.resize(paths::WithoutSuffix(target.text).size());
         if (!text.empty()) {
@@ -77,7 +74,7 @@ void KF_CDECL ClearSuffix(KfPath* path) {
       Fn::path_ClearSuffix,
       [=] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
       [=](HostState& host) {
-        KfPath& target = Live(host, kPath, path);
+        KfPath& target = Live(host, path);
         target.text.resize(paths::WithoutSuffix(target.text).size());
       },
       Paths::None);
@@ -91,7 +88,7 @@ KfBool KF_CDECL HasSuffix(const KfPath* path, const KfString* suffix) {
         return std::vector<std::string>{Describe(host, path), Describe(host, suffix)};
       },
       [=](HostState& host) -> KfBool {
-        return paths::HasSuffix(Live(host, kPath, path).text, Live(host, kString, suffix).text);
+        return paths::HasSuffix(Live(host, path).text, Live(host, suffix).text);
       },
       Bool);
 }
@@ -101,8 +98,8 @@ void KF_CDECL FilePart(const KfPath* path, KfPath* out) {
       Fn::path_FilePart,
       [=] { return std::vector<std::string>{Describe(*CurrentHost(), path), Paths::Name(out)}; },
       [=](HostState& host) {
-        const std::string& source = Live(host, kPath, path).text;
-        std::string& target = Live(host, kPath, out).text;
+        const std::string& source = Live(host, path).text;
+        std::string& target = Live(host, out).text;
         // The file part is the end of the path: cut it out where it stands.
         const std::size_t start = source.size() - paths::FilePartOf(source).size();
         if (&target == &source) {
@@ -121,8 +118,8 @@ void KF_CDECL FolderPart(const KfPath* path, KfPath* out) {
       Fn::path_FolderPart,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), Paths::Name(out)}; },
       [&](HostState& host) {
-        part = paths::FolderPart(Live(host, kPath, path).text);
-        Live(host, kPath, out).text = part;
+        part = paths::FolderPart(Live(host, path).text);
+        Live(host, out).text = part;
       },
       [&] { return "= " + Quoted(part); });
 }
@@ -135,7 +132,7 @@ KfBool KF_CDECL Equal(const KfPath* a, const KfPath* b) {
         return std::vector<std::string>{Describe(host, a), Describe(host, b)};
       },
       [=](HostState& host) -> KfBool {
-        return paths::Equal(Live(host, kPath, a).text, Live(host, kPath, b).text);
+        return paths::Equal(Live(host, a).text, Live(host, b).text);
       },
       Bool);
 }
@@ -143,7 +140,7 @@ KfBool KF_CDECL Equal(const KfPath* a, const KfPath* b) {
 KfBool KF_CDECL IsEmpty(const KfPath* path) {
   return Serve<KfBool>(
       Fn::path_IsEmpty, [&] { return std::vector<std::string>{Describe(*CurrentHost(), path)}; },
-      [&](HostState& host) -> KfBool { return Live(host, kPath, path).text.empty(); }, Bool);
+      [&](HostState& host) -> KfBool { return Live(host, path).text.empty(); }, Bool);
 }
 
 void KF_CDECL GetText(const KfPath* path, KfString* out) {
@@ -151,11 +148,11 @@ void KF_CDECL GetText(const KfPath* path, KfString* out) {
       Fn::path_GetText,
       [=] {
         HostState& host = *CurrentHost();
-        return std::vector<std::string>{Describe(host, path), Describe(host, kString, out)};
+        return std::vector<std::string>{Describe(host, path), DescribeHandle(host, out)};
       },
       [=](HostState& host) {
-        std::string& target = Live(host, kString, out).text;
-        target = Live(host, kPath, path).text;
+        std::string& target = Live(host, out).text;
+        target = Live(host, path).text;
       },
       // Asked only after the call succeeded, so `out` is live.
       [=] { return "= " + Quoted(out->text); });

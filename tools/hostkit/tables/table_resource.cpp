@@ -5,21 +5,19 @@
 
 namespace hostkit::detail::resource_functions {
 
-constexpr ValueKind kResources = ValueKind::kResources;
-
 std::string ResourcesName(const KfResources* resources) {
-  return Describe(*CurrentHost(), kResources, resources);
+  return DescribeHandle(*CurrentHost(), resources);
 }
 
 KfResources* KF_CDECL Load(const KfPath* folder) {
   return Serve<KfResources*>(
       Fn::resource_Load, [&] { return std::vector<std::string>{Describe(*CurrentHost(), folder)}; },
       [&](HostState& host) -> KfResources* {
-        const std::string text = Live(host, ValueKind::kPath, folder).text;
+        const std::string text = Live(host, folder).text;
         LoadedResources loaded = LoadPluginResources(paths::ToFileSystem(text), host.options.language);
         if (!loaded.resources) return nullptr;
         return NewValue<KfResources>(
-            host, kResources, [&](KfResources& value) { value.content = std::move(*loaded.resources); });
+            host, [&](KfResources& value) { value.content = std::move(*loaded.resources); });
       },
       [](KfResources* resources) {
         return resources == nullptr ? std::string("NULL") : ResourcesName(resources);
@@ -29,7 +27,7 @@ KfResources* KF_CDECL Load(const KfPath* folder) {
 void KF_CDECL Free(KfResources* resources) {
   Serve<void>(
       Fn::resource_Free, [&] { return std::vector<std::string>{ResourcesName(resources)}; },
-      [&](HostState& host) { DeleteValue(host, kResources, resources); },
+      [&](HostState& host) { DeleteValue(host, resources); },
       [] { return std::string(); });
 }
 
@@ -38,11 +36,11 @@ KfBool KF_CDECL GetString(const KfResources* resources, int32_t id, KfString* ou
       Fn::resource_GetString,
       [&] {
         return std::vector<std::string>{ResourcesName(resources), Number(id),
-                                        Describe(*CurrentHost(), ValueKind::kString, out)};
+                                        DescribeHandle(*CurrentHost(), out)};
       },
       [&](HostState& host) -> KfBool {
-        const auto& strings = Live(host, kResources, resources).content.strings;
-        KfString& text = Live(host, ValueKind::kString, out);
+        const auto& strings = Live(host, resources).content.strings;
+        KfString& text = Live(host, out);
         auto found = strings.find(id);
         text.text = found != strings.end() ? found->second : std::string();
         return found != strings.end();

@@ -9,7 +9,7 @@ namespace {
 // The set file a load or save names, noted on its record as a value; a
 // path that is not live is the body's to report.
 void NoteSetFile(HostState& host, const KfPath* file, bool adds) {
-  if (IsLive(host, ValueKind::kPath, file)) host.calls.NoteSetFile(paths::ToFileSystem(file->text), adds);
+  if (IsLive(host, file)) host.calls.NoteSetFile(paths::ToFileSystem(file->text), adds);
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ KfBool KF_CDECL LoadSet(const KfPath* file, int32_t add) {
       Fn::shortcut_LoadSet,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), file), Number(add)}; },
       [&](HostState& host) -> KfBool {
-        const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
+        const auto set = paths::ToFileSystem(Live(host, file).text);
         SetFileOutcome loaded = host.shortcuts.LoadFile(set, add != 0);
         if (loaded.fault) host.lastRefused = RefusedRequest{"shortcut.LoadSet", set, std::move(*loaded.fault)};
         if (loaded) host.calls.NoteBindings(loaded.bindings);
@@ -33,7 +33,7 @@ KfBool KF_CDECL SaveSet(const KfPath* file) {
       Fn::shortcut_SaveSet,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), file)}; },
       [&](HostState& host) -> KfBool {
-        const auto set = paths::ToFileSystem(Live(host, ValueKind::kPath, file).text);
+        const auto set = paths::ToFileSystem(Live(host, file).text);
         SetFileOutcome saved = host.shortcuts.SaveFile(set);
         if (saved.fault) host.lastRefused = RefusedRequest{"shortcut.SaveSet", set, std::move(*saved.fault)};
         if (saved) host.calls.NoteBindings(saved.bindings);

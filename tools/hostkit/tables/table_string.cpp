@@ -7,8 +7,6 @@
 
 namespace hostkit::detail::string_functions {
 
-constexpr ValueKind kString = ValueKind::kString;
-
 using Texts = TextFunctions<KfString>;
 
 KfString* KF_CDECL Create() { return Texts::Create(); }
@@ -25,7 +23,7 @@ int32_t KF_CDECL Length(const KfString* text) {
   return Serve<int32_t>(
       Fn::string_Length, [&] { return std::vector<std::string>{Describe(*CurrentHost(), text)}; },
       [&](HostState& host) -> int32_t {
-        std::size_t size = Live(host, kString, text).text.size();
+        std::size_t size = Live(host, text).text.size();
         if (size > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
           throw std::length_error("text longer than a 32-bit length");
         }
@@ -42,8 +40,8 @@ void KF_CDECL Insert(KfString* text, int32_t position, const KfString* insert) {
         return std::vector<std::string>{Describe(host, text), Number(position), Describe(host, insert)};
       },
       [&](HostState& host) {
-        const std::string& added = Live(host, kString, insert).text;
-        KfString& target = Live(host, kString, text);
+        const std::string& added = Live(host, insert).text;
+        KfString& target = Live(host, text);
         if (position < 0 || static_cast<std::size_t>(position) > target.text.size()) {
           throw Violation("position " + std::to_string(position) + " outside the text");
         }
@@ -60,7 +58,7 @@ void KF_CDECL Insert(KfString* text, int32_t position, const KfString* insert) {
 const char* KF_CDECL Chars(const KfString* text) {
   return Serve<const char*>(
       Fn::string_Chars, [&] { return std::vector<std::string>{Describe(*CurrentHost(), text)}; },
-      [&](HostState& host) { return Live(host, kString, text).text.c_str(); },
+      [&](HostState& host) { return Live(host, text).text.c_str(); },
       [](const char* chars) { return chars == nullptr ? std::string("NULL") : Quoted(chars); });
 }
 

@@ -4,12 +4,13 @@
 // Fn names each function by its place in the list.
 #pragma once
 
+#include "hostkit/tables/internal.h"
+
 #include <cstddef>
 #include <type_traits>
 
 #include "host/host_interface.h"
 #include "hostkit/table_functions.h"
-#include "hostkit/tables/internal.h"
 
 namespace hostkit::detail {
 

@@ -29,18 +29,17 @@ struct TextFunctionIds<KfString> {
 
 template <typename T>
 struct TextFunctions {
-  static constexpr ValueKind kKind = KindOf<T>();
   using Ids = TextFunctionIds<T>;
 
   // A handle by its name, e.g. "path#3".
-  static std::string Name(const T* value) { return Describe(*CurrentHost(), kKind, value); }
+  static std::string Name(const T* value) { return DescribeHandle(*CurrentHost(), value); }
   static std::string NewAnswer(T* value) { return value == nullptr ? "NULL" : Name(value); }
   static std::string None(...) { return std::string(); }
 
   static T* Create() {
     return Serve<T*>(
         Ids::kCreate, [] { return std::vector<std::string>{}; },
-        [](HostState& host) { return NewText<T>(host, kKind, {}); }, NewAnswer);
+        [](HostState& host) { return NewText<T>(host, {}); }, NewAnswer);
   }
 
   static T* CreateFromText(const char* text) {
@@ -49,7 +48,7 @@ struct TextFunctions {
         [&] { return std::vector<std::string>{text == nullptr ? "NULL" : Quoted(text)}; },
         [&](HostState& host) {
           if (text == nullptr) throw Violation("null text");
-          return NewText<T>(host, kKind, text);
+          return NewText<T>(host, text);
         },
         NewAnswer);
   }
@@ -59,14 +58,14 @@ struct TextFunctions {
     // call that is neither recorded nor refused then keeps them in registers.
     return Serve<T*>(
         Ids::kCopy, [=] { return std::vector<std::string>{Describe(*CurrentHost(), value)}; },
-        [=](HostState& host) { return NewText<T>(host, kKind, Live(host, kKind, value).text); },
+        [=](HostState& host) { return NewText<T>(host, Live(host, value).text); },
         NewAnswer);
   }
 
   static void Destroy(T* value) {
     Serve<void>(
         Ids::kDestroy, [=] { return std::vector<std::string>{Name(value)}; },
-        [=](HostState& host) { DeleteValue(host, kKind, value); }, None);
+        [=](HostState& host) { DeleteValue(host, value); }, None);
   }
 
   static void Assign(T* target, const T* source) {
@@ -74,8 +73,8 @@ struct TextFunctions {
         Ids::kAssign,
         [=] { return std::vector<std::string>{Name(target), Describe(*CurrentHost(), source)}; },
         [=](HostState& host) {
-          const std::string& text = Live(host, kKind, source).text;
-          Live(host, kKind, target).text = text;  // safe when both are one value
+          const std::string& text = Live(host, source).text;
+          Live(host, target).text = text;  // safe when both are one value
         },
         None);
   }

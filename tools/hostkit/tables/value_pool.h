@@ -11,10 +11,9 @@
 // value would miss the cache on each call once there are many. Values given
 // back keep their text buffer, up to a size, for the next use.
 //
-// Worth it: with paths and texts made by new and checked in a hash set of
-// the live ones instead, the benchmark's sub-menu build cost 1.65 and 2.20
-// times the bare listing at 10,000 and 100,000 sets, against 1.33 and 1.29
-// with the pools in the same conditions (scripts/bench.sh).
+// Worth it against paths and texts made by new and checked in a hash set of
+// the live ones, by the sub-menu benchmark (tools/bench/README.md has its
+// figures).
 //
 // Assumes what it asserts below: a chunk is aligned to its own size, which
 // is a power of two, and so is the size of T (host_values.h aligns KfPath

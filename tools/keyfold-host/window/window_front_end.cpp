@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "keyfold-host/sets.h"
 #include "keyfold-host/window/main_window.h"
 #include "keyfold-host/window/wide_text.h"
 #include "keyfold-host/window/window_script.h"
@@ -70,8 +71,8 @@ std::optional<std::string> WhyNoWindow() {
   return why;
 }
 
-std::unique_ptr<ConsoleUser> MakeWindowUser(std::ostream& transcript) {
-  return std::make_unique<WindowUser>(transcript);
+std::unique_ptr<hostkit::User> MakeWindowUser(Transcript& transcript, hostkit::User& console) {
+  return std::make_unique<WindowUser>(transcript, console);
 }
 
 int RunWindowSession(const WindowSession& session) {
@@ -79,31 +80,31 @@ int RunWindowSession(const WindowSession& session) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   auto& user = static_cast<WindowUser&>(session.user);
-  user.SetSetsFolder(session.host.UserFolder() / "shortcuts");
+  user.SetSetsFolder(SetsFolderIn(session.host.UserFolder()));
   // The transcript is written out after each action, for whoever watches it
   // beside the window.
   const auto afterAction = [&] {
     const bool goOn = session.afterAction();
-    session.out.flush();
+    session.transcript.Out().flush();
     return goOn;
   };
   MainWindow window(
       {session.host, session.runner, session.shell, session.files, session.icon, user.Fonts(), afterAction});
   std::string why;
   if (!window.Create(why)) {
-    session.out << "error: " << why << "\n";
+    session.transcript.Out() << "error: " << why << "\n";
     return -1;
   }
   user.SetMainWindow(window.Handle());
-  session.out.flush();
+  session.transcript.Out().flush();
   // What the host loaded or saved is in the window before anything is shown over it.
-  user.SetBeforeShowing([&] {
+  session.transcript.SetBeforeShowing([&] {
     session.files.Report();
     window.Refresh();
   });
   std::optional<WindowScript> script;
   if (session.script) {
-    script.emplace(window, user, session.shell, *session.script, session.out);
+    script.emplace(window, user, session.shell, *session.script, session.transcript.Out());
     script->Start();
   }
   MSG message;
@@ -112,7 +113,7 @@ int RunWindowSession(const WindowSession& session) {
     DispatchMessageW(&message);
   }
   const int stoppedAt = script ? script->Finish() : 0;
-  user.SetBeforeShowing([&files = session.files] { files.Report(); });
+  session.transcript.SetBeforeShowing([&files = session.files] { files.Report(); });
   user.SetMainWindow(nullptr);
   return window.RefusedOutput() ? -1 : stoppedAt;
 }

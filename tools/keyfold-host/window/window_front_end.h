@@ -12,7 +12,8 @@
 #include <string>
 
 #include "hostkit/host.h"
-#include "keyfold-host/console_user.h"
+#include "hostkit/user.h"
+#include "keyfold-host/transcript.h"
 #include "keyfold-host/file_activity.h"
 #include "keyfold-host/icon_decoder.h"
 #include "keyfold-host/plugin_runner.h"
@@ -26,19 +27,20 @@ namespace keyfold_host {
 std::optional<std::string> WhyNoWindow();
 
 // The user of a window session, who is shown the system's own dialogs and
-// boxes; it writes the console's transcript to `transcript` as well. Null
-// where WhyNoWindow says there is no window.
-std::unique_ptr<ConsoleUser> MakeWindowUser(std::ostream& transcript);
+// boxes and tells `transcript` of them as the console user does; a dialog
+// the system cannot show takes its steps from `console`. Null where
+// WhyNoWindow says there is no window.
+std::unique_ptr<hostkit::User> MakeWindowUser(Transcript& transcript, hostkit::User& console);
 
 struct WindowSession {
   hostkit::Host& host;
   PluginRunner& runner;
   Shell& shell;
   FileActivity& files;
-  ConsoleUser& user;      // the one MakeWindowUser made, the host's user
-  const IconImage& icon;  // the command's icon as the host decoded it
-  std::ostream& out;      // the transcript
-  std::istream* script;   // null: a person uses the window until closing it
+  hostkit::User& user;     // the one MakeWindowUser made, the host's user
+  Transcript& transcript;  // the one that user tells
+  const IconImage& icon;   // the command's icon as the host decoded it
+  std::istream* script;    // null: a person uses the window until closing it
   // Tells and traces after each action of the person or the script; false
   // when the session must end.
   std::function<bool()> afterAction;

@@ -4,7 +4,6 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
-#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -41,19 +40,6 @@ std::string KindName(Kind kind) {
       return "file selector";
   }
   return "window";
-}
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::optional<int32_t> Number(const std::string& text) {
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 BOOL CALLBACK PaintNow(HWND window, LPARAM) {
@@ -175,13 +161,11 @@ WindowScript::Outcome WindowScript::Error(const std::string& text) {
 }
 
 WindowScript::Outcome WindowScript::Line(const std::string& rawLine) {
+  const std::optional<CommandLine> command = ReadCommandLine(rawLine);
+  if (!command) return Outcome::kGoOn;
   std::string line = rawLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::string trimmed = Trim(line);
-  if (trimmed.empty() || trimmed[0] == '#') return Outcome::kGoOn;
-  const std::size_t start = line.find_first_not_of(" \t");
-  const CommandWordSplit split = SplitCommandWord(line);
-  const CommandCall call = ParseCommandCall(Syntax(), split.word, split.afterWord);
+  const CommandCall call = ParseCommandCall(Syntax(), command->split.word, command->split.afterWord);
   if (call.kind == CommandCall::Kind::kUnknownWord || call.kind == CommandCall::Kind::kUnknownForm) {
     // The console's command, which echoes itself.
     if (!window_.Post([this, line] { window_.RunAction([&] { return shell_.Run(line); }); })) {
@@ -189,7 +173,7 @@ WindowScript::Outcome WindowScript::Line(const std::string& rawLine) {
     }
     return Settled();
   }
-  Say("> " + hostkit::Printable(line.substr(start)));
+  Say("> " + hostkit::Printable(command->echoed));
   if (call.kind == CommandCall::Kind::kMisfit) return Error(call.error);
   return Settled((this->*Rows()[call.row].run)(call.values));
 }
@@ -277,7 +261,7 @@ WindowScript::Outcome WindowScript::Menu(const Arguments&) {
 }
 
 WindowScript::Outcome WindowScript::Pick(const Arguments& arguments) {
-  const int32_t entry = *Number(arguments[0]);
+  const int32_t entry = *ParseId(arguments[0]);
   if (!OpenSubMenu()) return Outcome::kError;
   std::vector<MainWindow::Item> items = ReadItems();
   auto target = std::find_if(items.begin(), items.end(),

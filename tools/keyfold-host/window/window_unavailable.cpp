@@ -9,10 +9,10 @@ std::optional<std::string> WhyNoWindow() {
          "this keyfold-host is built for another system, where the console is the only front end";
 }
 
-std::unique_ptr<ConsoleUser> MakeWindowUser(std::ostream&) { return nullptr; }
+std::unique_ptr<hostkit::User> MakeWindowUser(Transcript&, hostkit::User&) { return nullptr; }
 
 int RunWindowSession(const WindowSession& session) {
-  session.out << "error: " << *WhyNoWindow() << "\n";
+  session.transcript.Out() << "error: " << *WhyNoWindow() << "\n";
   return -1;
 }
 

@@ -91,7 +91,8 @@ struct WindowUser::BoxRun {
   int32_t kind;
 };
 
-WindowUser::WindowUser(std::ostream& transcript) : ConsoleUser(transcript, nullptr) {}
+WindowUser::WindowUser(Transcript& transcript, hostkit::User& console)
+    : transcript_(transcript), console_(console) {}
 
 HWND WindowUser::Owner() const {
   for (auto shown = shown_.rbegin(); shown != shown_.rend(); ++shown) {
@@ -109,7 +110,7 @@ HWND WindowUser::WindowOf(const Shown& shown) const {
 }
 
 int32_t WindowUser::ShowMessageBox(const std::string& text, int32_t kind) {
-  BeforeShowing();
+  transcript_.BeforeShowing();
   const HWND owner = Owner();
   BoxRun run{*this, MessageBoxForm(Wide(kWindowProgramName), Wide(text), kind), nullptr, owner, kind};
   run.font = fonts_.For(TextsOf(run.form));
@@ -123,11 +124,9 @@ int32_t WindowUser::ShowMessageBox(const std::string& text, int32_t kind) {
   // A box that could not be made: the system's own, as a last resort.
   if (answer <= 0) answer = MessageBoxW(owner, Wide(text).c_str(), Wide(kWindowProgramName).c_str(), UINT(kind));
   if (AsksYesOrNo(kind)) {
-    questions.push_back(text);
-    TellAnswer(text, answer == IDYES);
+    transcript_.Answer(text, answer == IDYES);
   } else {
-    messages.push_back(text);
-    TellMessage(text);
+    transcript_.Message(text);
   }
   return answer;
 }
@@ -137,7 +136,7 @@ void WindowUser::ShowMessage(const std::string& text) { ShowMessageBox(text, kMe
 bool WindowUser::AskYesNo(const std::string& question) { return ShowMessageBox(question, kQuestionKind) == IDYES; }
 
 std::optional<std::string> WindowUser::SelectFile(const std::string& title) {
-  BeforeShowing();
+  transcript_.BeforeShowing();
   const HWND owner = Owner();
   // The file name's room: as long as a path may be on Windows.
   std::wstring file(32768, L'\0');
@@ -162,16 +161,14 @@ std::optional<std::string> WindowUser::SelectFile(const std::string& title) {
     const ShownWhile shown(shown_, Shown{Shown::Kind::kFileSelector, owner, nullptr, 0, {}});
     if (GetOpenFileNameW(&request)) picked = Narrow(file.c_str());
   }
-  selectorTitles.push_back(title);
-  if (picked) chosen.push_back(*picked);
-  TellFile(title, picked);
+  transcript_.File(title, picked);
   return picked;
 }
 
 bool WindowUser::RunDialog(hostkit::OpenDialog& dialog) {
-  BeforeShowing();
+  transcript_.BeforeShowing();
   const hostkit::DialogLayout& layout = dialog.Layout();
-  TellDialogOpened(layout);
+  transcript_.DialogOpened(layout);
   const HWND owner = Owner();
   DialogRun run{*this, dialog, FormOfLayout(layout), nullptr, owner};
   run.font = fonts_.For(TextsOf(run.form));
@@ -181,6 +178,16 @@ bool WindowUser::RunDialog(hostkit::OpenDialog& dialog) {
                                                  DialogProcedure, reinterpret_cast<LPARAM>(&run));
   // Not shown: the host then asks for the steps as a console would.
   return result != -1;
+}
+
+hostkit::DialogAction WindowUser::NextDialogAction(const hostkit::DialogLayout& layout,
+                                                   const std::vector<std::string>& fields) {
+  return console_.NextDialogAction(layout, fields);
+}
+
+void WindowUser::DialogNotShown(const std::string& why) {
+  transcript_.BeforeShowing();
+  transcript_.DialogNotShown(why);
 }
 
 INT_PTR CALLBACK WindowUser::DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -264,12 +271,12 @@ void WindowUser::Opened(DialogRun& run, HWND window) {
 }
 
 void WindowUser::Act(DialogRun& run, const DialogAction& action) {
-  TellDialogAction(run.dialog.Layout(), action);
+  transcript_.DialogStep(run.dialog.Layout(), action);
   run.closed = run.dialog.Act(action);
   if (run.closed) {
     EndDialog(run.window, 0);
   } else if (action.kind == DialogAction::Kind::kPress && action.id == KF_COMMAND_OK) {
-    TellOkRefused();
+    transcript_.OkRefused();
   }
 }
 

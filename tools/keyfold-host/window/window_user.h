@@ -6,7 +6,7 @@
 // MessageBoxW gives. Both are sized from their texts, measured in the font
 // picked for them (font_picker.h), and open centred over the window in
 // front. The file selector is the common open-file dialog, starting in the
-// sets folder. Each keeps the console's transcript lines.
+// sets folder. Each tells the session's transcript as the console does.
 //
 // Used on the window's thread only, like every User. ShownNow() and
 // WindowOf() are for the script, which reads them on that thread too.
@@ -22,7 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "keyfold-host/console_user.h"
+#include "hostkit/user.h"
+#include "keyfold-host/transcript.h"
 #include "keyfold-host/window/dialog_form.h"
 #include "keyfold-host/window/font_picker.h"
 
@@ -31,9 +32,11 @@ namespace keyfold_host {
 // The caption of the main window and of every box.
 inline constexpr const char* kWindowProgramName = "keyfold-host";
 
-class WindowUser : public ConsoleUser {
+class WindowUser : public hostkit::User {
  public:
-  explicit WindowUser(std::ostream& transcript);
+  // `console` takes the steps of a dialog the system could not show, as a
+  // console takes them.
+  WindowUser(Transcript& transcript, hostkit::User& console);
 
   // The window over which the first dialog or box opens.
   void SetMainWindow(HWND window) { main_ = window; }
@@ -61,6 +64,9 @@ class WindowUser : public ConsoleUser {
   bool AskYesNo(const std::string& question) override;
   std::optional<std::string> SelectFile(const std::string& title) override;
   bool RunDialog(hostkit::OpenDialog& dialog) override;
+  hostkit::DialogAction NextDialogAction(const hostkit::DialogLayout& layout,
+                                         const std::vector<std::string>& fields) override;
+  void DialogNotShown(const std::string& why) override;
 
  private:
   struct DialogRun;
@@ -78,6 +84,8 @@ class WindowUser : public ConsoleUser {
   void Act(DialogRun& run, const hostkit::DialogAction& action);
   HWND Owner() const;
 
+  Transcript& transcript_;
+  hostkit::User& console_;
   HWND main_ = nullptr;
   std::filesystem::path setsFolder_;
   std::vector<Shown> shown_;

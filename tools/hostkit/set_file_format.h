@@ -21,12 +21,13 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "hostkit/shortcut_table.h"
+#include "hostkit/shortcut.h"
 
 namespace hostkit {
 
@@ -36,11 +37,24 @@ inline constexpr int kSetFileVersion = 1;
 // picked by mistake, say a scene of some gigabytes, from being read whole.
 inline constexpr std::size_t kMaxSetFileBytes = 1 << 20;
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(std::string_view text);
-// The length of the longest prefix of `text` that is strict UTF-8: the
-// offset of the first bad byte, or text.size().
-std::size_t Utf8PrefixLength(std::string_view text);
+// Why a set file was not loaded or saved: the line at fault when one line
+// is (a set file's content), else none (the file as a whole, or the system's
+// reason: "No such file or directory", "Permission denied").
+struct SetFileFault {
+  std::optional<int> line;
+  std::string what;
+  // "line 3: expected ..." or just `what`.
+  std::string Text() const;
+  friend bool operator==(const SetFileFault&, const SetFileFault&) = default;
+};
+
+// What a load or a save of a set file came to: done, or its fault.
+struct SetFileOutcome {
+  std::optional<SetFileFault> fault;
+  std::size_t bindings = 0;  // without a fault: how many were read or written
+  std::string note;          // of a save: the writer's note (WriteOutcome::note)
+  explicit operator bool() const { return !fault.has_value(); }
+};
 
 // A set file's bindings, or why there are none.
 struct SetFileRead {
@@ -54,6 +68,11 @@ SetFileRead ReadSetFileText(std::string_view text);
 
 // The bindings alone; nothing when the text is not a valid set file.
 std::optional<std::vector<Shortcut>> ParseSetFile(std::string_view text);
+
+// The set file `file` read and parsed: its bindings, or its first fault. A
+// file that is missing, a folder or unreadable gets the system's reason; one
+// larger than kMaxSetFileBytes its size.
+SetFileRead ReadSetFile(const std::filesystem::path& file);
 
 // The set file of `bindings`, which must hold valid, distinct chords and
 // valid command names (as every ShortcutTable does).

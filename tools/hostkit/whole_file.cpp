@@ -1,20 +1,21 @@
-#include "hostkit/set_file_io.h"
+#include "hostkit/whole_file.h"
 
 #include "hostkit/platform.h"
 
 namespace hostkit {
 namespace fs = std::filesystem;
 
-std::string WholeFileRead::Reason(std::size_t maxBytes) const {
+std::string WholeFileRead::Reason(std::string_view kind, std::size_t maxBytes) const {
   if (tooLarge) {
-    return "larger than a set file can be (" + std::to_string(*tooLarge) + " bytes; at most " +
+    return "larger than a " + std::string(kind) + " can be (" + std::to_string(*tooLarge) + " bytes; at most " +
            std::to_string(maxBytes) + ")";
   }
   return error.message();
 }
 
 WholeFileRead ReadRegularFile(const fs::path& file, std::size_t maxBytes) {
-  WholeFileRead read = platform::ReadWholeRegularFile(file, maxBytes);
+  platform::RegularFileRead found = platform::ReadWholeRegularFile(file, maxBytes);
+  WholeFileRead read{std::move(found.content), found.error, found.tooLarge};
   // One byte past the limit was asked for, so a file that grew after its
   // size was taken is still caught.
   if (read.content && read.content->size() > maxBytes) {
@@ -26,12 +27,6 @@ WholeFileRead ReadRegularFile(const fs::path& file, std::size_t maxBytes) {
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::size_t maxBytes) {
   return ReadRegularFile(file, maxBytes).content;
-}
-
-SetFileRead ReadSetFile(const fs::path& file) {
-  WholeFileRead read = ReadRegularFile(file, kMaxSetFileBytes);
-  if (!read.content) return SetFileRead{std::nullopt, SetFileFault{std::nullopt, read.Reason(kMaxSetFileBytes)}};
-  return ReadSetFileText(*read.content);
 }
 
 }  // namespace hostkit

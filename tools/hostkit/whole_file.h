@@ -1,6 +1,7 @@
-// Reading whole files, for set files: a read that never blocks on a FIFO,
-// never takes a folder or a device for a file, and refuses anything too
-// large. Writing goes through file_writer.h.
+// Reading a whole file, as the host reads set files, resources and the
+// source of a copy: a read that never blocks on a FIFO, never takes a folder
+// or a device for a file, and refuses anything too large. Writing goes
+// through file_writer.h.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
-
-#include "hostkit/file_writer.h"
-#include "hostkit/set_file.h"
 
 namespace hostkit {
 
@@ -24,9 +23,10 @@ struct WholeFileRead {
   std::error_code error;
   std::optional<std::uintmax_t> tooLarge;
 
-  // The reason in words: the system's, or "larger than a set file can be
-  // (N bytes; at most M)".
-  std::string Reason(std::size_t maxBytes) const;
+  // The reason in words: the system's, or for a file too large, of the
+  // `kind` ("set file") read with the bound `maxBytes`, "larger than a set
+  // file can be (N bytes; at most M)".
+  std::string Reason(std::string_view kind, std::size_t maxBytes) const;
 };
 
 // The regular file `file` (a link to one is followed) read whole, when it
@@ -37,10 +37,5 @@ WholeFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t max
 
 // The content alone; nothing when ReadRegularFile has none.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
-
-// The set file `file` read and parsed: its bindings, or its first fault. A
-// file that is missing, a folder or unreadable gets the system's reason; one
-// larger than kMaxSetFileBytes its size.
-SetFileRead ReadSetFile(const std::filesystem::path& file);
 
 }  // namespace hostkit

@@ -3,12 +3,12 @@
 // the trace and the files left behind.
 #include "hostkit/text_quote.h"
 #include "keyfold-host/input_line.h"
-#include "tests/keyfold-host/standin_fixture.h"
+#include "tests/keyfold-host/host_session_fixture.h"
 
 namespace {
-using namespace standin_test;
+using namespace keyfold_host_test;
 
-TEST_F(Standin, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) {
+TEST_F(KeyfoldHostSession, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) {
   const Result first = Run("menu\n");
   ASSERT_EQ(first.status, 0) << Dump(first);
   EXPECT_TRUE(first.Says("keyfold-host: new user folder " + user_.string() +
@@ -16,7 +16,7 @@ TEST_F(Standin, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) {
   const auto factory = ShortcutTable::Factory().Bindings();
   EXPECT_EQ(SetIn(Sets() / "standard.shortcut"), factory);
   EXPECT_EQ(SetIn(user_ / "prefs" / "shortcuttable.res"), factory);
-  EXPECT_EQ(ReadFile(Sets() / "startup.shortcut"), ReadFile(user_ / "prefs" / "shortcuttable.res"));
+  EXPECT_EQ(ReadBytes(Sets() / "startup.shortcut"), ReadBytes(user_ / "prefs" / "shortcuttable.res"));
   EXPECT_EQ(first.Traced({"file.CopyFile(" + Path(user_ / "prefs" / "shortcuttable.res"),
                           Path(Sets() / "startup.shortcut") + ", 3) -> TRUE"})
                 .size(),
@@ -28,16 +28,16 @@ TEST_F(Standin, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) {
   EXPECT_FALSE(first.Mentions("is not the start-up set")) << Dump(first);
 
   // The next start finds everything in place: no seeding, no copy.
-  WriteFile(user_ / "prefs" / "shortcuttable.res", "changed by the user\n");
+  WriteBytes(user_ / "prefs" / "shortcuttable.res", "changed by the user\n");
   const Result second = Run("menu\n");
   ASSERT_EQ(second.status, 0) << Dump(second);
   EXPECT_FALSE(second.Mentions("new user folder"));
   EXPECT_TRUE(second.Traced({"file.CopyFile"}).empty());
-  EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), "changed by the user\n");
+  EXPECT_EQ(ReadBytes(user_ / "prefs" / "shortcuttable.res"), "changed by the user\n");
   EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), factory);
 }
 
-TEST_F(Standin, SavedSetIsListedMarkedAndLoadsBack) {
+TEST_F(KeyfoldHostSession, SavedSetIsListedMarkedAndLoadsBack) {
   const Result result = Run(
       "bind Ctrl+R Move\n"
       "type my set\n"
@@ -68,7 +68,7 @@ TEST_F(Standin, SavedSetIsListedMarkedAndLoadsBack) {
   EXPECT_TRUE(result.Says(kGivenBack));
 }
 
-TEST_F(Standin, OverwriteIsAskedAndNoKeepsTheSet) {
+TEST_F(KeyfoldHostSession, OverwriteIsAskedAndNoKeepsTheSet) {
   const fs::path mine = Sets() / "mine.shortcut";
   const std::string question = "question: " + Str(IDS_ASK_OVERWRITE);
   const Result declined = Run(
@@ -94,7 +94,7 @@ TEST_F(Standin, OverwriteIsAskedAndNoKeepsTheSet) {
 // the set is listed without it; the host on Linux compares the suffix byte
 // for byte, so "Rig.SHORTCUT" is a name of its own. Typed again, the name
 // meets its own file: the question comes, and the mark stays on that entry.
-TEST_F(Standin, NameEndingInTheSuffixGetsNoSecondOne) {
+TEST_F(KeyfoldHostSession, NameEndingInTheSuffixGetsNoSecondOne) {
   const std::string question = "question: " + Str(IDS_ASK_OVERWRITE);
   const Result result = Run("type Rig.shortcut\nok\n" + Pick(SUBID_SAVE_AS) +
                             "type Rig.SHORTCUT\nok\n" + Pick(SUBID_SAVE_AS) +
@@ -113,9 +113,9 @@ TEST_F(Standin, NameEndingInTheSuffixGetsNoSecondOne) {
   EXPECT_EQ(menu[2], Entry('.', SUBID_FIRST_SAVED + 1, "Rig.SHORTCUT"));
 }
 
-TEST_F(Standin, FileSelectorLoadsAnyFileAndKeepsTheMark) {
+TEST_F(KeyfoldHostSession, FileSelectorLoadsAnyFileAndKeepsTheMark) {
   const fs::path elsewhere = root_ / "elsewhere.shortcut";
-  WriteFile(elsewhere, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(elsewhere, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   const Result result = Run(
       "choose " + elsewhere.string() + "\n" + Pick(SUBID_LOAD_FILE) + "menu\ntable\n"
       "choose-cancel\n" + Pick(SUBID_LOAD_FILE));
@@ -130,7 +130,7 @@ TEST_F(Standin, FileSelectorLoadsAnyFileAndKeepsTheMark) {
   EXPECT_FALSE(result.Mentions("message:"));
 }
 
-TEST_F(Standin, StoredStartupSetIsReloadedAtEveryStart) {
+TEST_F(KeyfoldHostSession, StoredStartupSetIsReloadedAtEveryStart) {
   const std::string script =
       "bind F5 Knife\nyes\n" + Pick(SUBID_STORE_STARTUP) +
       "bind F5 Bevel\nrestart\ntable\n";
@@ -159,11 +159,11 @@ TEST_F(Standin, StoredStartupSetIsReloadedAtEveryStart) {
   EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), stored.Bindings());
 }
 
-TEST_F(Standin, BrokenSetFilesAreRefusedAndTheTableKept) {
+TEST_F(KeyfoldHostSession, BrokenSetFilesAreRefusedAndTheTableKept) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
-  WriteFile(Sets() / "empty.shortcut", "");
-  WriteFile(Sets() / "foreign.shortcut", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  WriteBytes(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
+  WriteBytes(Sets() / "empty.shortcut", "");
+  WriteBytes(Sets() / "foreign.shortcut", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
   const fs::path photo = root_ / "photo.tif";
   fs::copy_file(plugin_ / "res" / "icon.tif", photo);
 
@@ -199,7 +199,7 @@ TEST_F(Standin, BrokenSetFilesAreRefusedAndTheTableKept) {
   EXPECT_TRUE(result.Says(kGivenBack));
 }
 
-TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
+TEST_F(KeyfoldHostSession, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
   const struct {
     std::string script;
     std::string said;
@@ -217,6 +217,8 @@ TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
       {"yes\n", "error: 1 queued answer was never asked for", 0},
       {"frobnicate\nmenu\n", "error: unknown command \"frobnicate\"; type help for the commands", 1},
       {"pick one\nmenu\n", "error: pick needs an entry id, e.g. pick " + Number(SUBID_SAVE_AS), 1},
+      // Past an id's range is no id either, not some other entry.
+      {"pick 99999999999\nmenu\n", "error: pick needs an entry id, e.g. pick " + Number(SUBID_SAVE_AS), 1},
       {"bind Ctrl+ Move\nmenu\n", "error: \"Ctrl+\" is not a key chord (e.g. Ctrl+Shift+S, F5, Delete)", 1},
       {"bind Ctrl+R Fly\nmenu\n", "error: the host has no command \"Fly\"; type commands to list them", 1},
   };
@@ -241,7 +243,7 @@ TEST_F(Standin, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
 // A line one byte past the longest the host takes is refused with its
 // length: a script stops there, the prompt goes on with the next line. A
 // line of the longest length is taken.
-TEST_F(Standin, LinesLongerThanTheHostTakesAreRefused) {
+TEST_F(KeyfoldHostSession, LinesLongerThanTheHostTakesAreRefused) {
   const std::size_t most = keyfold_host::kMaxInputLineBytes;
   const std::string longest = "# " + std::string(most - 2, 'x') + "\n";
   const std::string tooLong = "# " + std::string(most - 1, 'x') + "\n";
@@ -263,7 +265,7 @@ TEST_F(Standin, LinesLongerThanTheHostTakesAreRefused) {
   EXPECT_EQ(prompt.Counted("Shortcuts >"), 1) << Dump(prompt);
 }
 
-TEST_F(Standin, EndOfInputAtThePromptCancelsAnOpenDialog) {
+TEST_F(KeyfoldHostSession, EndOfInputAtThePromptCancelsAnOpenDialog) {
   // An empty name is refused and keeps the dialog open; then the terminal
   // closes. The host leaves the dialog as a user would, through Cancel.
   const Result result = RunAtPrompt(Pick(SUBID_SAVE_AS) + "ok\n");
@@ -274,14 +276,14 @@ TEST_F(Standin, EndOfInputAtThePromptCancelsAnOpenDialog) {
   EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"}));
 }
 
-TEST_F(Standin, UnusableCommandLineLeavesNoUserFolderBehind) {
+TEST_F(KeyfoldHostSession, UnusableCommandLineLeavesNoUserFolderBehind) {
   const Result result = Invoke({"--script", (root_ / "no-such-script").string()}, "menu\n");
   EXPECT_EQ(result.status, 2) << Dump(result);
   EXPECT_TRUE(result.Mentions("cannot read the script")) << Dump(result);
   EXPECT_FALSE(fs::exists(user_)) << Dump(result);
 }
 
-TEST_F(Standin, DialogWithoutLayoutIsReportedAndSavesNothing) {
+TEST_F(KeyfoldHostSession, DialogWithoutLayoutIsReportedAndSavesNothing) {
   plugin_ = CopyOfPlugin();
   fs::remove(plugin_ / "res" / "dialogs.dlg");
   const Result result = Run(Pick(SUBID_SAVE_AS) + "menu\n");
@@ -292,60 +294,60 @@ TEST_F(Standin, DialogWithoutLayoutIsReportedAndSavesNothing) {
   EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"}));
 }
 
-TEST_F(Standin, RefusedStartIsExplained) {
+TEST_F(KeyfoldHostSession, RefusedStartIsExplained) {
   const struct {
     const char* name;
-    std::function<void(Standin&, std::vector<std::string>&)> spoil;
+    std::function<void(KeyfoldHostSession&, std::vector<std::string>&)> spoil;
     std::string reason;
   } cases[] = {
       {"no standard set",
-       [](Standin& t, std::vector<std::string>&) {
-         WriteFile(t.user_ / "prefs" / "shortcuttable.res", ReadFile(t.plugin_ / "res" / "strings_us" / "strings.str"));
+       [](KeyfoldHostSession& t, std::vector<std::string>&) {
+         WriteBytes(t.user_ / "prefs" / "shortcuttable.res", ReadBytes(t.plugin_ / "res" / "strings_us" / "strings.str"));
        },
        "has no standard set"},
       {"old interface",
-       [](Standin&, std::vector<std::string>& extra) {
+       [](KeyfoldHostSession&, std::vector<std::string>& extra) {
          extra = {"--interface-version", Number(KF_INTERFACE_VERSION - 1)};
        },
        "the plug-in refused the host's interface (version " + Number(KF_INTERFACE_VERSION - 1) + "; it needs " +
            Number(KF_INTERFACE_VERSION) + " or later)"},
       {"no icon",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](KeyfoldHostSession& t, std::vector<std::string>&) {
          const fs::path copy = t.CopyOfPlugin();
          fs::remove(copy / "res" / "icon.tif");
          t.plugin_ = copy;
        },
        "icon.tif cannot be used: no such file"},
       {"corrupt icon",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](KeyfoldHostSession& t, std::vector<std::string>&) {
          const fs::path copy = t.CopyOfPlugin();
-         const std::string icon = ReadFile(copy / "res" / "icon.tif");
-         WriteFile(copy / "res" / "icon.tif", icon.substr(0, icon.size() / 2));
+         const std::string icon = ReadBytes(copy / "res" / "icon.tif");
+         WriteBytes(copy / "res" / "icon.tif", icon.substr(0, icon.size() / 2));
          t.plugin_ = copy;
        },
        "icon.tif cannot be used"},
       {"no strings",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](KeyfoldHostSession& t, std::vector<std::string>&) {
          const fs::path copy = t.CopyOfPlugin();
          fs::remove(copy / "res" / "strings_us" / "strings.str");
          t.plugin_ = copy;
        },
        "strings_us/strings.str: No such file or directory), so the command has no name"},
       {"malformed strings",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](KeyfoldHostSession& t, std::vector<std::string>&) {
          const fs::path copy = t.CopyOfPlugin();
-         WriteFile(copy / "res" / "strings_us" / "strings.str", "10000 \"Shortcuts\"\n10001 Start-up\n");
+         WriteBytes(copy / "res" / "strings_us" / "strings.str", "10000 \"Shortcuts\"\n10001 Start-up\n");
          t.plugin_ = copy;
        },
        "strings_us/strings.str: line 2: expected <id> \"<text>\"), so the command has no name"},
       {"no library",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](KeyfoldHostSession& t, std::vector<std::string>&) {
          fs::create_directories(t.root_ / "empty");
          t.plugin_ = t.root_ / "empty";
        },
        "there is no plug-in library at"},
       {"a library that is no plug-in",
-       [](Standin& t, std::vector<std::string>& extra) {
+       [](KeyfoldHostSession& t, std::vector<std::string>&) {
          // Any shared library without the entry point; the write wrapper
          // built for these tests is one.
          const fs::path copy = t.CopyOfPlugin();
@@ -363,19 +365,19 @@ TEST_F(Standin, RefusedStartIsExplained) {
     std::vector<std::string> extra;
     c.spoil(*this, extra);
     const std::string prefsBefore =
-        fs::exists(user_ / "prefs") ? ReadFile(user_ / "prefs" / "shortcuttable.res") : "";
+        fs::exists(user_ / "prefs") ? ReadBytes(user_ / "prefs" / "shortcuttable.res") : "";
     const Result result = Run("menu\n", extra);
     EXPECT_EQ(result.status, 3) << c.name << Dump(result);
     EXPECT_TRUE(result.Mentions(c.reason)) << c.name << Dump(result);
     EXPECT_TRUE(result.Menu().empty()) << c.name;
     if (!prefsBefore.empty()) {
       EXPECT_FALSE(fs::exists(Sets())) << c.name << ": a used user folder is never seeded";
-      EXPECT_EQ(ReadFile(user_ / "prefs" / "shortcuttable.res"), prefsBefore);
+      EXPECT_EQ(ReadBytes(user_ / "prefs" / "shortcuttable.res"), prefsBefore);
     }
   }
 }
 
-TEST_F(Standin, WhatThePluginKeepsIsReportedAndFailsTheRun) {
+TEST_F(KeyfoldHostSession, WhatThePluginKeepsIsReportedAndFailsTheRun) {
   plugin_ = KEYFOLD_LEAKY_PLUGIN_DIR;
   const Result result = Run("menu\n");
   EXPECT_EQ(result.status, 4) << Dump(result);
@@ -391,9 +393,9 @@ TEST_F(Standin, WhatThePluginKeepsIsReportedAndFailsTheRun) {
 // each answer after what asks for it. A script may still queue its answers
 // ahead, or mix the two, and skips blank lines and comments before an
 // answer as anywhere; every way comes to the same session.
-TEST_F(Standin, AScriptAnswersAfterTheAskAsAtThePromptOrQueuesAhead) {
+TEST_F(KeyfoldHostSession, AScriptAnswersAfterTheAskAsAtThePromptOrQueuesAhead) {
   const fs::path chosen = root_ / "chosen.shortcut";
-  WriteFile(chosen, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(chosen, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   const std::string choose = "choose " + chosen.string() + "\n";
   const std::string after = Pick(SUBID_SAVE_AS) + "type Rig v1.2\nok\nbind E Rotate\n" + Pick(SUBID_SAVE_AS) +
                             "type Rig v1.2\nok\nyes\n" + Pick(SUBID_STORE_STARTUP) +
@@ -442,9 +444,9 @@ TEST_F(Standin, AScriptAnswersAfterTheAskAsAtThePromptOrQueuesAhead) {
   EXPECT_EQ(first.size(), 14u) << ::testing::PrintToString(first);
 }
 
-TEST_F(Standin, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
+TEST_F(KeyfoldHostSession, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
   const fs::path other = root_ / "other.shortcut";
-  WriteFile(other, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(other, "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   // Each stray answer is typed at the prompt, then the pick that would have
   // used it; the input ends there, so the plug-in's ask finds no person.
   const struct {
@@ -485,9 +487,9 @@ TEST_F(Standin, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
 // sub-menu. Saving "Alpha" and then checking the mark builds the menu again
 // with Alpha before Beta: the number shown for Beta is refused, not taken
 // for Alpha, and a pick by id is named as that build names it.
-TEST_F(Standin, ANumberPicksTheEntryItShowedOrIsRefused) {
+TEST_F(KeyfoldHostSession, ANumberPicksTheEntryItShowedOrIsRefused) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "Beta.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(Sets() / "Beta.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
   const std::string save = Pick(SUBID_SAVE_AS) + "Alpha\nok\n";
   const struct {
     std::string typed;  // after a menu shown with Beta second
@@ -518,11 +520,11 @@ TEST_F(Standin, ANumberPicksTheEntryItShowedOrIsRefused) {
   }
 }
 
-TEST_F(Standin, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWithHelp) {
+TEST_F(KeyfoldHostSession, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWithHelp) {
   const Result prompt = RunAtPrompt("");
   const int welcome = prompt.Find({"Welcome to keyfold-host"});
   ASSERT_GE(welcome, 0) << Dump(prompt);
-  for (const std::string& word : {"menu", "pick", "type", "show", "help", "quit"}) {
+  for (const char* word : {"menu", "pick", "type", "show", "help", "quit"}) {
     bool told = false;
     for (int line = welcome; line < welcome + 5; ++line) {
       told = told || prompt.transcript.at(std::size_t(line)).find(word) != std::string::npos;
@@ -538,7 +540,7 @@ TEST_F(Standin, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWithHelp) {
 // At the dialog's prompt `type` types the rest of the line after its one
 // blank, blanks kept and possibly nothing; a line that only starts with
 // the word is a name like any other.
-TEST_F(Standin, TypeAtTheDialogTypesTheRestOfTheLine) {
+TEST_F(KeyfoldHostSession, TypeAtTheDialogTypesTheRestOfTheLine) {
   const struct {
     std::string typed;
     std::string field;
@@ -554,7 +556,7 @@ TEST_F(Standin, TypeAtTheDialogTypesTheRestOfTheLine) {
   }
 }
 
-TEST_F(Standin, RefusedOkIsSaidAndTheDialogShownAgain) {
+TEST_F(KeyfoldHostSession, RefusedOkIsSaidAndTheDialogShownAgain) {
   const std::string refused = "dialog: OK refused; the dialog stays open";
   // At the prompt: a refused name, then one that is saved.
   const Result prompt = RunAtPrompt(Pick(SUBID_SAVE_AS) + "CON\nok\nmine\nok\n");
@@ -582,10 +584,10 @@ TEST_F(Standin, RefusedOkIsSaidAndTheDialogShownAgain) {
 
 // ---- what the host read and wrote ------------------------------------------
 
-TEST_F(Standin, LoadsAndSavesSayWhatWasReadOrWritten) {
+TEST_F(KeyfoldHostSession, LoadsAndSavesSayWhatWasReadOrWritten) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
-  WriteFile(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
+  WriteBytes(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n");
+  WriteBytes(Sets() / "cut.shortcut", "KEYFOLD-SHORTCUTS 1\nE\tMove\nR\tRot");
   fs::create_directories(Sets() / "locked.shortcut");
   const fs::path missing = root_ / "missing.shortcut";
   const Result result = Run(
@@ -617,7 +619,7 @@ TEST_F(Standin, LoadsAndSavesSayWhatWasReadOrWritten) {
 // The transcript shows a C1 control or a bidirectional control escaped
 // (\u0085, \u202e): in the set's name or in the user folder's path, every
 // load and save is told all the same, and a save that fails is counted.
-TEST_F(Standin, LoadsAndSavesOfNamesShownEscapedAreToldAndCounted) {
+TEST_F(KeyfoldHostSession, LoadsAndSavesOfNamesShownEscapedAreToldAndCounted) {
   const struct {
     std::string folder;  // the user folder, in root_
     std::string name;
@@ -657,13 +659,13 @@ std::vector<Shortcut> ChangedSet() {
   return table.Bindings();
 }
 
-TEST_F(Standin, DiffNamesEveryChangedAddedAndRemovedBinding) {
+TEST_F(KeyfoldHostSession, DiffNamesEveryChangedAddedAndRemovedBinding) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "Rig v1.2.shortcut", hostkit::FormatSetFile(ChangedSet()));
+  WriteBytes(Sets() / "Rig v1.2.shortcut", hostkit::FormatSetFile(ChangedSet()));
   std::vector<Shortcut> reordered = ShortcutTable::Factory().Bindings();
   std::reverse(reordered.begin(), reordered.end());
   const fs::path outside = root_ / "reordered.shortcut";
-  WriteFile(outside, hostkit::FormatSetFile(reordered));
+  WriteBytes(outside, hostkit::FormatSetFile(reordered));
   const Result result = Run(
       "diff standard \"Rig v1.2\"\n"
       "diff \"Rig v1.2\" current\n"
@@ -686,11 +688,11 @@ TEST_F(Standin, DiffNamesEveryChangedAddedAndRemovedBinding) {
   EXPECT_TRUE(result.Mentions("error: diff needs two sets")) << Dump(result);
 }
 
-TEST_F(Standin, ShowGroupsTheBindingsOfTheTableASetOrAFile) {
+TEST_F(KeyfoldHostSession, ShowGroupsTheBindingsOfTheTableASetOrAFile) {
   ASSERT_EQ(Run("").status, 0);
-  WriteFile(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nCtrl+K\tFly Mode\nE\tScale\nEND 2\n");
+  WriteBytes(Sets() / "alpha.shortcut", "KEYFOLD-SHORTCUTS 1\nCtrl+K\tFly Mode\nE\tScale\nEND 2\n");
   const fs::path outside = root_ / "one.shortcut";
-  WriteFile(outside, "KEYFOLD-SHORTCUTS 1\nF5\tKnife\nEND 1\n");
+  WriteBytes(outside, "KEYFOLD-SHORTCUTS 1\nF5\tKnife\nEND 1\n");
   const Result result = Run("show\nshow alpha\nshow " + outside.string() + "\nshow nosuch\n");
   EXPECT_EQ(result.status, 1) << Dump(result);
 
@@ -730,7 +732,7 @@ TEST_F(Standin, ShowGroupsTheBindingsOfTheTableASetOrAFile) {
       << Dump(result);
 }
 
-TEST_F(Standin, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
+TEST_F(KeyfoldHostSession, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
   ASSERT_EQ(Run("").status, 0);
   const std::string header = "KEYFOLD-SHORTCUTS 1\n";
   const struct {
@@ -756,10 +758,10 @@ TEST_F(Standin, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
       {"huge", header + std::string(hostkit::kMaxSetFileBytes, '#'), "larger than a set file can be"},
   };
   std::string script = "check good\ncheck crlf\n";
-  WriteFile(Sets() / "good.shortcut", header + "E\tMove\nEND 1\n");
-  WriteFile(Sets() / "crlf.shortcut", "KEYFOLD-SHORTCUTS 1\r\nE\tMove\r\nEND 1\r\n");
+  WriteBytes(Sets() / "good.shortcut", header + "E\tMove\nEND 1\n");
+  WriteBytes(Sets() / "crlf.shortcut", "KEYFOLD-SHORTCUTS 1\r\nE\tMove\r\nEND 1\r\n");
   for (const auto& c : refused) {
-    WriteFile(Sets() / (c.name + ".shortcut"), c.content);
+    WriteBytes(Sets() / (c.name + ".shortcut"), c.content);
     // What check says and what the host says when the plug-in loads it.
     script += "expect failed\ncheck " + c.name + "\nchoose " + (Sets() / (c.name + ".shortcut")).string() +
               "\nexpect failed\n" + Pick(SUBID_LOAD_FILE);
@@ -798,10 +800,10 @@ TEST_F(Standin, CheckAndLoadNameTheHostsFirstFaultAndItsLine) {
   EXPECT_EQ(result.status, 1) << Dump(result);
 }
 
-TEST_F(Standin, SetsAreListedAsAFileManagerShowsThem) {
+TEST_F(KeyfoldHostSession, SetsAreListedAsAFileManagerShowsThem) {
   ASSERT_EQ(Run("").status, 0);
   for (const char* name : {"Set 10", "cherry", "Set 2", "Banana", "apple"}) {
-    WriteFile(Sets() / (std::string(name) + ".shortcut"), "KEYFOLD-SHORTCUTS 1\nEND 0\n");
+    WriteBytes(Sets() / (std::string(name) + ".shortcut"), "KEYFOLD-SHORTCUTS 1\nEND 0\n");
   }
   const Result result = Run("menu\nshow nosuch\n");
   const std::vector<std::string> menu = result.Menu();
@@ -814,7 +816,7 @@ TEST_F(Standin, SetsAreListedAsAFileManagerShowsThem) {
   EXPECT_TRUE(result.Mentions("the sets are apple, Banana, cherry, Set 2, Set 10, standard, startup")) << Dump(result);
 }
 
-TEST_F(Standin, BindSaysWhatItReplaced) {
+TEST_F(KeyfoldHostSession, BindSaysWhatItReplaced) {
   const Result result = Run(
       "bind ctrl+s Save Scene As\n"
       "bind Ctrl+K Knife\n"
@@ -833,7 +835,7 @@ TEST_F(Standin, BindSaysWhatItReplaced) {
 
 // ---- the host's own table --------------------------------------------------
 
-TEST_F(Standin, HostTableIsWrittenAtQuitWhenChangedAndReadAtTheNextLaunch) {
+TEST_F(KeyfoldHostSession, HostTableIsWrittenAtQuitWhenChangedAndReadAtTheNextLaunch) {
   const fs::path prefs = user_ / "prefs" / "shortcuttable.res";
   const std::string saved = "host: saved the host's table (";
   // Stored as the start-up set too, so that the next launch's start-up load
@@ -853,14 +855,14 @@ TEST_F(Standin, HostTableIsWrittenAtQuitWhenChangedAndReadAtTheNextLaunch) {
   // Spelled differently (CR LF), the same table: a session that changes
   // nothing leaves the file exactly as it is.
   std::string crlf;
-  for (char c : ReadFile(prefs)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  WriteFile(prefs, crlf);
+  for (char c : ReadBytes(prefs)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  WriteBytes(prefs, crlf);
   const Result second = Run("table\n");
   ASSERT_EQ(second.status, 0) << Dump(second);
   EXPECT_TRUE(second.Says("keyfold-host: shortcut table read from prefs/shortcuttable.res (41 bindings)"));
   EXPECT_EQ(second.Table(), TableLines(changed.Bindings()));
   EXPECT_FALSE(second.Mentions(saved)) << Dump(second);
-  EXPECT_EQ(ReadFile(prefs), crlf);
+  EXPECT_EQ(ReadBytes(prefs), crlf);
 
   // A table that is not the start-up set is lost at the next launch, and
   // the host says so, with the entry that keeps it.

@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -22,12 +20,13 @@
 #include "command/shortcuts_ids.h"
 #include "host/host_interface.h"
 #include "hostkit/plugin_resources.h"
-#include "hostkit/set_file.h"
-#include "hostkit/set_file_io.h"
+#include "hostkit/set_file_format.h"
+#include "hostkit/whole_file.h"
 #include "hostkit/shortcut_table.h"
 #include "res/resource_ids.h"
+#include "tests/support/temp_folder.h"
 
-namespace standin_test {
+namespace keyfold_host_test {
 namespace fs = std::filesystem;
 using hostkit::Shortcut;
 using hostkit::ShortcutTable;
@@ -45,14 +44,8 @@ inline std::string Pick(int32_t id) { return "pick " + std::to_string(id) + "\n"
 inline std::string Number(int32_t id) { return std::to_string(id); }
 inline const std::string kReplacing = ", " + Number(KF_SHORTCUTS_REPLACE) + ") -> TRUE";
 
-inline std::string ReadFile(const fs::path& file) {
-  return hostkit::ReadWholeFile(file, 1 << 24).value_or("<unreadable>");
-}
-
-inline void WriteFile(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+using keyfold_test::ReadBytes;
+using keyfold_test::WriteBytes;
 
 inline std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -154,22 +147,18 @@ inline std::vector<std::string> TableLines(const std::vector<Shortcut>& bindings
   return lines;
 }
 
-class Standin : public ::testing::Test {
+class KeyfoldHostSession : public ::testing::Test {
  public:  // the cases of a table reach the fixture through a reference
   void SetUp() override {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("keyfold-standin-" + std::to_string(random()));
-    fs::create_directories(root_);
     user_ = root_ / "user";
     plugin_ = KEYFOLD_PLUGIN_DIR;
     const auto loaded = hostkit::LoadPluginResources(plugin_);
     ASSERT_TRUE(loaded.resources.has_value()) << loaded.fault->Text();
     strings_ = loaded.resources->strings;
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   Result Run(const std::string& script, const std::vector<std::string>& extra = {}) {
-    WriteFile(root_ / "script.txt", script);
+    WriteBytes(root_ / "script.txt", script);
     std::vector<std::string> arguments = {"--script", (root_ / "script.txt").string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return Invoke(arguments, "");
@@ -181,7 +170,7 @@ class Standin : public ::testing::Test {
   // keyfold-host on this plug-in and user folder, with a trace, `arguments`
   // and `input` on standard input.
   Result Invoke(const std::vector<std::string>& arguments, const std::string& input) {
-    WriteFile(root_ / "input.txt", input);
+    WriteBytes(root_ / "input.txt", input);
     std::string command = environment_ + kEnglishEnvironment + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
                           ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string());
     if (traced_) command += " --trace " + ShellQuoted((root_ / "trace.txt").string());
@@ -191,8 +180,8 @@ class Standin : public ::testing::Test {
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.transcript = SplitLines(ReadFile(root_ / "out.txt"));
-    if (fs::exists(root_ / "trace.txt")) result.trace = SplitLines(ReadFile(root_ / "trace.txt"));
+    result.transcript = SplitLines(ReadBytes(root_ / "out.txt"));
+    if (fs::exists(root_ / "trace.txt")) result.trace = SplitLines(ReadBytes(root_ / "trace.txt"));
     fs::remove(root_ / "trace.txt");
     return result;
   }
@@ -207,7 +196,7 @@ class Standin : public ::testing::Test {
   fs::path Sets() const { return user_ / "shortcuts"; }
   std::string Path(const fs::path& file) const { return "\"" + file.string() + "\""; }
   std::vector<Shortcut> SetIn(const fs::path& file) const {
-    return hostkit::ParseSetFile(ReadFile(file)).value_or(std::vector<Shortcut>{});
+    return hostkit::ParseSetFile(ReadBytes(file)).value_or(std::vector<Shortcut>{});
   }
   std::vector<std::string> SetFiles() const {
     std::vector<std::string> names;
@@ -228,11 +217,12 @@ class Standin : public ::testing::Test {
             Entry('.', SUBID_STORE_STARTUP, Str(IDS_STORE_STARTUP))};
   }
 
-  fs::path root_, user_, plugin_;
+  keyfold_test::TempFolder folder_{"keyfold-host-session"};
+  fs::path root_ = folder_.Path(), user_, plugin_;
   // Put before the program on its command line: "NAME=value " settings.
   std::string environment_;
   bool traced_ = true;  // with --trace into the run's folder
   std::map<int32_t, std::string> strings_;
 };
 
-}  // namespace standin_test
+}  // namespace keyfold_host_test
