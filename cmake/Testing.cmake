@@ -1,19 +1,12 @@
-# GoogleTest comes from Debian's libgtest-dev. Its libraries there are built
-# by the machine's own 64-bit GCC, so trees of that compiler link them as
-# they are; every other target (32-bit, Windows, clang) builds the source
-# the package ships beside them, inside its build tree, with its own
-# compiler. gmock is not used.
+# GoogleTest is built from the source Debian ships in libgtest-dev, inside each
+# build tree, so every target (native, 32-bit, Windows) builds the same tests
+# with its own compiler. gmock is not used.
 set(KEYFOLD_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest source tree")
-if(NOT TARGET GTest::gtest)
-  if(NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
-    find_package(GTest CONFIG QUIET)
-  endif()
-  if(NOT GTest_FOUND)
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-    add_subdirectory("${KEYFOLD_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
-  endif()
+if(NOT TARGET gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory("${KEYFOLD_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
 endif()
 include(GoogleTest)
 
