@@ -13,16 +13,15 @@ include(GoogleTest)
 # Whether this tree's test programs can run on the build machine: natively,
 # or through the emulator that the toolchain file names (qemu for 32-bit
 # Linux, Wine for 64-bit Windows). A tree for which there is neither
-# (32-bit Windows) lists each test program in CTest as disabled: CTest then
-# shows them as not run instead of failing on a program it cannot start. Its
-# default build leaves them out, as nothing here would run them; each still
-# builds by its name (`--target contract_tests`), for a machine that can.
+# (32-bit Windows) still builds its test programs, so that they are known to
+# compile for that target, and lists each in CTest as disabled: CTest then
+# shows them as not run instead of failing on a program it cannot start.
 if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
   set(KEYFOLD_TESTS_RUNNABLE ON)
 else()
   set(KEYFOLD_TESTS_RUNNABLE OFF)
   message(STATUS "Keyfold: no way to run ${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR} "
-                 "programs here; the test programs are listed, not run")
+                 "programs here; the test programs are built, not run")
 endif()
 
 # How a test program names a file of the build tree at run time. Under Wine
@@ -83,7 +82,6 @@ function(keyfold_add_test name)
     gtest_discover_tests(${name} TEST_PREFIX "${arg_SUITE}." PROPERTIES ${label_properties}
       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
   else()
-    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
     add_test(NAME ${arg_SUITE}.${name} COMMAND ${name})
     set_tests_properties(${arg_SUITE}.${name} PROPERTIES DISABLED TRUE LABELS "${labels}")
   endif()
