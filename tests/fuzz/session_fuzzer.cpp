@@ -442,13 +442,18 @@ class FuzzSession {
     const auto& records = host_->Calls().Records();
     for (; checked_ < records.size(); ++checked_) {
       const hostkit::CallRecord& record = records[checked_];
-      if (record.args.empty()) continue;
+      const bool save = record.name == "shortcut.SaveSet";
+      const bool load = record.name == "shortcut.LoadSet";
+      const bool copy = record.name == "file.CopyFile";
+      // Most records are none of these: unquoting each one's path first
+      // would be much of the check's work.
+      if (record.args.empty() || !(save || load || copy)) continue;
       const std::string first = Unquote(record.args[0]);
-      if (record.name == "shortcut.SaveSet" && !InSetsFolder(first)) {
+      if (save && !InSetsFolder(first)) {
         Fail("a save outside the sets folder: " + record.args[0]);
-      } else if (record.name == "shortcut.LoadSet" && !InSetsFolder(first) && !Chosen(first)) {
+      } else if (load && !InSetsFolder(first) && !Chosen(first)) {
         Fail("a load of a file neither in the sets folder nor chosen: " + record.args[0]);
-      } else if (record.name == "file.CopyFile") {
+      } else if (copy) {
         const std::string target = record.args.size() > 1 ? Unquote(record.args[1]) : std::string();
         if (!InSetsFolder(target)) Fail("a copy to outside the sets folder: " + record.args[1]);
         if (first != tableText_ && !InSetsFolder(first)) Fail("a copy from " + record.args[0]);
