@@ -189,24 +189,66 @@ std::map<std::string, std::string> OutsideSets(const fs::path& root, const fs::p
   return files;
 }
 
+// The user folder of every session of the process, made once: what lies
+// outside its sets folder is the same for every input, and each session
+// ends by checking that it has not changed, so only the sets folder needs
+// making anew. Removed when the process ends.
+class UserFolder {
+ public:
+  UserFolder() : outer_(MakeTemporaryFolder()), user_(outer_ / "user"),
+                 sets_(user_ / paths::ToFileSystem(layout::kSetsFolder)),
+                 table_(user_ / paths::ToFileSystem(layout::kHostTableFile)) {
+    fs::create_directories(sets_);
+    fs::create_directories(user_ / paths::ToFileSystem(layout::kPrefsFolder));
+    WriteFile(table_, SetBytes("host table"));
+    outside_ = OutsideSets(outer_, sets_);
+  }
+  UserFolder(const UserFolder&) = delete;
+  UserFolder& operator=(const UserFolder&) = delete;
+  ~UserFolder() {
+    std::error_code ignored;
+    fs::remove_all(outer_, ignored);
+  }
+
+  const fs::path& Outer() const { return outer_; }
+  const fs::path& User() const { return user_; }
+  const fs::path& Sets() const { return sets_; }
+  const fs::path& HostTable() const { return table_; }
+  // Everything outside the sets folder as it was laid out.
+  const std::map<std::string, std::string>& Outside() const { return outside_; }
+
+  // An empty sets folder, whatever the last session left in it.
+  void EmptySets() const {
+    std::error_code ignored;
+    fs::remove_all(sets_, ignored);
+    fs::create_directories(sets_);
+  }
+
+ private:
+  fs::path outer_;
+  fs::path user_;
+  fs::path sets_;
+  fs::path table_;
+  std::map<std::string, std::string> outside_;
+};
+
+const UserFolder& Folder() {
+  static const UserFolder folder;
+  return folder;
+}
+
 class FuzzSession {
  public:
   FuzzSession(const uint8_t* data, std::size_t size) : in_(data, size) {
-    outer_ = MakeTemporaryFolder();
-    user_ = outer_ / "user";
-    sets_ = user_ / paths::ToFileSystem(layout::kSetsFolder);
+    const UserFolder& folder = Folder();
+    outer_ = folder.Outer();
+    user_ = folder.User();
+    sets_ = folder.Sets();
     setsText_ = paths::FromFileSystem(sets_);
-    tableText_ = paths::FromFileSystem(user_ / paths::ToFileSystem(layout::kHostTableFile));
+    tableText_ = paths::FromFileSystem(folder.HostTable());
+    before_ = &folder.Outside();
+    folder.EmptySets();
     LayOut(in_.Byte());
-    // What lies outside the sets folder is laid out the same for every
-    // input, so the first session's view of it stands for all.
-    static const std::map<std::string, std::string> laidOut = OutsideSets(outer_, sets_);
-    before_ = &laidOut;
-  }
-
-  ~FuzzSession() {
-    std::error_code ignored;
-    fs::remove_all(outer_, ignored);
   }
 
   void Run() {
@@ -242,9 +284,6 @@ class FuzzSession {
 
  private:
   void LayOut(uint8_t choice) {
-    fs::create_directories(sets_);
-    fs::create_directories(user_ / paths::ToFileSystem(layout::kPrefsFolder));
-    WriteFile(user_ / paths::ToFileSystem(layout::kHostTableFile), SetBytes("host table"));
     WriteFile(sets_ / paths::ToFileSystem(layout::kStandardSetName), SetBytes("standard"));
     if (choice & 1) WriteFile(sets_ / paths::ToFileSystem(layout::kStartupSetName), SetBytes("startup"));
     WriteFile(sets_ / "alpha.shortcut", SetBytes("alpha"));
