@@ -74,11 +74,16 @@ constexpr FactoryCommand kFactoryCommands[] = {
 }  // namespace
 
 ShortcutTable ShortcutTable::Factory() {
-  ShortcutTable table;
-  for (const FactoryCommand& entry : kFactoryCommands) {
-    if (!entry.chord.empty()) table.Bind(std::string(entry.chord), std::string(entry.command));
-  }
-  return table;
+  // Bound once and copied: every host starts from this table, and binding
+  // parses each chord, which costs more than the copy.
+  static const ShortcutTable kFactory = [] {
+    ShortcutTable table;
+    for (const FactoryCommand& entry : kFactoryCommands) {
+      if (!entry.chord.empty()) table.Bind(std::string(entry.chord), std::string(entry.command));
+    }
+    return table;
+  }();
+  return kFactory;
 }
 
 const std::vector<std::string>& ShortcutTable::KnownCommands() {
