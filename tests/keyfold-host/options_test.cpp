@@ -33,10 +33,10 @@ TEST(DefaultFolders, DevelopmentBuildOrInstalledByWhereTheProgramIs) {
     fs::path program;
     bool installed;
   } cases[] = {
-      {"in the build tree", tree / "standin" / "keyfold-host.exe", false},
+      {"in the build tree", tree / "tools" / "keyfold-host" / "keyfold-host.exe", false},
       {"unpacked elsewhere", Abs("Tools/Keyfold-1.0/keyfold-host.exe"), true},
       {"in a sibling folder whose name starts like the tree's",
-       Abs("src/keyfold/build/windows-x64-old/standin/keyfold-host.exe"), true},
+       Abs("src/keyfold/build/windows-x64-old/tools/keyfold-host/keyfold-host.exe"), true},
       {"in the folder above the tree", Abs("src/keyfold/build/keyfold-host.exe"), true},
       {"not known", fs::path(), false},
   };
@@ -67,10 +67,10 @@ TEST(DefaultFolders, InstalledWithoutADataFolderUsesTheSandbox) {
 // letter case and separators and still name the same folder.
 TEST(DefaultFolders, BuildTreeIsComparedByThePlatformsPathRules) {
   const fs::path tree = kWindows ? fs::path("C:/Src/Build/windows-x64") : fs::path("/src/Build/linux-x64");
-  const fs::path program = kWindows ? fs::path("c:\\src\\build\\WINDOWS-X64\\standin\\keyfold-host.exe")
-                                    : fs::path("/src/build/linux-x64/standin/keyfold-host");
+  const fs::path program = kWindows ? fs::path("c:\\src\\build\\WINDOWS-X64\\tools\\keyfold-host\\keyfold-host.exe")
+                                    : fs::path("/src/build/linux-x64/tools/keyfold-host/keyfold-host");
   EXPECT_EQ(keyfold_host::InsideFolder(program, tree), kWindows);
-  EXPECT_TRUE(keyfold_host::InsideFolder(tree / "standin" / "x", tree));
+  EXPECT_TRUE(keyfold_host::InsideFolder(tree / "tools" / "x", tree));
   EXPECT_FALSE(keyfold_host::InsideFolder(tree.parent_path() / "other" / "x", tree));
 }
 
