@@ -11,13 +11,19 @@ constexpr char SETS_FOLDER[] = "shortcuts";
 // The set suffix with its dot, and without it.
 constexpr char DOTTED_SET_SUFFIX[] = ".shortcut";
 constexpr const char* SET_SUFFIX = DOTTED_SET_SUFFIX + 1;
+// Added after a set file's whole name, never set: the set suffix stays.
+constexpr char PREVIOUS_VERSION_SUFFIX[] = ".previous";
+constexpr char SWAP_SUFFIX[] = ".swap";
 constexpr char STARTUP_NAME[] = "startup";
 constexpr char STANDARD_NAME[] = "standard";
-// The longest file name a set may have, in bytes of UTF-8: the limit of the
-// common Linux file systems. It keeps a name within NTFS's 255 UTF-16 units
-// as well, since no text has more UTF-16 units than UTF-8 bytes, so a set
-// saved on one system can be kept in a folder shared with the other.
+// The longest file name in bytes of UTF-8: the limit of the common Linux
+// file systems. It keeps a name within NTFS's 255 UTF-16 units as well,
+// since no text has more UTF-16 units than UTF-8 bytes, so a set saved on
+// one system can be kept in a folder shared with the other. A set's own
+// file leaves room for the longest name made from it.
 constexpr std::size_t MAX_FILE_NAME_BYTES = 255;
+constexpr std::size_t MAX_SET_FILE_NAME_BYTES = MAX_FILE_NAME_BYTES - (sizeof PREVIOUS_VERSION_SUFFIX - 1);
+static_assert(sizeof SWAP_SUFFIX <= sizeof PREVIOUS_VERSION_SUFFIX);
 
 // `name` with the set suffix set.
 HostPath ReservedName(const char* name) {
@@ -33,6 +39,13 @@ HostPath ReservedFileIn(const HostPath& folder, const char* name) {
   file.Join(HostPath(name));
   file.SetSuffix(SetSuffix());
   return file;
+}
+
+// `file` in its folder with `suffix` added after its whole name.
+HostPath WithFurtherSuffix(const HostPath& file, const char* suffix) {
+  HostPath further = file.GetFolderPart();
+  further.Join(HostPath(file.GetFilePart().GetText() + HostString(suffix)));
+  return further;
 }
 
 // <user folder>/<folder>
@@ -114,6 +127,12 @@ HostPath HostTableFile() {
 
 HostString SetSuffix() { return HostString(SET_SUFFIX); }
 
+HostPath PreviousVersionFile(const HostPath& setFile) {
+  return WithFurtherSuffix(setFile, PREVIOUS_VERSION_SUFFIX);
+}
+
+HostPath SwapFile(const HostPath& setFile) { return WithFurtherSuffix(setFile, SWAP_SUFFIX); }
+
 HostPath NamedSetFileName(const HostString& name) {
   // The host's own test, so that the file is the one its catalogue lists
   // under the name less the suffix, in whatever letter case it accepts.
@@ -137,7 +156,7 @@ bool IsSavableSetName(const HostString& name, const HostPath& setsFolder) {
   // Too long a name would pass here and fail only at the save, which closes
   // the dialog and loses the text.
   const HostString fileName = NamedSetFileName(name).GetText();
-  if (std::string_view(fileName.GetCStr()).size() > MAX_FILE_NAME_BYTES) return false;
+  if (std::string_view(fileName.GetCStr()).size() > MAX_SET_FILE_NAME_BYTES) return false;
   // The set's label is its file's name without the suffix; the host shows a
   // label ending in the check mark's marker checked, so such a set would
   // always look like the current one.

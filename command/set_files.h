@@ -38,6 +38,17 @@ HostPath HostTableFile();
 // The suffix every set file has, for the host's suffix test.
 HostString SetSuffix();
 
+// The previous version of the set file `setFile` (a full path): the same
+// file name with ".previous" added, in the same folder. What the file held
+// before it was last written over is kept there; its suffix is no set
+// suffix, so the catalogue never lists it and the start never copies it,
+// yet it is a set file the host can load.
+HostPath PreviousVersionFile(const HostPath& setFile);
+// Where a restore parks `setFile` while it and its previous version change
+// places: the file name with ".swap" added. The plug-in has no way to remove
+// a file, so it stays, holding the same as the previous version.
+HostPath SwapFile(const HostPath& setFile);
+
 // The file of a set the user named `name`. A name that already has the set
 // suffix, as the host's suffix test judges it (letter case included, as the
 // host treats it), is the file's name itself: "Rig.shortcut" is the file
@@ -62,7 +73,9 @@ HostPath NamedSetFileName(const HostString& name);
 //    device name in any letter case: CON, PRN, AUX, NUL, COM1 to COM9,
 //    LPT1 to LPT9 (and COM and LPT with a superscript 1, 2 or 3). Windows
 //    opens the device for "con.shortcut" as it does for "con";
-//  - the file's name, suffix included, is at most 255 bytes in UTF-8;
+//  - the file's name, suffix included, leaves room within 255 bytes of
+//    UTF-8 for the longest further suffix (".previous"), so that the set's
+//    previous version can always be kept;
 //  - the set's label, the file's name without its suffix, does not end in
 //    the check mark's marker "&c&": the host would show it checked.
 // Anything else passes as typed: blanks anywhere, punctuation, letters of

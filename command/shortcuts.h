@@ -29,13 +29,26 @@ class Shortcuts : public CommandData {
   bool RescanSets();
 
  private:
-  // The sub-commands: false when a failure is to be reported to the user.
-  bool SaveSetAs();
-  bool LoadSetFromFile();
-  bool StoreStartupSet();
-  bool LoadStartupSet();
-  bool LoadStandardSet();
-  bool LoadListedSet(Int32 id);
+  // How a sub-command ended: done (a refusal by the user included), failed
+  // and still to be reported, or failed with the user told already.
+  enum class Outcome { kDone, kFailed, kFailedAndTold };
+  static Outcome DoneIf(bool done) { return done ? Outcome::kDone : Outcome::kFailed; }
+
+  // The sub-commands.
+  Outcome SaveSetAs();
+  Outcome LoadSetFromFile();
+  Outcome StoreStartupSet();
+  Outcome LoadStartupSet();
+  Outcome LoadStandardSet();
+  Outcome LoadListedSet(Int32 id);
+  Outcome RestorePreviousVersion();
+
+  // Loads the set file `file`; when the host cannot load it and it has a
+  // previous version, offers that instead.
+  Outcome LoadOrOfferPreviousVersion(const HostPath& file);
+  // The file of currentSet in the sets folder; an empty path when no set is
+  // current.
+  HostPath CurrentSetFile() const;
 
   // Full paths of the sets in setsFolder other than the reserved ones, as
   // the last RescanSets found them; entry k is sub-menu id SUBID_FIRST_SAVED + k.

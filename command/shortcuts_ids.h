@@ -13,12 +13,15 @@
 
 /* Sub-menu entries. The saved sets take SUBID_FIRST_SAVED + k for entry k of
    the list the last sub-menu build made. The separator is the interface's
-   KF_MENU_SEPARATOR. */
+   KF_MENU_SEPARATOR. Every other id below SUBID_FIRST_SAVED (1005 and 1007
+   to 1999 among them) names no entry. */
 #define SUBID_SAVE_AS 1000
 #define SUBID_LOAD_FILE 1001
 #define SUBID_STORE_STARTUP 1002
 #define SUBID_STARTUP 1003
 #define SUBID_STANDARD 1004
+/* Shown only while the checked set has a previous version. */
+#define SUBID_RESTORE_PREVIOUS 1006
 #define SUBID_FIRST_SAVED 2000
 
 #endif /* KEYFOLD_SHORTCUTS_IDS_H */

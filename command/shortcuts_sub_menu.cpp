@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "command/previous_version.h"
 #include "command/set_files.h"
 #include "command/shortcuts.h"
 #include "host/resources.h"
@@ -32,9 +33,15 @@ bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
     if (!menu.SetString(id, label)) stored = false;
   };
 
+  // Whether an entry carries the check mark: only then can the current set
+  // have a previous version to offer.
+  bool marked = false;
+
   if (HostFileExists(startupSetFile)) {
     HostString startupLabel = HostLoadString(IDS_STARTUP_SET);
-    store(SUBID_STARTUP, Marked(std::move(startupLabel), currentSet.IsEqual(startupName)));
+    const bool isCurrent = currentSet.IsEqual(startupName);
+    marked = marked || isCurrent;
+    store(SUBID_STARTUP, Marked(std::move(startupLabel), isCurrent));
   }
 
   // Ids run from SUBID_FIRST_SAVED without a gap: entry k is id SUBID_FIRST_SAVED + k,
@@ -46,6 +53,7 @@ bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
   for (Int32 k = 0; k < savedCount; ++k) {
     savedSets.At(k).GetFilePart(name);
     const bool isCurrent = currentSet.IsEqual(name);
+    marked = marked || isCurrent;
     name.ClearSuffix();
     name.GetText(label);
     if (isCurrent) {
@@ -57,12 +65,17 @@ bool Shortcuts::BuildSubMenu(void* /*context*/, HostContainer& menu) {
 
   if (HostFileExists(standardSetFile)) {
     HostString standardLabel = HostLoadString(IDS_STANDARD_SET);
-    store(SUBID_STANDARD, Marked(std::move(standardLabel), currentSet.IsEqual(standardName)));
+    const bool isCurrent = currentSet.IsEqual(standardName);
+    marked = marked || isCurrent;
+    store(SUBID_STANDARD, Marked(std::move(standardLabel), isCurrent));
   }
 
   store(KF_MENU_SEPARATOR, HostString());
   store(SUBID_LOAD_FILE, HostLoadString(IDS_LOAD_FROM_FILE));
   store(SUBID_SAVE_AS, HostLoadString(IDS_SAVE_AS));
   store(SUBID_STORE_STARTUP, HostLoadString(IDS_STORE_STARTUP));
+  if (marked && HasPreviousVersion(CurrentSetFile())) {
+    store(SUBID_RESTORE_PREVIOUS, HostLoadString(IDS_RESTORE_PREVIOUS));
+  }
   return stored;
 }

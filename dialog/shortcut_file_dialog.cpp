@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "command/previous_version.h"
 #include "command/set_files.h"
 #include "host/resources.h"
 #include "host/services.h"
@@ -38,9 +39,12 @@ void ShortcutFileDialog::SaveFromNameField() {
   const HostPath fileName = NamedSetFileName(text);
   HostPath target(setsFolder);
   target.Join(fileName);
-  if (HostFileExists(target) && !HostQuestion(HostLoadString(IDS_ASK_OVERWRITE))) return;
+  const bool replaces = HostFileExists(target);
+  if (replaces && !HostQuestion(HostLoadString(IDS_ASK_OVERWRITE))) return;
 
-  if (!HostSaveShortcutSet(target)) {
+  // A set written over keeps its previous version; without it, the set is
+  // not written over. Either failure ends the attempt as a failed save.
+  if ((replaces && !KeepPreviousVersion(target)) || !HostSaveShortcutSet(target)) {
     HostMessage(HostLoadString(IDS_ERROR));
     done = true;
     return;

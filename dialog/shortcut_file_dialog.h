@@ -25,7 +25,8 @@ class ShortcutFileDialog : public GeModalDialog {
   const HostPath& SavedName() const { return savedName; }
 
  private:
-  // Runs on OK: checks the typed name, asks before overwriting and saves.
+  // Runs on OK: checks the typed name, asks before overwriting, keeps the
+  // previous version of a set it writes over and saves.
   void SaveFromNameField();
 
   HostPath setsFolder;

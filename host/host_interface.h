@@ -156,8 +156,9 @@ typedef struct KfContainerTable {
 #define KF_EXISTS_FOLDER 1 /* FileExists: is there a folder at the path? */
 
 /* CopyFile: the host's usual copy. What each bit of a copy's flags means is
-   the host's affair; the plug-in passes these, and only for a target that
-   does not exist. */
+   the host's affair; the plug-in passes these for every copy: the missing
+   start-up set, and a set's previous version, kept and restored over files
+   that exist. */
 #define KF_COPY_DEFAULT 3
 
 #define KF_SELECT_OPEN 0    /* SelectFile's mode: an existing file, to open */

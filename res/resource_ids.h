@@ -19,6 +19,9 @@
 #define IDS_ERROR 10007
 #define IDS_ASK_OVERWRITE_STARTUP 10008
 #define IDS_SELECT_FILE_TITLE 10009
+#define IDS_RESTORE_PREVIOUS 10013
+#define IDS_ASK_RESTORE_PREVIOUS 10014
+#define IDS_ASK_LOAD_PREVIOUS 10015
 
 /* The save-as dialog, its name field and the field's label. Its title is
    the dialog's text with the dialog's own id; its buttons carry the
