@@ -19,9 +19,10 @@ using IdList = std::vector<int32_t>;
 // The host on Windows finds the suffix whatever its letter case, as Windows
 // does; the host on Linux compares bytes.
 constexpr bool kFoldsCase = hostkit::kPlatformPathStyle == hostkit::PathStyle::kWindows;
-// A set's file name holds at most 255 bytes, so a name the suffix is added
-// to at most 246.
-constexpr std::size_t kLongestAddedTo = 255 - std::string_view(".shortcut").size();
+// A set's file name leaves room for ".previous" within 255 bytes, so a name
+// the suffix is added to holds at most 237.
+constexpr std::size_t kLongestAddedTo =
+    255 - std::string_view(".previous").size() - std::string_view(".shortcut").size();
 // "€", three bytes in UTF-8.
 const std::string kEuro = "\xE2\x82\xAC";
 
@@ -130,6 +131,7 @@ TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
   ASSERT_TRUE(Menu().built);
   user.Type(c.name).PressOk();
   if (c.exists) user.Answer(true);
+  const std::string before = c.exists ? ReadBytes(SetFileNamed(file)) : std::string();
   std::size_t mark = Mark();
   EXPECT_TRUE(Pick(SUBID_SAVE_AS));
 
@@ -139,12 +141,18 @@ TEST_P(AcceptedNameTest, SavesTheCurrentTableUnderTheNameAsTypedAndMarksIt) {
                                            "dialog.OpenModal(dialog#1, -1, -1, 0, 0) -> TRUE",
                                            "dialog.LoadLayout(dialog#1, resources#1, {id:DLG_SHORTCUT_FILE}, 0) -> TRUE"});
   calls.push_back("file.FileExists(" + set + ", 0) -> " + (c.exists ? "TRUE" : "FALSE"));
-  if (c.exists) calls.push_back(Expand({"message.Show({string:IDS_ASK_OVERWRITE}, 36) -> 6"})[0]);
+  if (c.exists) {
+    calls.push_back(Expand({"message.Show({string:IDS_ASK_OVERWRITE}, 36) -> 6"})[0]);
+    calls.push_back("file.CopyFile(" + set + ", " + QuotedSetFile(file + ".previous") + ", 3) -> TRUE");
+  }
   calls.push_back("shortcut.SaveSet(" + set + ") -> TRUE");
   EXPECT_EQ(LinesSince(mark, kDialogCalls), calls);
   EXPECT_EQ(user.dialogTitles.size(), 2u) << "the dialog stayed open after the save";
   EXPECT_TRUE(user.messages.empty());
   EXPECT_TRUE(HoldsCurrentTable(SetFileNamed(file)));
+  if (c.exists) {
+    EXPECT_EQ(ReadBytes(SetFileNamed(file + ".previous")), before);
+  }
 
   // Listed under exactly the file's name less its suffix, and marked; a
   // reserved set is marked at its own entry and listed nowhere else.

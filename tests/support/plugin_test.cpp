@@ -124,6 +124,8 @@ std::vector<std::string> PluginTest::Expand(std::vector<std::string> lines) cons
         value = Quoted({"shortcuts", name + ".shortcut"});
       } else if (name.rfind("set:", 0) == 0) {
         value = Quoted({"shortcuts", name.substr(4) + ".shortcut"});
+      } else if (name.rfind("file:", 0) == 0) {
+        value = Quoted({"shortcuts", name.substr(5)});
       } else if (name == "sets") {
         value = Quoted({"shortcuts"});
       } else if (name == "table") {

@@ -67,8 +67,9 @@ class PluginTest : public ::testing::Test {
   // A text as the call records quote it.
   static std::string AsRecorded(std::string_view text);
   // `lines` with these placeholders replaced, as they appear in the call
-  // records: {standard}, {startup} and {set:NAME} (set files), {sets} (the
-  // sets folder), {table} (the host's saved table), {string:ID} (a string
+  // records: {standard}, {startup} and {set:NAME} (set files), {file:NAME}
+  // (any file of the sets folder by its whole name), {sets} (the sets
+  // folder), {table} (the host's saved table), {string:ID} (a string
   // resource of the plug-in in the host's language, quoted).
   std::vector<std::string> Expand(std::vector<std::string> lines) const;
   // The lines of the records from `from` on whose name is in `names`.

@@ -32,6 +32,14 @@ fs::path UserFolder::SetFile(std::string_view name) const {
   return Sets() / hostkit::paths::ToFileSystem(std::string(name) + ".shortcut");
 }
 
+fs::path UserFolder::PreviousVersionFile(std::string_view name) const {
+  return Sets() / hostkit::paths::ToFileSystem(std::string(name) + ".shortcut.previous");
+}
+
+fs::path UserFolder::SwapFile(std::string_view name) const {
+  return Sets() / hostkit::paths::ToFileSystem(std::string(name) + ".shortcut.swap");
+}
+
 hostkit::ShortcutTable UserFolder::DistinctTable(std::string_view tag) {
   hostkit::ShortcutTable table = hostkit::ShortcutTable::Factory();
   table.Bind("Ctrl+Alt+Shift+K", "Marker " + std::string(tag));
@@ -39,5 +47,9 @@ hostkit::ShortcutTable UserFolder::DistinctTable(std::string_view tag) {
 }
 
 void UserFolder::WriteSet(std::string_view name) const { Save(DistinctTable(name), SetFile(name)); }
+
+void UserFolder::WritePreviousVersion(std::string_view name, std::string_view tag) const {
+  Save(DistinctTable(tag), PreviousVersionFile(name));
+}
 
 }  // namespace keyfold_test

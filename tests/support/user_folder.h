@@ -29,12 +29,18 @@ class UserFolder {
   std::filesystem::path Sets() const { return Root() / "shortcuts"; }
   // Sets()/<name>.shortcut
   std::filesystem::path SetFile(std::string_view name) const;
+  // The set's previous version, Sets()/<name>.shortcut.previous, and the
+  // file a restore parks the set in, Sets()/<name>.shortcut.swap.
+  std::filesystem::path PreviousVersionFile(std::string_view name) const;
+  std::filesystem::path SwapFile(std::string_view name) const;
   std::filesystem::path HostTableFile() const { return Root() / "prefs" / "shortcuttable.res"; }
 
   // The factory table with one binding that names `tag`.
   static hostkit::ShortcutTable DistinctTable(std::string_view tag);
   // Writes the set DistinctTable(name) as SetFile(name).
   void WriteSet(std::string_view name) const;
+  // Writes DistinctTable(tag) as PreviousVersionFile(name).
+  void WritePreviousVersion(std::string_view name, std::string_view tag) const;
 
  private:
   TempFolder root_;
