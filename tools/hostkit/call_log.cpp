@@ -171,6 +171,11 @@ void CallLog::NoteSetFile(std::filesystem::path file, bool adds) {
   records_.back().setFile = CallRecord::SetFile{std::move(file), adds, std::nullopt};
 }
 
+void CallLog::NoteCopiedFile(std::filesystem::path source, std::filesystem::path target) {
+  if (records_.empty() || records_.back().finished) return;
+  records_.back().copiedFile = CallRecord::CopiedFile{std::move(source), std::move(target)};
+}
+
 void CallLog::NoteBindings(std::size_t bindings) {
   if (records_.empty() || records_.back().finished || !records_.back().setFile) return;
   records_.back().setFile->bindings = bindings;

@@ -56,6 +56,12 @@ struct CallRecord {
   // Noted before the call's body runs or a planned fault refuses it, so a
   // refused call has it too; nothing for a call whose path was not live.
   std::optional<SetFile> setFile;
+  // The files of a copy (file.CopyFile), as values, noted likewise.
+  struct CopiedFile {
+    std::filesystem::path source;
+    std::filesystem::path target;
+  };
+  std::optional<CopiedFile> copiedFile;
   // What the person should be told of a file this call wrote: that it could
   // not keep the owner of the file it replaced (WriteOutcome::note). Not
   // part of Line().
@@ -139,6 +145,8 @@ class CallLog {
   void Finish(std::size_t index, std::string answer, bool refused = false);
   // Notes the set file of the call that is running now, if it is recorded.
   void NoteSetFile(std::filesystem::path file, bool adds);
+  // Notes the files of the copy that is running now, likewise.
+  void NoteCopiedFile(std::filesystem::path source, std::filesystem::path target);
   // Notes that the running call read or wrote `bindings` bindings of its set
   // file. Called by a function's body, which makes no nested calls.
   void NoteBindings(std::size_t bindings);

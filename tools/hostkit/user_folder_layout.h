@@ -37,6 +37,13 @@ inline constexpr std::string_view kStandardStem = "standard";
 inline constexpr std::string_view kSetsFolder = "shortcuts";
 inline constexpr std::string_view kSetSuffix = ".shortcut";
 
+// Added after a set file's whole name by the plug-in (command/set_files.h):
+// the set's previous version, kept before the set is written over, and the
+// file a restore parks the set in while the two change places. Neither is a
+// set suffix, so no listing takes these files for sets.
+inline constexpr std::string_view kPreviousVersionSuffix = ".previous";
+inline constexpr std::string_view kSwapSuffix = ".swap";
+
 // The reserved sets' file names in the sets folder.
 inline constexpr std::string_view kStartupSetName =
     layout_detail::Joined<layout_detail::kStartupStem, kSetSuffix>::kText;

@@ -64,7 +64,13 @@ KfBool KF_CDECL CopyFile(const KfPath* source, const KfPath* target, int32_t fla
                                           SetFileFault{std::nullopt, std::move(refused->reason)}};
         return 0;
       },
-      Bool);
+      Bool,
+      [&](HostState& host) {
+        // A path that is not live is the body's to report.
+        if (IsLive(host, source) && IsLive(host, target)) {
+          host.calls.NoteCopiedFile(paths::ToFileSystem(source->text), paths::ToFileSystem(target->text));
+        }
+      });
 }
 
 KfBool KF_CDECL SelectFile(KfPath* path, int32_t mode, int32_t flags, const KfString* title) {
