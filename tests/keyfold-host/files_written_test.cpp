@@ -72,16 +72,38 @@ TEST_F(FilesWritten, FullDiskFailsEachWriterWithItsReasonAndKeepsTheOldFiles) {
   const std::string standard = ReadBytes(Sets() / "standard.shortcut");
   const std::string prefs = ReadBytes(user_ / "prefs" / "shortcuttable.res");
 
-  // A save, new or over an old set.
+  // A save, new or over an old set: over one, its previous version is kept
+  // first, and the save is not made without it.
   WriteBytes(Sets() / "old.shortcut", standard);
   const Result save = RunOnFullDisk("type mine\nok\n" + Pick(SUBID_SAVE_AS) + "type old\nok\nyes\n" +
                                     Pick(SUBID_SAVE_AS));
   EXPECT_EQ(save.status, 5) << Dump(save);
   EXPECT_TRUE(save.Says("host: cannot save shortcuts/mine.shortcut: " + kNoSpace)) << Dump(save);
-  EXPECT_TRUE(save.Says("host: cannot save shortcuts/old.shortcut: " + kNoSpace)) << Dump(save);
-  EXPECT_TRUE(save.Says("keyfold-host: 2 saves could not be written")) << Dump(save);
+  EXPECT_TRUE(save.Says("host: cannot keep the previous version of shortcuts/old.shortcut in "
+                        "shortcuts/old.shortcut.previous: " + kNoSpace))
+      << Dump(save);
+  EXPECT_FALSE(save.Mentions("shortcuts/old.shortcut: ")) << "no save over old is tried\n" << Dump(save);
+  EXPECT_TRUE(save.Says("keyfold-host: 1 save and 1 copy could not be written")) << Dump(save);
   EXPECT_FALSE(fs::exists(Sets() / "mine.shortcut"));
   EXPECT_EQ(ReadBytes(Sets() / "old.shortcut"), standard);
+  EXPECT_FALSE(fs::exists(Sets() / "old.shortcut.previous"));
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+
+  // A restore: the set cannot be parked, so nothing is written over.
+  const std::string kept = "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n";
+  WriteBytes(Sets() / "old.shortcut.previous", kept);
+  const Result restore =
+      RunOnFullDisk("menu\n" + Pick(SUBID_FIRST_SAVED) + "yes\nexpect failed\n" + Pick(SUBID_RESTORE_PREVIOUS));
+  EXPECT_EQ(restore.status, 5) << Dump(restore);
+  EXPECT_TRUE(restore.Says("host: cannot swap shortcuts/old.shortcut and its previous version: cannot copy it to "
+                           "shortcuts/old.shortcut.swap: " + kNoSpace + "; both are as they were"))
+      << Dump(restore);
+  EXPECT_TRUE(restore.Says("keyfold-host: 1 copy could not be written")) << Dump(restore);
+  EXPECT_EQ(ReadBytes(Sets() / "old.shortcut"), standard);
+  EXPECT_EQ(ReadBytes(Sets() / "old.shortcut.previous"), kept);
+  EXPECT_FALSE(fs::exists(Sets() / "old.shortcut.swap"));
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+  fs::remove(Sets() / "old.shortcut.previous");
 
   // The host's table at quit.
   const Result quit = RunOnFullDisk("bind Ctrl+K Knife\n");

@@ -22,6 +22,8 @@ TEST_F(KeyfoldHostSession, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) 
                 .size(),
             1u)
       << Dump(first);
+  EXPECT_TRUE(first.Says("host: made the start-up set shortcuts/startup.shortcut, a copy of prefs/shortcuttable.res"))
+      << Dump(first);
   EXPECT_EQ(first.Menu(), FreshMenu());
   EXPECT_TRUE(first.Says(kGivenBack));
   // The table is the start-up set: nothing to warn about.
@@ -111,6 +113,33 @@ TEST_F(KeyfoldHostSession, NameEndingInTheSuffixGetsNoSecondOne) {
   ASSERT_EQ(menu.size(), 8u) << Dump(result);
   EXPECT_EQ(menu[1], Entry('x', SUBID_FIRST_SAVED, "Rig"));
   EXPECT_EQ(menu[2], Entry('.', SUBID_FIRST_SAVED + 1, "Rig.SHORTCUT"));
+}
+
+// A copy the host cannot write is told with its reason, by what it is, and
+// counted: the session ends with status 5, and every version stays.
+TEST_F(KeyfoldHostSession, CopiesThatCannotBeWrittenAreToldAndCounted) {
+  ASSERT_EQ(Run("").status, 0);
+  const std::string older = "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n";
+  WriteBytes(Sets() / "kept.shortcut", older);
+  fs::create_directories(Sets() / "kept.shortcut.previous");
+  WriteBytes(Sets() / "swapped.shortcut", older);
+  WriteBytes(Sets() / "swapped.shortcut.previous", "KEYFOLD-SHORTCUTS 1\nE\tMove\nEND 1\n");
+  fs::create_directories(Sets() / "swapped.shortcut.swap");
+  const std::string inTheWay = std::make_error_code(std::errc::is_a_directory).message();
+  const Result result = Run("type kept\nok\nyes\n" + Pick(SUBID_SAVE_AS) + "menu\n" + Pick(SUBID_FIRST_SAVED + 1) +
+                            "menu\nyes\nexpect failed\n" + Pick(SUBID_RESTORE_PREVIOUS));
+  EXPECT_EQ(result.status, 5) << Dump(result);
+  EXPECT_TRUE(result.Says("host: cannot keep the previous version of shortcuts/kept.shortcut in "
+                          "shortcuts/kept.shortcut.previous: " + inTheWay))
+      << Dump(result);
+  EXPECT_TRUE(result.Says("host: cannot swap shortcuts/swapped.shortcut and its previous version: cannot copy it to "
+                          "shortcuts/swapped.shortcut.swap: " + inTheWay + "; both are as they were"))
+      << Dump(result);
+  EXPECT_TRUE(result.Says("keyfold-host: 2 copies could not be written")) << Dump(result);
+  EXPECT_FALSE(result.Mentions("host: saved 42 bindings to shortcuts/kept.shortcut")) << Dump(result);
+  EXPECT_EQ(ReadBytes(Sets() / "kept.shortcut"), older);
+  EXPECT_EQ(ReadBytes(Sets() / "swapped.shortcut"), older);
+  EXPECT_EQ(ReadBytes(Sets() / "swapped.shortcut.previous"), "KEYFOLD-SHORTCUTS 1\nE\tMove\nEND 1\n");
 }
 
 TEST_F(KeyfoldHostSession, FileSelectorLoadsAnyFileAndKeepsTheMark) {
@@ -441,7 +470,7 @@ TEST_F(KeyfoldHostSession, AScriptAnswersAfterTheAskAsAtThePromptOrQueuesAhead) 
     if (first.empty()) first = told(result);
     EXPECT_EQ(told(result), first) << Dump(result);
   }
-  EXPECT_EQ(first.size(), 14u) << ::testing::PrintToString(first);
+  EXPECT_EQ(first.size(), 16u) << ::testing::PrintToString(first);
 }
 
 TEST_F(KeyfoldHostSession, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {

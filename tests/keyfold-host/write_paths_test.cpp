@@ -75,6 +75,19 @@ struct WritePath {
   std::vector<std::string> arguments;
   std::vector<std::string> targets;
   bool trace = false;  // the path is the trace, written to "trace.txt" beside the user folder
+  // The previous versions kept before a target is written over: a failure
+  // after one was kept leaves it new and its target old.
+  std::vector<std::string> keeps = {};
+  // The targets change places (a restore): a failure may leave them part
+  // way, with every old version still in one of them.
+  bool swaps = false;
+
+  // targets, then keeps: the files Read() reads.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> files = targets;
+    files.insert(files.end(), keeps.begin(), keeps.end());
+    return files;
+  }
 };
 
 const std::vector<WritePath>& Paths() {
@@ -84,14 +97,29 @@ const std::vector<WritePath>& Paths() {
        [](const fs::path& user) { keyfold_test::WriteBytes(user / "shortcuts" / "old.shortcut", SetOf({{"E", "Move"}})); },
        "type old\nok\nyes\npick 1000\n",
        {},
-       {"shortcuts/old.shortcut"}},
+       {"shortcuts/old.shortcut"},
+       false,
+       {"shortcuts/old.shortcut.previous"}},
       {"store the start-up set",
        [](const fs::path& user) {
          keyfold_test::WriteBytes(user / "shortcuts" / "startup.shortcut", SetOf({{"E", "Move"}}));
        },
        "bind Ctrl+K Knife\nyes\npick 1002\n",
        {},
-       {"shortcuts/startup.shortcut"}},
+       {"shortcuts/startup.shortcut"},
+       false,
+       {"shortcuts/startup.shortcut.previous"}},
+      {"restore a previous version",
+       [](const fs::path& user) {
+         keyfold_test::WriteBytes(user / "shortcuts" / "old.shortcut", SetOf({{"E", "Move"}}));
+         keyfold_test::WriteBytes(user / "shortcuts" / "old.shortcut.previous", SetOf({{"E", "Scale"}}));
+       },
+       "menu\npick 2000\nyes\npick 1006\n",
+       {},
+       {"shortcuts/old.shortcut", "shortcuts/old.shortcut.previous", "shortcuts/old.shortcut.swap"},
+       false,
+       {},
+       true},
       {"the start-up set made at the first start",
        [](const fs::path& user) { fs::remove(user / "shortcuts" / "startup.shortcut"); },
        "",
@@ -152,7 +180,7 @@ using Versions = std::vector<std::string>;
 
 Versions Read(const fs::path& user, const WritePath& path) {
   Versions versions;
-  for (const std::string& target : path.targets) {
+  for (const std::string& target : path.Files()) {
     const fs::path file = user / ToFileSystem(target);
     std::error_code error;
     versions.push_back(fs::exists(fs::symlink_status(file, error)) ? keyfold_test::ReadBytes(file) : kNone);
@@ -258,7 +286,7 @@ std::vector<std::size_t> CallsOfPath(const std::vector<SystemCall>& journal, con
     return ordinals;
   }
   std::vector<fs::path> files;
-  for (const std::string& target : path.targets) files.push_back(scene.User() / ToFileSystem(target));
+  for (const std::string& target : path.Files()) files.push_back(scene.User() / ToFileSystem(target));
   if (path.trace) files.push_back(scene.Trace());
   std::vector<std::int64_t> handles;
   for (std::size_t i = 0; i < journal.size(); ++i) {
@@ -302,7 +330,7 @@ class WritePaths : public ::testing::Test {
 // The versions `after` are those a path may leave: each file old or new.
 void ExpectOldOrNew(const Versions& after, const Versions& old, const Versions& fresh, const WritePath& path) {
   for (std::size_t i = 0; i < after.size(); ++i) {
-    EXPECT_TRUE(after[i] == old[i] || after[i] == fresh[i]) << path.targets[i] << ": " << after[i];
+    EXPECT_TRUE(after[i] == old[i] || after[i] == fresh[i]) << path.Files()[i] << ": " << after[i];
   }
 }
 
@@ -350,7 +378,23 @@ TEST_F(WritePaths, EveryCallFailingInTurnIsSaidLosesNothingAndLeavesNothing) {
           const std::string reason = keyfold_test::ReasonFor(error).message();
           EXPECT_NE(outcome.transcript.find(reason), std::string::npos) << "the reason: " << reason;
           const bool inPlace = outcome.transcript.find("may not survive a power loss") != std::string::npos;
-          EXPECT_TRUE(after == old || (inPlace && after == fresh));
+          const std::size_t targets = path.targets.size();
+          const Versions afterTargets(after.begin(), after.begin() + targets);
+          if (path.swaps) {
+            for (std::size_t i = 0; i < targets; ++i) {
+              if (old[i] == kNone) continue;
+              EXPECT_NE(std::find(afterTargets.begin(), afterTargets.end(), old[i]), afterTargets.end())
+                  << "lost: the old " << path.targets[i];
+            }
+            ExpectOldOrNew(after, old, fresh, path);
+          } else {
+            EXPECT_TRUE(afterTargets == Versions(old.begin(), old.begin() + targets) ||
+                        (inPlace && afterTargets == Versions(fresh.begin(), fresh.begin() + targets)));
+          }
+          // A previous version kept before the failure stays kept, whole.
+          for (std::size_t i = targets; i < after.size(); ++i) {
+            EXPECT_TRUE(after[i] == old[i] || after[i] == fresh[i]) << path.Files()[i] << ": " << after[i];
+          }
         }
         // Only what the transcript names may stay, a seeding done aside.
         for (const std::string& left : Leftovers(scene.Root())) {

@@ -66,7 +66,8 @@ struct SessionOutcome {
 
   // The last unload found everything given back and no rule broken.
   bool unloadedClean = true;
-  // Writes of the host's table, the plug-in's saves and the trace.
+  // Writes of the host's table, the plug-in's saves and copies (a set's
+  // previous version kept, a restore's swap) and the trace.
   bool tableNotWritten = false;
   std::size_t savesNotWritten = 0;
   bool traceLost = false;

@@ -364,10 +364,16 @@ int Run(const Options& options) {
   files.Report();
   trace.Flush();
   outcome.traceLost = trace.Lost();
-  outcome.savesNotWritten = files.FailedWrites();
+  outcome.savesNotWritten = files.FailedSaves() + files.FailedCopies();
   if (outcome.savesNotWritten != 0) {
-    out << "keyfold-host: " << outcome.savesNotWritten << " save" << (outcome.savesNotWritten == 1 ? "" : "s")
-        << " could not be written\n";
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+      return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    std::string notWritten;
+    if (files.FailedSaves() != 0) notWritten = counted(files.FailedSaves(), "save", "saves");
+    if (files.FailedSaves() != 0 && files.FailedCopies() != 0) notWritten += " and ";
+    if (files.FailedCopies() != 0) notWritten += counted(files.FailedCopies(), "copy", "copies");
+    out << "keyfold-host: " << notWritten << " could not be written\n";
   }
   TellTranscriptLost(transcriptCheck, tableFile, outcome);
   return status();
