@@ -115,6 +115,65 @@ TEST_F(KeyfoldHostSession, NameEndingInTheSuffixGetsNoSecondOne) {
   EXPECT_EQ(menu[2], Entry('.', SUBID_FIRST_SAVED + 1, "Rig.SHORTCUT"));
 }
 
+// A set written over keeps its previous version, each restore swaps the two
+// and the transcript names every copy by what it is; show, diff and check
+// read a previous version by its file's name; a set that does not load
+// offers its previous version.
+TEST_F(KeyfoldHostSession, PreviousVersionIsKeptRestoredBackAndForthAndTold) {
+  ASSERT_EQ(Run("").status, 0);
+  const fs::path rig = Sets() / "Rig.shortcut";
+  const fs::path previous = Sets() / "Rig.shortcut.previous";
+  const std::string older = "KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n";
+  WriteBytes(rig, older);
+  const std::string restore = "yes\n" + Pick(SUBID_RESTORE_PREVIOUS);
+  const Result result = Run("menu\n" + Pick(SUBID_FIRST_SAVED) + "bind E Rotate\ntype Rig\nok\nyes\n" +
+                            Pick(SUBID_SAVE_AS) + "menu\n" + restore + "expect binding E Scale\n" + restore +
+                            "expect binding E Rotate\nshow Rig.shortcut.previous\n"
+                            "diff Rig.shortcut.previous Rig\ncheck Rig.shortcut.previous\n");
+  ASSERT_EQ(result.status, 0) << Dump(result);
+  const int kept = result.Find({"host: kept the previous version of shortcuts/Rig.shortcut in "
+                                "shortcuts/Rig.shortcut.previous"});
+  ASSERT_GE(kept, 0) << Dump(result);
+  EXPECT_EQ(result.transcript.at(std::size_t(kept) + 1), "host: saved 1 binding to shortcuts/Rig.shortcut");
+  // No previous version, no entry; then the entry after the store entry.
+  EXPECT_EQ(result.Menu(0).size(), 7u) << Dump(result);
+  EXPECT_EQ(result.Menu(1).back(), Entry('.', SUBID_RESTORE_PREVIOUS, Str(IDS_RESTORE_PREVIOUS))) << Dump(result);
+  const std::string swapped =
+      "host: swapped shortcuts/Rig.shortcut and its previous version shortcuts/Rig.shortcut.previous (through "
+      "shortcuts/Rig.shortcut.swap, which now holds the same as the previous version)";
+  EXPECT_EQ(result.Count(swapped), 2) << Dump(result);
+  EXPECT_EQ(result.Count("question: " + Str(IDS_ASK_RESTORE_PREVIOUS) + " -> yes"), 2) << Dump(result);
+  EXPECT_EQ(result.Count("host: loaded 1 binding from shortcuts/Rig.shortcut"), 3) << Dump(result);
+  // Back and forth: as after the save.
+  EXPECT_EQ(ReadBytes(previous), older);
+  EXPECT_EQ(SetIn(rig), (std::vector<Shortcut>{{"E", "Rotate"}}));
+  EXPECT_EQ(ReadBytes(Sets() / "Rig.shortcut.swap"), older);
+
+  EXPECT_TRUE(result.Says("the previous version of set Rig (shortcuts/Rig.shortcut.previous): 1 binding"))
+      << Dump(result);
+  EXPECT_TRUE(result.Says("diff Rig (previous version) -> Rig: 1 changed")) << Dump(result);
+  EXPECT_TRUE(result.Says("check: shortcuts/Rig.shortcut.previous is a set file the host loads (1 binding)"))
+      << Dump(result);
+  // The previous version and the swap file are no sets of the menu.
+  EXPECT_EQ(result.Menu(1)[1], Entry('x', SUBID_FIRST_SAVED, "Rig")) << Dump(result);
+  EXPECT_EQ(result.Menu(1)[2], Entry('.', SUBID_STANDARD, Str(IDS_STANDARD_SET))) << Dump(result);
+
+  // The set spoiled: its previous version is offered, and loaded after yes.
+  WriteBytes(rig, "KEYFOLD-SHORTCUTS 1\nE\tMove\n");
+  const Result broken = Run("menu\nyes\n" + Pick(SUBID_FIRST_SAVED) + "expect binding E Scale\nmenu\n" +
+                            "no\nexpect failed\n" + Pick(SUBID_FIRST_SAVED));
+  ASSERT_EQ(broken.status, 0) << Dump(broken);
+  const int refused = broken.Find({"host: cannot load shortcuts/Rig.shortcut: line 2:"});
+  ASSERT_GE(refused, 0) << Dump(broken);
+  EXPECT_EQ(broken.transcript.at(std::size_t(refused) + 1), "question: " + Str(IDS_ASK_LOAD_PREVIOUS) + " -> yes");
+  EXPECT_EQ(broken.transcript.at(std::size_t(refused) + 2),
+            "host: loaded 1 binding from shortcuts/Rig.shortcut.previous");
+  // No: the question was the message; nothing else is shown.
+  EXPECT_EQ(broken.Count("question: " + Str(IDS_ASK_LOAD_PREVIOUS) + " -> no"), 1) << Dump(broken);
+  EXPECT_FALSE(broken.Mentions("message: ")) << Dump(broken);
+  EXPECT_EQ(ReadBytes(previous), older);
+}
+
 // A copy the host cannot write is told with its reason, by what it is, and
 // counted: the session ends with status 5, and every version stays.
 TEST_F(KeyfoldHostSession, CopiesThatCannotBeWrittenAreToldAndCounted) {
@@ -560,6 +619,8 @@ TEST_F(KeyfoldHostSession, WalkthroughGreetsTheFirstLaunchAtThePromptAndComesWit
     }
     EXPECT_TRUE(told) << word << Dump(prompt);
   }
+  EXPECT_TRUE(prompt.Mentions("pick " + Number(SUBID_RESTORE_PREVIOUS) + " (restore the previous version)"))
+      << Dump(prompt);
   EXPECT_FALSE(Run("").Mentions("Welcome"));
   // Not at later launches, but with help.
   EXPECT_FALSE(RunAtPrompt("").Mentions("Welcome"));

@@ -80,6 +80,15 @@ NamedSet ResolveSetName(const std::string& name, const fs::path& userFolder) {
         return {Printable(file.substr(0, file.size() - kSetSuffix.size())), candidate};
       }
     }
+    // A set's previous version, by its file's name: "Rig.shortcut.previous".
+    const std::string_view previous = hostkit::user_folder::kPreviousVersionSuffix;
+    if (name.size() > kSetSuffix.size() + previous.size() && name.ends_with(previous)) {
+      const std::string setFile = name.substr(0, name.size() - previous.size());
+      const fs::path candidate = sets / hostkit::paths::ToFileSystem(name);
+      if (setFile.ends_with(kSetSuffix) && fs::exists(fs::symlink_status(candidate, error))) {
+        return {Printable(setFile.substr(0, setFile.size() - kSetSuffix.size())), candidate, false, true};
+      }
+    }
   }
   std::error_code error;
   const fs::path given = hostkit::paths::ToFileSystem(name);

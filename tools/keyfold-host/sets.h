@@ -37,13 +37,20 @@ using hostkit::SetFileRead;
 std::optional<std::string> WhyNotSaved(const std::filesystem::path& file);
 
 // A set named at the prompt: `current`, the name of a set in the sets
-// folder, or the path of a file (relative to the current folder).
+// folder, the file name of a set's previous version in the sets folder
+// ("alpha.shortcut.previous"), or the path of a file (relative to the
+// current folder).
 struct NamedSet {
   std::string label;                        // "current", "alpha", or the shown path
   std::optional<std::filesystem::path> file;  // empty for the current table
   // A file given by a bare name that is no set either: most likely a
   // mistyped set name.
   bool bareName = false;
+  // The file is the previous version of the set `label`.
+  bool previousVersion = false;
+  // How the set is named where two are told apart: "alpha (previous
+  // version)" for a previous version, else the label.
+  std::string Named() const { return previousVersion ? label + " (previous version)" : label; }
 };
 NamedSet ResolveSetName(const std::string& name, const std::filesystem::path& userFolder);
 

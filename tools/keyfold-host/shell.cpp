@@ -49,7 +49,8 @@ const std::vector<Shell::Command>& Shell::Rows() {
       {{"table", {}, G::kSession, "show the host's current shortcut table"},
        [](Shell& shell, const Arguments&) { return shell.Table(); }},
       {{"show", {{"[SET|FILE]", K::kSetOrCurrent, N::kOptionalRest}}, G::kSession,
-        "the bindings of the current table, a set of the sets\nfolder or a set file, grouped by kind of command"},
+        "the bindings of the current table, a set of the sets\nfolder or a set file, grouped by kind of command;\n"
+        "NAME.shortcut.previous is the previous version of set NAME"},
        [](Shell& shell, const Arguments& a) { return shell.Show(a.empty() ? "" : a[0]); }},
       {{"diff", {{"A", K::kSetOrCurrent}, {"B", K::kSetOrCurrent}}, G::kSession,
         "what changes from set A to set B; current is the host's\ntable; quote a name with blanks: diff \"Rig v1.2\" current",
@@ -152,7 +153,10 @@ std::string Shell::Walkthrough() {
          "  help lists every command; quit ends the session and saves the host's table.\n"
          "  The next launch loads the start-up set over that table: to keep the current bindings for\n"
          "  next time, pick " +
-         std::to_string(SUBID_STORE_STARTUP) + " (store the current set as the start-up set) before you quit.\n";
+         std::to_string(SUBID_STORE_STARTUP) + " (store the current set as the start-up set) before you quit.\n"
+         "  A set the plug-in writes over keeps its previous version (show NAME.shortcut.previous shows it);\n"
+         "  pick " +
+         std::to_string(SUBID_RESTORE_PREVIOUS) + " (restore the previous version) swaps the checked set with it.\n";
 }
 
 std::string Shell::HelpText() { return FormatHelp(CommandTable()); }
@@ -423,6 +427,8 @@ Shell::Outcome Shell::Show(const std::string& argument) {
   if (!bindings) return Outcome::kError;
   if (!set.file) {
     out_ << "the host's current table: ";
+  } else if (set.previousVersion) {
+    out_ << "the previous version of set " << set.label << " (" << ShownPath(*set.file, host_.UserFolder()) << "): ";
   } else if (set.label != ShownPath(*set.file, host_.UserFolder())) {
     out_ << "set " << set.label << " (" << ShownPath(*set.file, host_.UserFolder()) << "): ";
   } else {
@@ -440,7 +446,7 @@ Shell::Outcome Shell::Diff(const std::string& fromName, const std::string& toNam
   if (!before) return Outcome::kError;
   const auto after = Bindings(to, "diff");
   if (!after) return Outcome::kError;
-  WriteDifference(out_, from.label, to.label, after->size(), Compare(*before, *after));
+  WriteDifference(out_, from.Named(), to.Named(), after->size(), Compare(*before, *after));
   return Outcome::kGoOn;
 }
 
