@@ -8,7 +8,10 @@
 #           exactly the typed name with ".shortcut" added, or the name itself
 #           when it already has that suffix as the host judges it;
 #   failed  the host cannot save it: the error message, the dialog closes,
-#           nothing is written.
+#           nothing is written;
+#   kept    the set exists already and is saved over after yes: its previous
+#           version, the old set's bytes, is kept beside it as the set's file
+#           name with ".previous" added.
 # In every case nothing changes outside the sets folder: the user folder and
 # the folder around it are compared before and after, and every save in the
 # trace names a file directly in the sets folder.
@@ -48,8 +51,9 @@ mkdir -p "$outer"
 #         followed by the format;
 #   file  the saved file's name: empty for the name with ".shortcut" added,
 #         "=" for the name itself.
-# A set's file name holds at most 255 bytes: a name the suffix is added to at
-# most 246.
+# A set's file name leaves room within 255 bytes for ".previous", the
+# longest name made from it: at most 246 bytes, so a name the suffix is
+# added to at most 237.
 cases=(
   "open|empty|"
   "open|slash|a/b"
@@ -77,12 +81,13 @@ cases=(
   "saved|letters of another script|\\xd0\\x9d\\xd0\\xb0\\xd0\\xb1\\xd0\\xbe\\xd1\\x80"
   "saved|the suffix typed|Rig.shortcut|="
   "saved|the suffix typed in capitals, as the host's letter case has it|Rig.SHORTCUT|$capitals"
-  "saved|longest file name, the suffix added|LONG:246"
-  "saved|longest file name, the suffix typed|LONG:246:.shortcut|="
-  "saved|longest file name, ending in a three-byte letter|LONG:243:\\xe2\\x82\\xac"
-  "open|a byte too long, the suffix added|LONG:247"
-  "open|a byte too long, the suffix typed|LONG:247:.shortcut"
-  "open|a byte too long, a three-byte letter across the limit|LONG:244:\\xe2\\x82\\xac"
+  "saved|longest file name, the suffix added|LONG:237"
+  "saved|longest file name, the suffix typed|LONG:237:.shortcut|="
+  "saved|longest file name, ending in a three-byte letter|LONG:234:\\xe2\\x82\\xac"
+  "kept|longest file name, saved over|LONG:237"
+  "open|a byte too long, the suffix added|LONG:238"
+  "open|a byte too long, the suffix typed|LONG:238:.shortcut"
+  "open|a byte too long, a three-byte letter across the limit|LONG:235:\\xe2\\x82\\xac"
   "open|300 bytes|LONG:300"
   "open|5000 bytes|LONG:5000"
 )
@@ -119,10 +124,16 @@ for entry in "${cases[@]}"; do
     case $what in
       *"answered no") echo "no" ;;
     esac
+    [ "$kind" = kept ] && echo "yes"
     [ "$kind" = open ] && echo "cancel"
     echo "pick 1000"
   } >"$root/script"
 
+  old=
+  if [ "$kind" = kept ]; then
+    old="KEYFOLD-SHORTCUTS 1"$'\n'"E"$'\t'"Scale"$'\n'"END 1"
+    printf '%s\n' "$old" >"$sets/$file"
+  fi
   snapshot >"$root/before"
   status=0
   (cd "$outer" && "$host" --plugin "$plugin" --user-folder "$user" --script "$root/script" \
@@ -155,6 +166,12 @@ for entry in "${cases[@]}"; do
     failed)
       [ "$changed" -eq 0 ] || fail "files changed"
       grep -q '^message: ' "$root/out" || fail "no error message"
+      ;;
+    kept)
+      [ "$added" = "$file.previous" ] || fail "not kept as $file.previous: $added"
+      [ "$(cat "$sets/$file.previous" 2>/dev/null)" = "$old" ] || fail "the previous version is not the old set"
+      cmp -s "$sets/$file" "$sets/standard.shortcut" || fail "the set was not saved over"
+      rm -f "$sets/$file" "$sets/$file.previous"
       ;;
   esac
   [ "$failures" -eq 0 ] || { sed -n '1,40p' "$root/out"; break; }

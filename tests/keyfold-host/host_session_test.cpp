@@ -95,24 +95,28 @@ TEST_F(KeyfoldHostSession, OverwriteIsAskedAndNoKeepsTheSet) {
 // A typed name that already ends in the suffix is the file's whole name, and
 // the set is listed without it; the host on Linux compares the suffix byte
 // for byte, so "Rig.SHORTCUT" is a name of its own. Typed again, the name
-// meets its own file: the question comes, and the mark stays on that entry.
+// meets its own file: the question comes, the set's previous version is
+// kept beside that file, and the mark stays on that entry, which now has a
+// previous version to restore.
 TEST_F(KeyfoldHostSession, NameEndingInTheSuffixGetsNoSecondOne) {
   const std::string question = "question: " + Str(IDS_ASK_OVERWRITE);
   const Result result = Run("type Rig.shortcut\nok\n" + Pick(SUBID_SAVE_AS) +
                             "type Rig.SHORTCUT\nok\n" + Pick(SUBID_SAVE_AS) +
                             "bind E Rotate\ntype Rig.shortcut\nok\nyes\n" + Pick(SUBID_SAVE_AS) + "menu\n");
   ASSERT_EQ(result.status, 0) << Dump(result);
-  EXPECT_EQ(SetFiles(), (std::vector<std::string>{"Rig.SHORTCUT.shortcut", "Rig.shortcut", "standard.shortcut",
-                                                  "startup.shortcut"}));
+  EXPECT_EQ(SetFiles(), (std::vector<std::string>{"Rig.SHORTCUT.shortcut", "Rig.shortcut", "Rig.shortcut.previous",
+                                                  "standard.shortcut", "startup.shortcut"}));
   EXPECT_EQ(result.Count(question + " -> yes"), 1) << Dump(result);
   ShortcutTable rebound = ShortcutTable::Factory();
   rebound.Bind("E", "Rotate");
   EXPECT_EQ(SetIn(Sets() / "Rig.shortcut"), rebound.Bindings());
+  EXPECT_EQ(SetIn(Sets() / "Rig.shortcut.previous"), ShortcutTable::Factory().Bindings());
 
   const std::vector<std::string> menu = result.Menu();
-  ASSERT_EQ(menu.size(), 8u) << Dump(result);
+  ASSERT_EQ(menu.size(), 9u) << Dump(result);
   EXPECT_EQ(menu[1], Entry('x', SUBID_FIRST_SAVED, "Rig"));
   EXPECT_EQ(menu[2], Entry('.', SUBID_FIRST_SAVED + 1, "Rig.SHORTCUT"));
+  EXPECT_EQ(menu[8], Entry('.', SUBID_RESTORE_PREVIOUS, Str(IDS_RESTORE_PREVIOUS)));
 }
 
 // A set written over keeps its previous version, each restore swaps the two

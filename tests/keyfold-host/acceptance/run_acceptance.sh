@@ -34,6 +34,7 @@ sed -i 's/^F9\tRecord Active Objects$/F9\tKnife/' "$user/prefs/shortcuttable.res
 head -c 100 "$sets/standard.shortcut" >"$root/cut" && mv "$root/cut" "$sets/standard.shortcut"
 printf 'KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n' >"$sets/alpha.shortcut"
 printf 'KEYFOLD-SHORTCUTS 1\nE\tScale\n' >"$sets/broken.shortcut"
+printf 'KEYFOLD-SHORTCUTS 1\nE\tRotate\nEND 1\n' >"$sets/broken.shortcut.previous"
 mkdir -p "$sets/locked.shortcut" && echo "a folder, not a set" >"$sets/locked.shortcut/inside.txt"
 cp "$sets/alpha.shortcut" "$sets/.hidden.shortcut"
 cp "$sets/alpha.shortcut" "$sets/alpha.shortcut.bak"
