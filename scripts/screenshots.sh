@@ -3,9 +3,10 @@
 # builds keyfold-host.exe and the plug-in (preset windows-x64), runs the
 # window sessions (tests/keyfold-host/window/window_session.sh) under Wine on an
 # X server of its own, and copies their screenshots there: the sub-menu with
-# its check mark, the save-as dialog and the overwrite question in English,
-# and the sub-menu and the dialog in German and Japanese, in the plug-in's
-# own translations. Installs what is missing first (as root, or with sudo).
+# its check mark, the save-as dialog, the overwrite question, the sub-menu
+# with the entry that restores a previous version and its question in
+# English, and the sub-menus and the dialog in German and Japanese, in the
+# plug-in's own translations. Installs what is missing first (as root, or with sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,7 +3,9 @@
 # First in English, through window_session.script: saving a set with a
 # Japanese name, the sub-menu with its check mark, saving "Rig v1.2" in the
 # dialog, a refused name with the dialog still open, the overwrite
-# question, storing the start-up set, a load that fails, and saving
+# question, the restore of the set's previous version and its undoing, the
+# standard set that cannot be loaded and its previous version loaded
+# instead, storing the start-up set, a load that fails, and saving
 # "Été modèle". Then through window_languages.script with the plug-in's own
 # texts in German (--language de) and in Japanese (from LANG alone, as a
 # user of that language starts it), and once more in German with long texts
@@ -134,8 +136,10 @@ localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" 2>/dev/null
 
 # session FOLDER PLUGIN SCRIPT LANGUAGE [ENV... --] [ARGUMENT...]: SCRIPT
 # in the window on PLUGIN, from FOLDER, whose user folder holds a file that
-# is no set, for the load that fails (--complete adds what a new folder
-# gets), with the environment ENV and ARGUMENTs. The session must end well,
+# is no set, for the load that fails, and a standard set that is no set
+# either, with a previous version of 3 bindings, for the load that offers it
+# (--complete adds the host's table), with the environment ENV and
+# ARGUMENTs. The session must end well,
 # name LANGUAGE as its language (the code and where it came from), and
 # write each screenshot the script asks for, a picture of the window of
 # the window's size.
@@ -144,8 +148,11 @@ session() {
   shift 4
   local environment arguments
   split_environment "$@"
-  mkdir -p "$folder/user"
+  mkdir -p "$folder/user/shortcuts"
   printf 'not a set\n' >"$folder/user/broken.shortcut"
+  printf 'not a set\n' >"$folder/user/shortcuts/standard.shortcut"
+  printf 'KEYFOLD-SHORTCUTS 1\nCtrl+N\tNew Scene\nCtrl+O\tOpen Scene\nCtrl+S\tSave Scene\nEND 3\n' \
+    >"$folder/user/shortcuts/standard.shortcut.previous"
   local started=$SECONDS status=0
   (
     cd "$folder" &&
@@ -216,12 +223,13 @@ grep -qF "\"$clapper Take\": U+1F3AC \"$clapper\" has no glyph in" third/transcr
 
 if [ "$failures" -eq 0 ] && [ -n "$images" ]; then
   mkdir -p "$images"
-  cp en/submenu.png en/save-as.png en/overwrite.png "$images/"
+  cp en/submenu.png en/save-as.png en/overwrite.png en/submenu-restore.png en/restore.png "$images/"
   for language in de jp; do
     cp "$language/submenu.png" "$images/submenu-$language.png"
     cp "$language/save-as.png" "$images/save-as-$language.png"
+    cp "$language/submenu-restore.png" "$images/submenu-restore-$language.png"
   done
-  echo "copied submenu.png, save-as.png, overwrite.png and the sub-menu and dialog in de and jp to $images"
+  echo "copied submenu.png, save-as.png, overwrite.png, submenu-restore.png, restore.png and the sub-menus and dialog in de and jp to $images"
 fi
 [ "$failures" -eq 0 ] && echo "PASS: the window sessions in English, German and Japanese, and on long German texts"
 [ "$failures" -eq 0 ]
