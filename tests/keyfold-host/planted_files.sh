@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What keyfold-host does when something is planted at a name it writes, for
 # each of its writers: the copy that makes the start-up set (at the target,
-# and at the temporary name an earlier build used), a save, the host's own
-# table at quit, and the seeding of a new user folder (at the folder itself).
+# and at the temporary name an earlier build used), a save, the copy that
+# keeps a set's previous version before a save over it, the first copy of a
+# restore (at the swap file), the host's own table at quit, and the seeding
+# of a new user folder (at the folder itself).
 # Planted are a link to a file outside the user folder, a dangling link, a
 # link loop, a FIFO and a folder. In every case:
 #   - nothing outside the user folder changes (checksums before and after);
@@ -63,6 +65,16 @@ cases=(
   "save|shortcuts/mine.shortcut|loop|0|host: saved 42 bindings to shortcuts/mine.shortcut"
   "save|shortcuts/mine.shortcut|fifo|5|cannot save shortcuts/mine.shortcut: not a regular file"
   "save|shortcuts/mine.shortcut|folder|5|cannot save shortcuts/mine.shortcut: Is a directory"
+  "keep|shortcuts/old.shortcut.previous|link|0|host: kept the previous version of shortcuts/old.shortcut in shortcuts/old.shortcut.previous"
+  "keep|shortcuts/old.shortcut.previous|dangling|0|host: kept the previous version of shortcuts/old.shortcut"
+  "keep|shortcuts/old.shortcut.previous|loop|0|host: kept the previous version of shortcuts/old.shortcut"
+  "keep|shortcuts/old.shortcut.previous|fifo|5|cannot keep the previous version of shortcuts/old.shortcut in shortcuts/old.shortcut.previous: not a regular file"
+  "keep|shortcuts/old.shortcut.previous|folder|5|cannot keep the previous version of shortcuts/old.shortcut in shortcuts/old.shortcut.previous: Is a directory"
+  "swap|shortcuts/old.shortcut.swap|link|0|host: swapped shortcuts/old.shortcut and its previous version"
+  "swap|shortcuts/old.shortcut.swap|dangling|0|host: swapped shortcuts/old.shortcut and its previous version"
+  "swap|shortcuts/old.shortcut.swap|loop|0|host: swapped shortcuts/old.shortcut and its previous version"
+  "swap|shortcuts/old.shortcut.swap|fifo|5|cannot copy it to shortcuts/old.shortcut.swap: not a regular file; both are as they were"
+  "swap|shortcuts/old.shortcut.swap|folder|5|cannot copy it to shortcuts/old.shortcut.swap: Is a directory; both are as they were"
   "table|prefs/shortcuttable.res|link|0|saved the host's table (43 bindings)"
   "table|prefs/shortcuttable.res|dangling|0|saved the host's table (43 bindings)"
   "table|prefs/shortcuttable.res|loop|0|saved the host's table (43 bindings)"
@@ -98,6 +110,9 @@ for entry in "${cases[@]}"; do
   else
     cp -a "$root/seeded" "$user"
     [ "$writer" = copy ] && rm "$user/shortcuts/startup.shortcut"
+    # A set to write over, and for the restore its previous version.
+    [ "$writer" = keep ] || [ "$writer" = swap ] && cp "$outside/set.shortcut" "$user/shortcuts/old.shortcut"
+    [ "$writer" = swap ] && printf 'KEYFOLD-SHORTCUTS 1\nE\tMove\nEND 1\n' >"$user/shortcuts/old.shortcut.previous"
     rm -f "$user/$name"
     plant "$kind" "$user/$name"
   fi
@@ -108,6 +123,10 @@ for entry in "${cases[@]}"; do
       [ "$kind" = link ] && script+="yes"$'\n'
       script+="pick 1000"$'\n'
       ;;
+    keep) script="type old"$'\n'"ok"$'\n'"yes"$'\n'"pick 1000"$'\n' ;;
+    # A swap that fails makes the pick fail, which the script expects.
+    swap) script="menu"$'\n'"pick 2000"$'\n'"yes"$'\n'"expect failed"$'\n'"pick 1006"$'\n'
+      [ "$status" -eq 0 ] && script=${script/expect failed$'\n'/} ;;
     table) script="bind Ctrl+K Knife"$'\n' ;;
     *) script="menu"$'\n' ;;
   esac
