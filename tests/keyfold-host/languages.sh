@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # keyfold-host in each language of the plug-in, end to end. For every code
-# given, the host is started with --language CODE, with that language's
+# given, the host is started with --language CODE (and with the language's
+# ISO code where that differs, ja for jp), with that language's
 # locale in LANG alone, in LC_ALL over another LANG and in LC_MESSAGES over
 # another LANG; each time, at the prompt, it shows the menu, the save-as
 # dialog with its overwrite question, the file selector with the error box
@@ -156,6 +157,9 @@ for code in "${codes[@]}"; do
   other=en_US
   [ "$code" != us ] || other=de_DE
   check "--language $code" "$code" "from --language" --language "$code"
+  # The language's ISO code leads to the same table where it differs.
+  iso=${name%%_*}
+  [ "$iso" = "$code" ] || check "--language $iso" "$code" "from --language" --language "$iso"
   check "LANG=$name" "$code" "$(from_locale LANG "$name")" LANG="$name.UTF-8" --
   check "LC_ALL=$name over LANG=$other" "$code" "$(from_locale LC_ALL "$name")" \
     LC_ALL="$name.UTF-8" LANG="$other.UTF-8" --
@@ -165,7 +169,8 @@ done
 
 # Fallbacks: an unknown code, and a table without one string, whose English
 # text is then shown and named.
-check "--language xx" us "--language xx has no table" --language xx
+known=$(cd "$plugin/res" && for folder in strings_*/; do folder=${folder%/}; printf '%s ' "${folder#strings_}"; done)
+check "--language xx" us "--language xx has no table; the known codes are ${known% }" --language xx
 code=${codes[${#codes[@]}-1]}
 if [ "$code" != us ]; then
   case="strings_$code without a string"

@@ -57,12 +57,20 @@ std::string LanguageCodeOf(std::string_view localeName) {
 }
 
 LanguageChoice ChooseLanguage(const std::optional<std::string>& given, const UserLanguages& user,
-                              const HasTable& hasTable) {
+                              const std::vector<std::string>& tables) {
   const std::string fallback(hostkit::kFallbackLanguage);
+  const auto hasTable = [&](std::string_view code) {
+    return std::find(tables.begin(), tables.end(), code) != tables.end();
+  };
   if (given) {
-    const std::string code = Lowered(*given);
-    if (hasTable(code)) return {code, "from --language"};
-    return {fallback, "--language " + *given + " has no table"};
+    // The host's own code first, so that a code that is also another
+    // language's ISO code keeps its table.
+    for (const std::string& code : {Lowered(*given), LanguageCodeOf(*given)}) {
+      if (!code.empty() && hasTable(code)) return {code, "from --language"};
+    }
+    std::string known;
+    for (const std::string& code : tables) known += (known.empty() ? "" : " ") + code;
+    return {fallback, "--language " + *given + " has no table; the known codes are " + known};
   }
   if (user.names.empty()) return {fallback, user.source};
   for (const std::string& name : user.names) {

@@ -4,10 +4,10 @@
 // for, or else English (hostkit::kFallbackLanguage).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hostkit/plugin_resources.h"
 #include "keyfold-host/platform.h"
@@ -26,13 +26,12 @@ struct LanguageChoice {
   std::string reason;  // why, for the host's line: "from LANG=de_DE.UTF-8"
 };
 
-// Whether the plug-in has a table for a code.
-using HasTable = std::function<bool(std::string_view code)>;
-
-// `given` is the --language code (letter case aside), or none; then `user`
-// decides.
+// `given` is the --language value, or none; then `user` decides. `tables`
+// are the codes the plug-in has a table for. The value is a host code or a
+// locale name, letter case aside ("jp", "ja", "ja-JP", "ja_JP.UTF-8"); one
+// that leads to no table is answered with English and the known codes.
 LanguageChoice ChooseLanguage(const std::optional<std::string>& given, const UserLanguages& user,
-                              const HasTable& hasTable);
+                              const std::vector<std::string>& tables);
 
 // The one line that names what the chosen table lacks and is shown in
 // English instead, or nothing: "strings_de lacks 10009; its English text is

@@ -181,7 +181,7 @@ hostkit::HostOptions HostOptionsFor(const Options& options, const LanguageChoice
 
 LanguageChoice ChooseSessionLanguage(const Options& options, const fs::path& pluginFolder) {
   return ChooseLanguage(options.language, options.language ? UserLanguages{} : PreferredUserLanguages(),
-                        [&](std::string_view code) { return hostkit::HasLanguageTable(pluginFolder, code); });
+                        hostkit::LanguageTables(pluginFolder));
 }
 
 void TellSessionStart(std::ostream& out, const fs::path& userFolder, const fs::path& pluginFolder,

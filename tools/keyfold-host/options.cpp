@@ -80,7 +80,7 @@ DefaultFolders DefaultFoldersFor(const fs::path& program, const fs::path& buildT
 const char* UsageText() {
   static const std::string text =
       "usage: keyfold-host [--plugin DIR] [--user-folder DIR] [--script FILE|-] [--trace FILE]\n"
-      "                   [--language CODE] [--complete] [--window]\n"
+      "                   [--language CODE] [--complete] [--interface-version N] [--window]\n"
       "\n"
       "  --plugin DIR       the plug-in folder (the library and its res/ folder);\n"
       "                     by default Keyfold/ beside this program, or in a\n"
@@ -96,7 +96,8 @@ const char* UsageText() {
       "                     reads, or a file in the user or the plug-in's folder)\n"
       "  --language CODE    the language of the plug-in's texts, by its code:\n"
       "                     " KEYFOLD_LANGUAGES " (the plug-in's\n"
-      "                     res/strings_CODE); by default the user's language\n" +
+      "                     res/strings_CODE), or by an ISO code or a locale\n"
+      "                     name (ja, ja-JP, zh-CN); by default the user's language\n" +
       std::string(UserLanguageUsage()) +
       "                     and English when the plug-in has none for it\n"
       "  --complete         create the standard set and the host's saved table if\n"

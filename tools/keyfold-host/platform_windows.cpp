@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +15,7 @@
 
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
+#include "keyfold-host/nul_ended_list.h"
 #include "keyfold-host/session_signals.h"
 
 namespace keyfold_host {
@@ -230,8 +232,9 @@ UserLanguages PreferredUserLanguages() {
     // Names, each ended by a NUL, and one more NUL after the last.
     std::wstring names(size, L'\0');
     if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size)) {
-      for (const wchar_t* name = names.c_str(); *name != L'\0'; name += wcslen(name) + 1) {
-        languages.names.push_back(ToUtf8(name, int(wcslen(name))));
+      names.resize(std::min<std::size_t>(size, names.size()));
+      for (const std::wstring& name : NamesOfNulEndedList(names)) {
+        languages.names.push_back(ToUtf8(name.data(), int(name.size())));
       }
     }
   }
