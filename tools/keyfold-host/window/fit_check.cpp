@@ -72,7 +72,7 @@ void FitCheck::Inside(const std::string& where, const RECT& rect, const std::str
 std::string FitCheck::Summary() const {
   std::string fonts;
   for (const std::string& font : fonts_) fonts += (fonts.empty() ? "" : ", ") + font;
-  return std::to_string(texts_) + " texts, in " + (fonts.empty() ? std::string("no font") : fonts);
+  return std::to_string(texts_) + (texts_ == 1 ? " text, in " : " texts, in ") + (fonts.empty() ? std::string("no font") : fonts);
 }
 
 void CheckDialog(FitCheck& check, const std::string& name, HWND dialog, HWND owner) {
