@@ -171,7 +171,7 @@ class KeyfoldHostSession : public ::testing::Test {
   // and `input` on standard input.
   Result Invoke(const std::vector<std::string>& arguments, const std::string& input) {
     WriteBytes(root_ / "input.txt", input);
-    std::string command = environment_ + kEnglishEnvironment + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
+    std::string command = environment_ + kEnglishEnvironment + ShellQuoted(program_) + " --plugin " +
                           ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string());
     if (traced_) command += " --trace " + ShellQuoted((root_ / "trace.txt").string());
     for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
@@ -221,6 +221,7 @@ class KeyfoldHostSession : public ::testing::Test {
   fs::path root_ = folder_.Path(), user_, plugin_;
   // Put before the program on its command line: "NAME=value " settings.
   std::string environment_;
+  std::string program_ = KEYFOLD_HOST_PROGRAM;
   bool traced_ = true;  // with --trace into the run's folder
   std::map<int32_t, std::string> strings_;
 };

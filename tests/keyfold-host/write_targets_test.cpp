@@ -62,6 +62,27 @@ class WriteTargets : public KeyfoldHostSession {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
   std::string Err() const { return ReadBytes(root_ / "err.txt"); }
+
+  // Makes the runs that follow run as nobody (uid 65534), for a test run as
+  // root, who reads and writes anywhere. Nobody may not reach the build tree
+  // (a checkout in a private folder), so the program and the plug-in run
+  // from copies in the test's folder. Empty when nobody reaches them; else
+  // why not, for the test to skip with.
+  std::string RunAsNobody() {
+    const fs::path reachable = root_ / "as-nobody";
+    fs::create_directory(reachable);
+    const fs::path program = reachable / fs::path(KEYFOLD_HOST_PROGRAM).filename();
+    fs::copy_file(KEYFOLD_HOST_PROGRAM, program);
+    plugin_ = CopyOfPlugin();
+    program_ = program.string();
+    environment_ = kAsNobody;
+    const std::string check = std::string(kAsNobody) + "test -x " + ShellQuoted(program_) + " -a -r " +
+                              ShellQuoted((plugin_ / "res").string());
+    if (std::system(check.c_str()) == 0) return {};
+    return "nobody cannot reach the test's folder " + root_.string();
+  }
+  static constexpr const char* kAsNobody =
+      "setpriv --reuid=65534 --regid=65534 --clear-groups env ";
 };
 
 TEST_F(WriteTargets, UserFolderIsSeededWhereItIsAndNeverReplaced) {
@@ -125,9 +146,11 @@ TEST_F(WriteTargets, EmptyFolderOfOnesOwnInAParentOneCannotWriteIsSeeded) {
   fs::create_directories(user_);
   ASSERT_EQ(::chmod(parent.c_str(), 0555), 0);
   if (::geteuid() == 0) {
-    // Root writes anywhere: the host runs as nobody, who owns only the
-    // user folder.
-    environment_ = "setpriv --reuid=65534 --regid=65534 --clear-groups env ";
+    // The host runs as nobody, who owns only the user folder.
+    if (const std::string why = RunAsNobody(); !why.empty()) {
+      ::chmod(parent.c_str(), 0755);
+      GTEST_SKIP() << why;
+    }
     ASSERT_EQ(::chown(user_.c_str(), 65534, 65534), 0);
   }
   const Result result = Run("");
@@ -293,7 +316,7 @@ TEST_F(WriteTargets, StartThatCannotReadItsFilesEndsWithTheReason) {
   traced_ = false;
   // Root reads every file: the host runs as nobody on a folder it owns.
   if (::geteuid() == 0) {
-    environment_ = "setpriv --reuid=65534 --regid=65534 --clear-groups env ";
+    if (const std::string why = RunAsNobody(); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(std::system(("chown -R 65534:65534 " + ShellQuoted(root_.string())).c_str()), 0);
   }
   const struct {
