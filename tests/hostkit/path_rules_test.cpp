@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "hostkit/case_folding.h"
 #include "hostkit/path_rules.h"
 
 namespace keyfold_test {
@@ -92,7 +96,80 @@ INSTANTIATE_TEST_SUITE_P(Comparisons, PathEqualityTest,
                                            CompareCase{kPosix, "startup", "startup", true},
                                            CompareCase{kWindows, "Startup", "startup", true},
                                            CompareCase{kWindows, "SHORTCUT", "shortcut", true},
-                                           CompareCase{kWindows, "shortcut", "shortcuts", false}));
+                                           CompareCase{kWindows, "shortcut", "shortcuts", false},
+                                           // Letter case beyond ASCII: Latin, Greek, Cyrillic, and
+                                           // forms of one letter that differ in length (Ⱥ and ⱥ
+                                           // take 2 and 3 bytes, Ɫ and ɫ 3 and 2).
+                                           CompareCase{kPosix, "Überblick", "überblick", false},
+                                           CompareCase{kWindows, "Überblick", "überblick", true},
+                                           CompareCase{kWindows, "ÉTÉ", "été", true},
+                                           CompareCase{kWindows, "Été", "Ete", false},
+                                           CompareCase{kWindows, "ΣΟΦΊΑ", "σοφία", true},
+                                           CompareCase{kWindows, "МОСКВА Ёлка", "москва ёлка", true},
+                                           CompareCase{kWindows, "Ѐ", "Е", false},
+                                           CompareCase{kWindows, "Ⱥx", "ⱥX", true},
+                                           CompareCase{kWindows, "Ɫ", "ɫ", true},
+                                           CompareCase{kWindows, "straße", "STRASSE", false},
+                                           CompareCase{kWindows, "日本語", "日本語", true},
+                                           CompareCase{kWindows, "ｓｅｔ", "set", false},
+                                           CompareCase{kWindows, "Ｓｅｔ", "ｓｅｔ", true},
+                                           CompareCase{kWindows, "ab\xC3", "AB\xC3", true},
+                                           CompareCase{kWindows, "ab\xC3", "ab\xC4", false}));
+
+TEST(PathRules, WindowsNamesBeyondAsciiAreOneFileInAnyLetterCase) {
+  EXPECT_TRUE(paths::Equal("C:\\Sätze\\Überblick.shortcut", "c:/sÄtze/überblick.SHORTCUT", kWindows));
+  EXPECT_TRUE(paths::HasSuffix("Überblick.SHORTCUT", "shortcut", kWindows));
+  EXPECT_TRUE(paths::HasSuffix("Überblick.ŞHORTCUT", "şhortcut", kWindows));
+  EXPECT_FALSE(paths::HasSuffix("Überblick.ŞHORTCUT", "shortcut", kWindows));
+}
+
+// The folding table against the system's Unicode data: every row of status
+// C and S of CaseFolding.txt, and no other code point folded.
+TEST(CaseFolding, TableIsUnicodesSimpleCaseFolding) {
+  std::ifstream in(KEYFOLD_CASE_FOLDING_FILE);
+  ASSERT_TRUE(in) << "cannot read " << KEYFOLD_CASE_FOLDING_FILE
+                  << ": Debian's unicode-data holds it (scripts/install-deps.sh installs it)";
+  std::map<char32_t, char32_t> folding;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line.substr(0, line.find('#')));
+    std::string code, status, mapping;
+    if (!std::getline(fields, code, ';') || !std::getline(fields, status, ';') || !std::getline(fields, mapping, ';')) {
+      continue;
+    }
+    if (status == " C" || status == " S") {
+      folding[char32_t(std::stoul(code, nullptr, 16))] = char32_t(std::stoul(mapping, nullptr, 16));
+    }
+  }
+  ASSERT_GT(folding.size(), 1000u);
+  int wrong = 0;
+  for (char32_t point = 0; point <= 0x10FFFF && wrong < 10; ++point) {
+    const auto row = folding.find(point);
+    const char32_t expected = row == folding.end() ? point : row->second;
+    if (hostkit::SimpleCaseFolded(point) != expected) {
+      ++wrong;
+      ADD_FAILURE() << std::hex << "U+" << unsigned(point) << " folds to U+" << unsigned(hostkit::SimpleCaseFolded(point))
+                    << ", not U+" << unsigned(expected);
+    }
+  }
+}
+
+// The folding itself, which the Windows rules use on other systems. For a
+// few letters Windows' own case table (CompareStringOrdinal, as Wine has
+// it) answers otherwise: final ς and σ, long ſ and s, which the folding
+// joins, stay apart there; the cases above hold on both.
+TEST(CaseFolding, TextsCompareByFoldedCodePoints) {
+  EXPECT_TRUE(hostkit::EqualWhenCaseFolded("ſet", "SET"));   // 2 bytes and 1
+  EXPECT_TRUE(hostkit::EqualWhenCaseFolded("ΣΊΣΥΦΟΣ", "σίσυφος"));
+  EXPECT_TRUE(hostkit::EqualWhenCaseFolded("\u212A", "k"));  // KELVIN SIGN, 3 bytes
+  EXPECT_TRUE(hostkit::EqualWhenCaseFolded("\u1E9E", "ß"));   // capital sharp s
+  EXPECT_TRUE(hostkit::EqualWhenCaseFolded("ς", "Σ"));
+  EXPECT_FALSE(hostkit::EqualWhenCaseFolded("ß", "ss"));
+  EXPECT_FALSE(hostkit::EqualWhenCaseFolded("\u0130", "i"));  // İ has only a full or Turkic folding
+  EXPECT_FALSE(hostkit::EqualWhenCaseFolded("ab", "abc"));
+  EXPECT_FALSE(hostkit::EqualWhenCaseFolded("\xE2\x84", "\xE2\x84\xAA"));  // a cut sequence is its bytes
+  EXPECT_TRUE(hostkit::EqualWhenCaseFolded("\xFF" "A", "\xFF" "a"));
+  EXPECT_FALSE(hostkit::EqualWhenCaseFolded("\xFF", "\xFE"));
+}
 
 TEST(PathRules, WindowsSeparatorsCompareEqual) {
   EXPECT_TRUE(paths::Equal("C:\\u/sets", "c:/U\\SETS", kWindows));

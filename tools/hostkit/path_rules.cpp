@@ -1,7 +1,8 @@
 #include "hostkit/path_rules.h"
 
-#include <cctype>
+#include <algorithm>
 
+#include "hostkit/case_folding.h"
 #include "hostkit/utf8.h"
 
 namespace hostkit::paths {
@@ -14,21 +15,32 @@ std::size_t LastSeparator(std::string_view path, PathStyle style) {
 
 namespace {
 
-char Folded(char c, PathStyle style) {
-  if (style == PathStyle::kPosix) return c;
+char Folded(char c) {
   if (c == '\\') return '/';
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The text with every '\\' made '/'.
+std::string ForwardSlashed(std::string_view text) {
+  std::string slashed(text);
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  return slashed;
 }
 
 }  // namespace
 
 bool SameText(std::string_view a, std::string_view b, PathStyle style) {
   if (style == PathStyle::kPosix) return a == b;
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Folded(a[i], style) != Folded(b[i], style)) return false;
+  // ASCII, byte by byte, as far as both texts hold nothing else; names
+  // beyond ASCII are compared from their first such byte on as Windows
+  // compares them, letter case aside in every script.
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (((static_cast<unsigned char>(a[i]) | static_cast<unsigned char>(b[i])) & 0x80) != 0) {
+      return EqualIgnoringCase(ForwardSlashed(a.substr(i)), ForwardSlashed(b.substr(i)));
+    }
+    if (Folded(a[i]) != Folded(b[i])) return false;
   }
-  return true;
+  return a.size() == b.size();
 }
 
 }  // namespace detail

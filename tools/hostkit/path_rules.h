@@ -3,7 +3,8 @@
 //  - Separators: '/' on Linux; '\' and '/' on Windows, where the host writes
 //    '\' when it joins.
 //  - Equality and the suffix test: byte for byte on Linux; on Windows
-//    without regard to ASCII letter case, and '\' equals '/'.
+//    without regard to letter case in any script, as Windows' file systems
+//    compare names (case_folding.h), and '\' equals '/'.
 //  - The suffix is the text after the last dot of the last component. A dot
 //    that starts the component (".profile") or a component "." or ".." has
 //    none; setting a suffix there appends one.
