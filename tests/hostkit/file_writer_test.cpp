@@ -31,6 +31,7 @@
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
 #include "hostkit/set_file_format.h"
+#include "hostkit/utf8.h"
 #include "hostkit/whole_file.h"
 #include "tests/hostkit/system_call_spy.h"
 #include "tests/support/temp_folder.h"
@@ -78,6 +79,25 @@ TEST(FileWriter, FolderAtTheTargetIsRefusedAndAMissingFolderGivesItsReason) {
   EXPECT_EQ(error, std::errc::no_such_file_or_directory);
   EXPECT_TRUE(fs::is_directory(folder.Path() / "taken" / "inside"));
   EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"taken"}));
+}
+
+// A temporary's name fits 255 bytes of UTF-8 (Linux, and a Linux disk
+// under Wine or on a share) and 255 UTF-16 units (NTFS), whatever the
+// target's letters, and is still known for one.
+TEST(FileWriter, TemporaryNamesFitEveryFileSystemWhateverTheTargetsName) {
+  std::string japanese;
+  for (int i = 0; i < 82; ++i) japanese += "作";  // 246 bytes, 82 UTF-16 units
+  std::string wide;
+  for (int i = 0; i < 60; ++i) wide += "\U0001F600";  // 240 bytes, 120 UTF-16 units
+  for (const std::string& target : {japanese + ".shortcut", japanese.substr(0, 243) + "a.shortcut",
+                                    wide + ".shortcut", std::string(255, 'x'), "\xC3\xA9" + std::string(253, 'y')}) {
+    SCOPED_TRACE(target);
+    const std::string name = NameOf(hostkit::TemporaryNameBeside(fs::path("sets") / hostkit::paths::ToFileSystem(target)));
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_LE(hostkit::paths::ToFileSystem(name).u16string().size(), 255u);
+    EXPECT_TRUE(hostkit::IsUtf8(name));
+    EXPECT_TRUE(hostkit::IsWritersTemporaryName(name)) << name;
+  }
 }
 
 TEST(FileWriter, TemporaryNamesCarryACheckSoThatNoPersonsFileLooksLikeOne) {

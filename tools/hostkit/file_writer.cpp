@@ -28,24 +28,23 @@ constexpr std::size_t kTemporarySuffixSize = kTemporaryTag.size() + kTagDigits +
 // folder answering "exists" to everything would make endless.
 constexpr int kNameAttempts = 16;
 
-// File systems allow 255 units in a name; the temporary name takes the dot
-// and its suffix more than the part of the target's name it keeps, so that
-// part is cut to fit, at a character boundary. The random tag alone keeps
-// the name unique.
-constexpr std::size_t kKeptNameUnits = 200;
-static_assert(1 + kKeptNameUnits + kTemporarySuffixSize <= 255);
+// A name may hold 255 units: bytes of UTF-8 on Linux (so on a Linux disk
+// that Wine or a share serves to Windows too), UTF-16 units on NTFS. The
+// temporary's name takes the dot and its suffix more than the part of the
+// target's name it keeps, so that part is cut to kKeptNameBytes of UTF-8,
+// at a character boundary, whatever the system's own form: a character
+// never takes more UTF-16 units than UTF-8 bytes, so the name fits both.
+// The random tag alone keeps the name unique.
+constexpr std::size_t kKeptNameBytes = 200;
+static_assert(1 + kKeptNameBytes + kTemporarySuffixSize <= 255);
 
-fs::path::string_type KeptPartOfName(fs::path::string_type name) {
-  if (name.size() <= kKeptNameUnits) return name;
-  std::size_t end = kKeptNameUnits;
-  if constexpr (sizeof(fs::path::value_type) == 1) {
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;  // inside UTF-8
-  } else {
-    const auto unit = static_cast<std::uint32_t>(name[end - 1]);
-    if (unit >= 0xD800 && unit <= 0xDBFF) --end;  // half a UTF-16 surrogate pair
-  }
-  name.resize(end);
-  return name;
+std::string KeptPartOfName(const fs::path& name) {
+  std::string kept = paths::FromFileSystem(name);
+  if (kept.size() <= kKeptNameBytes) return kept;
+  std::size_t end = kKeptNameBytes;
+  while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) --end;  // inside a character
+  kept.resize(end);
+  return kept;
 }
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -92,15 +91,10 @@ fs::path TemporaryNameBeside(const fs::path& target) {
   const std::uint64_t value = random() ^ (counter.fetch_add(1) << 48);
   std::string tag;
   AppendHex(tag, value, kTagDigits);
-  const fs::path kept(KeptPartOfName(target.filename().native()));
-  std::string suffix(kTemporaryTag);
-  suffix += tag;
-  suffix += kCheckSeparator;
-  AppendHex(suffix, NameCheck(paths::FromFileSystem(kept), tag), kCheckDigits);
-  fs::path name(".");
-  name += kept.native();
-  name += paths::ToFileSystem(suffix);
-  return target.parent_path() / name;
+  const std::string kept = KeptPartOfName(target.filename());
+  std::string name = "." + kept + std::string(kTemporaryTag) + tag + kCheckSeparator;
+  AppendHex(name, NameCheck(kept, tag), kCheckDigits);
+  return target.parent_path() / paths::ToFileSystem(name);
 }
 
 WriteOutcome WriteWholeFile(const fs::path& target, std::string_view content, ExistingTarget existing) {

@@ -96,7 +96,8 @@ using platform::FolderNotSynced;
 using platform::NewContentInPlace;
 
 // A name for a new temporary of `target`, beside it: hidden, the target's
-// name (cut short where it is long) and ".tmp-", a random tag
+// name (cut to 200 bytes of UTF-8 where it is longer, so that the whole
+// name fits 255 bytes of UTF-8 and 255 UTF-16 units) and ".tmp-", a random tag
 // of 16 lowercase hexadecimal digits, "-", and 8 more that check the name
 // and the tag: ".Rig.shortcut.tmp-0123456789abcdef-89abcdef".
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target);
