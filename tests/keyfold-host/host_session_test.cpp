@@ -575,6 +575,37 @@ TEST_F(KeyfoldHostSession, StrayAnswersAtThePromptAreRefusedAndNeverUsed) {
   EXPECT_EQ(SetIn(Sets() / "startup.shortcut"), stored.Bindings());
 }
 
+// At the prompt of a German session the dialog's buttons are pressed by
+// their German captions, full-width letters too, and questions answered
+// with ja and nein; none of them is typed as a name.
+TEST_F(KeyfoldHostSession, AnswersInTheSessionsLanguageAsShown) {
+  const auto loaded = hostkit::LoadPluginResources(plugin_, "de");
+  ASSERT_TRUE(loaded.resources.has_value());
+  const auto& german = loaded.resources->strings;
+  std::string cancel;
+  for (const hostkit::DialogLayout& layout : loaded.resources->dialogs) {
+    for (const hostkit::DialogElement& element : layout.elements) {
+      if (element.kind == hostkit::DialogElement::Kind::kButton && element.id == KF_COMMAND_CANCEL) {
+        cancel = element.label;
+      }
+    }
+  }
+  ASSERT_NE(cancel, "");
+  ASSERT_NE(cancel, "Cancel");
+  const Result result = Invoke({"--language", "de"}, Pick(SUBID_SAVE_AS) + cancel + "\n" +  // pressed, not typed
+                                                         Pick(SUBID_SAVE_AS) + "mine\nｏｋ\n" +      // saved
+                                                         Pick(SUBID_SAVE_AS) + "mine\nOK\nnein\n" + cancel + "\n" +
+                                                         Pick(SUBID_STORE_STARTUP) + "Ja\n");
+  EXPECT_EQ(result.status, 0) << Dump(result);
+  EXPECT_EQ(result.Counted("dialog: press " + cancel), 2) << Dump(result);
+  EXPECT_FALSE(result.Mentions("dialog: type " + hostkit::Quoted(cancel))) << Dump(result);
+  EXPECT_FALSE(result.Mentions("dialog: type \"ｏｋ\"")) << Dump(result);
+  EXPECT_TRUE(result.Says("question: " + german.at(IDS_ASK_OVERWRITE) + " -> no")) << Dump(result);
+  EXPECT_TRUE(result.Says("question: " + german.at(IDS_ASK_OVERWRITE_STARTUP) + " -> yes")) << Dump(result);
+  EXPECT_FALSE(result.Mentions("Please answer")) << Dump(result);
+  EXPECT_EQ(SetFiles(), (std::vector<std::string>{"mine.shortcut", "standard.shortcut", "startup.shortcut"}));
+}
+
 // The plug-in's ids of the saved sets follow its last build of the
 // sub-menu. Saving "Alpha" and then checking the mark builds the menu again
 // with Alpha before Beta: the number shown for Beta is refused, not taken

@@ -7,6 +7,7 @@
 
 #include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
+#include "keyfold-host/answer_words.h"
 #include "keyfold-host/argument_words.h"
 #include "keyfold-host/completion.h"
 #include "keyfold-host/home_folder.h"
@@ -35,11 +36,30 @@ Completion CompletePathFromHome(const std::string& before) {
   return completion;
 }
 
-std::string Lowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// "[yes/no] ", with the language's own words where it has others.
+std::string YesNoChoices(const std::string& language) {
+  const AnswerWords& own = AnswerWordsFor(language);
+  std::string choices = "[yes/no";
+  if (!own.yes.empty() && !own.no.empty()) choices += ", " + std::string(own.yes.front()) + "/" + std::string(own.no.front());
+  return choices + "] ";
+}
+
+std::string PleaseAnswer(const std::string& language) {
+  const AnswerWords& own = AnswerWordsFor(language);
+  std::string line = "Please answer yes or no";
+  if (!own.yes.empty() && !own.no.empty()) {
+    line += " (" + std::string(own.yes.front()) + " or " + std::string(own.no.front()) + ")";
   }
-  return text;
+  return line + ".\n";
+}
+
+// The button of the dialog whose caption `typed` names, as the dialog
+// shows it in its language.
+std::optional<int32_t> ButtonCaptioned(const DialogLayout& layout, std::string_view typed) {
+  for (const DialogElement& element : layout.elements) {
+    if (element.kind == DialogElement::Kind::kButton && NamesShownText(typed, element.label)) return element.id;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -88,12 +108,10 @@ std::optional<bool> ConsoleUser::UnqueuedAnswer(const std::string& question) {
     return yes;
   }
   while (true) {
-    const auto line = AskPerson("question: " + Printable(question) + " [yes/no] ");
+    const auto line = AskPerson("question: " + Printable(question) + " " + YesNoChoices(language_));
     if (!line) return std::nullopt;  // the input ended, Ctrl+C or the session ends: as "no"
-    const std::string answer = Lowered(Trimmed(*line));
-    if (answer == "yes" || answer == "y") return true;
-    if (answer == "no" || answer == "n") return false;
-    out_ << "Please answer yes or no.\n";
+    if (const std::optional<bool> yes = YesOrNo(*line, language_)) return *yes;
+    out_ << PleaseAnswer(language_);
   }
 }
 
@@ -203,8 +221,11 @@ std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& 
     const auto line = AskPerson("dialog (text to type, ok, cancel, show)> ");
     if (!line) return std::nullopt;  // the input ended, Ctrl+C or the session ends: backing out
     const std::string input = Trimmed(*line);
-    if (input == "ok") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_OK, {}};
-    if (input == "cancel") return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
+    // The words ok and cancel in any language, or a button's caption as
+    // shown ("Abbrechen", "キャンセル", a full-width "ｏｋ").
+    if (NamesShownText(input, "ok")) return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_OK, {}};
+    if (NamesShownText(input, "cancel")) return DialogAction{DialogAction::Kind::kPress, KF_COMMAND_CANCEL, {}};
+    if (const auto button = ButtonCaptioned(layout, input)) return DialogAction{DialogAction::Kind::kPress, *button, {}};
     // As the command: the rest of the line after the one blank that ends
     // the word, possibly empty; never the word itself.
     if (const CommandWordSplit split = SplitCommandWord(*line); split.word == "type") return typing(split.afterWord);
@@ -213,7 +234,7 @@ std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& 
       continue;
     }
     if (!input.empty()) return typing(*line);
-    out_ << "Type the text for the field, or ok, cancel, show (type TEXT types a text such as ok).\n";
+    out_ << "Type the text for the field, or ok, cancel or a button's caption, show (type TEXT types a text such as ok).\n";
   }
 }
 

@@ -35,6 +35,10 @@ class ConsoleUser : public hostkit::QueuedUser {
   // known to have refused the OK.
   void SetDialogCounter(std::function<int64_t()> counter) { dialogCounter_ = std::move(counter); }
 
+  // The language the plug-in is shown in (the host's code), whose yes and
+  // no words answer a question at the terminal beside English's.
+  void SetLanguage(std::string code) { language_ = std::move(code); }
+
   // What asks for an answer.
   enum class Asking { kDialog, kQuestion, kFileSelector };
   // What the script gave when something asked and found nothing queued.
@@ -85,6 +89,7 @@ class ConsoleUser : public hostkit::QueuedUser {
   bool AnswerFromScript(Asking asking, const std::string& what);
 
   Transcript& transcript_;
+  std::string language_ = "us";
   std::ostream& out_;  // the transcript's stream, for the console's own lines
   LineReader* person_;
   std::function<int64_t()> dialogCounter_;

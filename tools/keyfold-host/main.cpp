@@ -311,6 +311,7 @@ int Run(const Options& options) {
   // that turned recording off would lose these lines.
   FileActivity files(host, out);
   users.transcript.SetBeforeShowing([&] { files.Report(); });
+  users.console.SetLanguage(language.code);
   users.console.SetDialogCounter([&] { return host.Calls().Count("dialog.OpenModal"); });
   hostkit::Session session(host);
   PluginRunner runner(host, session, out);
