@@ -1,6 +1,7 @@
 // What Tab offers at the prompt of keyfold-host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -144,6 +145,52 @@ TEST(PromptCompletion, TabCompletesWhatTheCandidatesShareAndListsTheRest) {
             }).listing,
             "\n  Zz\\x1b[2J\n  Zz\\u202eevil\n");
   EXPECT_TRUE(keyfold_host::StepOfTab("show ", {}).nothing);
+}
+
+// Paths at the file selector, by each system's rules: Windows' as its
+// command shell completes them ('\' and '/', letter case aside in every
+// script, the typed text kept), Linux's byte for byte with '/'.
+TEST(PathCompletion, FollowsThePlatformsRules) {
+  const keyfold_test::TempFolder folder("keyfold-path-completion");
+  const std::string root = hostkit::paths::FromFileSystem(folder.Path());
+  for (const char* file : {"Keyfold/Readme.txt", "Keyfold/rig.txt", "Keyfold/res/strings", "Überblick.shortcut",
+                           "作業/キーフォールド試用.txt", "Keyfold/.hidden"}) {
+    keyfold_test::WriteBytes(folder.Path() / hostkit::paths::ToFileSystem(file), "");
+  }
+  using hostkit::PathStyle;
+  const struct {
+    PathStyle style;
+    std::string typed;  // after the folder's path and a separator
+    std::vector<std::string> offered;
+  } cases[] = {
+      {PathStyle::kPosix, "/Keyfold/r", {"/Keyfold/res/", "/Keyfold/rig.txt"}},
+      {PathStyle::kPosix, "/Keyfold\\r", {}},
+      {PathStyle::kPosix, "/überblick", {}},
+      {PathStyle::kWindows, "\\Keyfold\\r", {"\\Keyfold\\readme.txt", "\\Keyfold\\res\\", "\\Keyfold\\rig.txt"}},
+      {PathStyle::kWindows, "/Keyfold/RE", {"/Keyfold/REadme.txt", "/Keyfold/REs/"}},
+      {PathStyle::kWindows, "\\Keyfold/.", {"\\Keyfold/.hidden"}},
+      {PathStyle::kWindows, "\\Keyfo", {"\\Keyfold\\"}},
+      {PathStyle::kWindows, "\\ÜBER", {"\\ÜBERblick.shortcut"}},
+      {PathStyle::kWindows, "\\作業\\キ", {"\\作業\\キーフォールド試用.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::vector<std::string> offered;
+    for (const std::string& path : c.offered) offered.push_back(root + path);
+    EXPECT_EQ(keyfold_host::CompletePath(root + c.typed, c.style).candidates, offered);
+  }
+#ifdef _WIN32
+  // A folder typed in another letter case, and a drive's root.
+  EXPECT_EQ(keyfold_host::CompletePath(root + "\\KEYFOLD\\Rig", PathStyle::kWindows).candidates,
+            (std::vector<std::string>{root + "\\KEYFOLD\\Rig.txt"}));
+  const std::vector<std::string> drive = keyfold_host::CompletePath("c:\\WINDOWS\\SYSTEM3", PathStyle::kWindows).candidates;
+  EXPECT_NE(std::find(drive.begin(), drive.end(), "c:\\WINDOWS\\SYSTEM32\\"), drive.end());
+#endif
+  // A single folder is completed without the blank that ends a word.
+  const keyfold_host::TabStep step = keyfold_host::StepOfTab(
+      root + (hostkit::kPlatformPathStyle == PathStyle::kWindows ? "\\Keyfo" : "/Keyfo"),
+      [](const std::string& before) { return keyfold_host::CompletePath(before); });
+  EXPECT_EQ(step.replacement.back(), hostkit::kPlatformPathStyle == PathStyle::kWindows ? '\\' : '/');
 }
 
 // Every command of the table is offered by Tab and listed by help, and

@@ -1,6 +1,7 @@
 #include "keyfold-host/completion.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +15,7 @@ namespace keyfold_host {
 namespace fs = std::filesystem;
 using hostkit::paths::FromFileSystem;
 using hostkit::paths::ToFileSystem;
+using hostkit::PathStyle;
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -126,18 +128,60 @@ Completion CompleteCommandLine(const std::string& before, const std::vector<Comm
   return nothing;
 }
 
-Completion CompletePath(const std::string& before) {
-  const std::size_t slash = before.rfind('/');
-  const std::string folderPart = slash == std::string::npos ? "" : before.substr(0, slash + 1);
-  const std::string typed = before.substr(folderPart.size());
-  const fs::path folder = folderPart.empty() ? fs::path(".") : ToFileSystem(folderPart);
+namespace {
+
+// Where the name that follows `name`'s first bytes ends, when they are
+// `typed` by the rules of `style` (letter case aside under Windows'); npos
+// when `name` does not begin with it. The length may differ from the typed
+// text's, as two case forms of a letter may.
+std::size_t TypedPrefixEnd(const std::string& name, const std::string& typed, PathStyle style) {
+  if (style == PathStyle::kPosix) return StartsWith(name, typed) ? typed.size() : std::string::npos;
+  for (std::size_t end = 0; end <= name.size(); ++end) {
+    if (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) continue;  // inside a letter
+    if (hostkit::paths::Equal(name.substr(0, end), typed, style)) return end;
+    if (end > typed.size() * 3 + 4) break;  // no case form is that much longer
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+Completion CompletePath(const std::string& before, PathStyle style) {
+  // The folder part as typed: up to the last separator, or a drive prefix
+  // alone ("C:name", the drive's current folder).
+  std::size_t separator = std::string::npos;
+  for (std::size_t i = before.size(); i-- > 0;) {
+    if (hostkit::paths::IsSeparator(before[i], style)) {
+      separator = i;
+      break;
+    }
+  }
+  const bool drive = separator == std::string::npos && style == PathStyle::kWindows && before.size() >= 2 &&
+                     before[1] == ':' && std::isalpha(static_cast<unsigned char>(before[0]));
+  const std::size_t folderEnd = separator != std::string::npos ? separator + 1 : drive ? 2 : 0;
+  const std::string folderPart = before.substr(0, folderEnd);
+  const std::string typed = before.substr(folderEnd);
+  // A folder is completed with the separator typed last, '\' on Windows
+  // where none was.
+  const char folderSeparator = separator != std::string::npos ? before[separator]
+                               : style == PathStyle::kWindows ? '\\'
+                                                              : '/';
+  std::string listed = folderPart.empty() ? std::string(".") : folderPart;
+  // The Windows rules on another system (tests) list the folder its '\' names.
+  if (style == PathStyle::kWindows && hostkit::kPlatformPathStyle != PathStyle::kWindows) {
+    std::replace(listed.begin(), listed.end(), '\\', '/');
+  }
   std::vector<std::string> found;
   std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(ToFileSystem(listed), error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = FromFileSystem(entry->path().filename());
-    if (!StartsWith(name, typed) || (name[0] == '.' && (typed.empty() || typed[0] != '.'))) continue;
+    if (name[0] == '.' && (typed.empty() || typed[0] != '.')) continue;
+    const std::size_t rest = TypedPrefixEnd(name, typed, style);
+    if (rest == std::string::npos) continue;
     std::error_code kindError;
-    found.push_back(folderPart + name + (entry->is_directory(kindError) ? "/" : ""));
+    // What was typed stays as typed; Tab only adds the rest of the name.
+    found.push_back(folderPart + typed + name.substr(rest) +
+                    (entry->is_directory(kindError) ? std::string(1, folderSeparator) : ""));
   }
   std::sort(found.begin(), found.end());
   return {0, found};

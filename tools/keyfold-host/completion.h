@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hostkit/path_rules.h"
 #include "keyfold-host/command_table.h"
 #include "keyfold-host/line_reader.h"
 
@@ -21,8 +22,13 @@ struct CompletionSources {
 Completion CompleteCommandLine(const std::string& beforeCursor, const std::vector<CommandSyntax>& commands,
                                const CompletionSources& sources);
 
-// The files and folders (these with '/') whose path begins as typed,
-// relative to the current folder unless absolute.
-Completion CompletePath(const std::string& beforeCursor);
+// The files and folders whose path begins as typed, relative to the current
+// folder unless absolute, by the path rules of `style`: on Windows, as its
+// command shell completes, '\' and '/' separate, a drive prefix ("C:",
+// "C:\") starts a path and letter case does not count. What was typed is
+// kept as typed and the rest of the name added, a folder's with the
+// separator typed last ('/' on Linux, '\' on Windows where none was).
+Completion CompletePath(const std::string& beforeCursor,
+                        hostkit::PathStyle style = hostkit::kPlatformPathStyle);
 
 }  // namespace keyfold_host

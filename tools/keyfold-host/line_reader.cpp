@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "hostkit/path_rules.h"
 #include "hostkit/text_quote.h"
 #include "keyfold-host/input_line.h"
 #include "keyfold-host/line_editing.h"
@@ -79,7 +80,9 @@ TabStep StepOfTab(const std::string& before, const Completer& completer) {
     // A candidate may differ from what was typed before its end, as a
     // quoted name does: the typed text is replaced.
     step.from = completion.start;
-    step.replacement = common + (single && common.back() != '/' ? " " : "");
+    // A folder's path ends in a separator, and its names follow it.
+    const bool folder = common.back() == '/' || (common.back() == '\\' && hostkit::kPlatformPathStyle == hostkit::PathStyle::kWindows);
+    step.replacement = common + (single && !folder ? " " : "");
   } else if (single && insertable) {
     step.replacement = " ";
   } else {
