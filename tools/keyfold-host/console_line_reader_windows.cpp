@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "keyfold-host/display_width.h"
 #include "keyfold-host/input_line.h"
 #include "keyfold-host/line_editing.h"
 #include "keyfold-host/line_reader.h"
@@ -62,6 +63,11 @@ std::wstring WakeCharacters(ULONG mask) {
 
 // The longest read: a line longer than this comes in more than one.
 constexpr DWORD kReadUnits = 4096;
+
+// The columns a text takes where a terminal shows it.
+std::size_t Columns(std::wstring_view text) {
+  return DisplayWidth(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
 
 std::size_t Letters(std::wstring_view text) {
   std::size_t letters = 0;
@@ -148,7 +154,7 @@ class ConsoleLineReader : public LineReader {
         // Enter, in an answer's read: the host ends the line.
         const std::wstring before = text.substr(0, at);
         text.erase(at, 1);
-        Redraw(start, before, text, text);
+        Redraw(start, promptLine, before, text, text);
         Write(L"\n");
         at = std::wstring::npos;
       }
@@ -208,7 +214,7 @@ class ConsoleLineReader : public LineReader {
           beep = true;
           break;
       }
-      start = Redraw(start, before, shown, next);
+      start = Redraw(start, promptLine, before, shown, next);
       if (!listing.empty()) {
         Write(Wide(listing) + promptLine);
         start = Cursor();
@@ -278,9 +284,10 @@ class ConsoleLineReader : public LineReader {
   }
 
   // Writes `next` over what the console shows of the line, `shown`, which
-  // starts at `start` and has the cursor after `before`, and leaves the
-  // cursor after it. Answers where the line starts now.
-  COORD Redraw(COORD start, std::wstring_view before, std::wstring_view shown, std::wstring_view next) {
+  // starts at `start` after `prompt` and has the cursor after `before`, and
+  // leaves the cursor after it. Answers where the line starts now.
+  COORD Redraw(COORD start, std::wstring_view prompt, std::wstring_view before, std::wstring_view shown,
+               std::wstring_view next) {
     CONSOLE_SCREEN_BUFFER_INFO info = {};
     GetConsoleScreenBufferInfo(output_, &info);
     const long width = info.dwSize.X > 0 ? info.dwSize.X : 1;
@@ -294,6 +301,27 @@ class ConsoleLineReader : public LineReader {
     };
     startSeen(info.dwCursorPosition, before);
     if (next == shown && before.size() == shown.size()) return start;  // as it stands, the cursor at its end
+    const long oldColumns = long(Columns(prompt) + Columns(shown));
+    const long newColumns = long(Columns(prompt) + Columns(next));
+    if (info.dwCursorPosition.Y == start.Y && std::max(oldColumns, newColumns) < width) {
+      // On one row, the row is written again from its first column, and
+      // only blanks are passed back over. A console that keeps a wide
+      // letter in one cell (Wine's) moves the cursor by its cells, while the
+      // terminal beneath shows the letter in two columns: a move back over
+      // such a letter would land a column off, and the line come out
+      // garbled. What the old line showed past the new one is blanked, by
+      // the columns each takes.
+      Write(L"\r" + std::wstring(prompt));
+      const COORD lineStart = Cursor();
+      const long blanks = std::max(0L, oldColumns - newColumns);
+      Write(std::wstring(next) + std::wstring(std::size_t(blanks), L' '));
+      if (blanks > 0) {
+        COORD end = Cursor();
+        end.X = SHORT(std::max(0L, end.X - blanks));
+        SetConsoleCursorPosition(output_, end);
+      }
+      return lineStart;
+    }
     SetConsoleCursorPosition(output_, start);
     Write(next);
     const COORD end = Cursor();
