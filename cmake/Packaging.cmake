@@ -54,8 +54,9 @@ set(CPACK_PACKAGE_VENDOR Keyfold)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Keyboard-shortcut sets for CINEMA 4D")
 set(CPACK_PACKAGE_FILE_NAME "Keyfold-${PROJECT_VERSION}-${keyfold_package_system}")
-# Keyfold/ and the host at the top of the archive, as they are installed.
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# One folder named after the archive, Keyfold/ and the host inside it, so
+# that unpacking puts nothing loose beside it.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 # What users get carries no debugging information (the build trees keep it).
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_SOURCE_GENERATOR "")
@@ -87,9 +88,21 @@ if(KEYFOLD_BUILD_TESTS AND TARGET keyfold-host)
             "${keyfold_package_languages}" ${keyfold_package_runner})
   set_tests_properties(package.unpacked_session PROPERTIES FIXTURES_REQUIRED keyfold_package
     TIMEOUT 600 RESOURCE_LOCK keyfold_package)
+  # The README's one command (scripts/package.sh) from fresh trees of its
+  # own, as on a fresh clone; a sanitizer tree has the plain build's.
+  if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    keyfold_add_script_test(script SUITE package RUNS_TARGET_PROGRAMS
+      COMMAND bash "${PROJECT_SOURCE_DIR}/tests/packaging/package_script.sh"
+              "${CMAKE_BINARY_DIR}/package-script-trees" "${keyfold_package_system}" "${KEYFOLD_PACKAGE_OBJDUMP}"
+              "${keyfold_package_languages}" ${keyfold_package_runner})
+    set_tests_properties(package.script PROPERTIES TIMEOUT 900)
+  endif()
   if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     # Nothing of this tree runs here (32-bit Windows); the archive is made
     # from the windows-x64 tree.
     set_tests_properties(package.build package.unpacked_session PROPERTIES DISABLED TRUE)
+    if(TEST package.script)
+      set_tests_properties(package.script PROPERTIES DISABLED TRUE)
+    endif()
   endif()
 endif()

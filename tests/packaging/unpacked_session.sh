@@ -36,6 +36,14 @@ mkdir "$root/unpacked" "$root/work"
 (cd "$root/unpacked" && cmake -E tar xf "$archive") || { echo "FAIL: cannot unpack $archive"; exit 1; }
 echo "== the archive"
 (cd "$root/unpacked" && find . -mindepth 1 | LC_ALL=C sort)
+# Everything in one folder named after the archive, nothing loose beside it.
+top=$(basename "$archive")
+top=${top%.zip}
+top=${top%.tar.gz}
+beside=$(cd "$root/unpacked" && find . -mindepth 1 -maxdepth 1 | sed 's#^\./##' | LC_ALL=C sort | tr '\n' ' ')
+[ "$beside" = "$top " ] && [ -d "$root/unpacked/$top" ] ||
+  { echo "FAIL: the archive unpacks to $beside, not to the one folder $top"; exit 1; }
+unpacked=$root/unpacked/$top
 
 if [ "$system" = windows ]; then
   host=keyfold-host.exe
@@ -49,10 +57,10 @@ for language in "${languages[@]}"; do
   expected+=("Keyfold/res/strings_$language/strings.str" "Keyfold/res/strings_$language/dialogs.str")
 done
 for file in "${expected[@]}"; do
-  [ -f "$root/unpacked/$file" ] || fail "the archive has no $file"
+  [ -f "$unpacked/$file" ] || fail "the archive has no $file"
 done
 # Nothing of the build tree may come along (no tests, no build files).
-extra=$(cd "$root/unpacked" && find . -type f | sed 's#^\./##' | LC_ALL=C sort |
+extra=$(cd "$unpacked" && find . -type f | sed 's#^\./##' | LC_ALL=C sort |
   grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)
 [ -z "$extra" ] || fail "the archive holds more than expected: $extra"
 [ "$failures" -eq 0 ] || exit 1
@@ -62,7 +70,7 @@ for file in "${expected[@]}"; do
   case $file in
     *.md | */res/*) continue ;;
   esac
-  sections=$("$objdump" -h "$root/unpacked/$file") || { fail "$objdump cannot read $file"; continue; }
+  sections=$("$objdump" -h "$unpacked/$file") || { fail "$objdump cannot read $file"; continue; }
   debug=$(awk '$2 ~ /^\.(z?debug|stab)/ { print $2 }' <<<"$sections" | tr '\n' ' ')
   [ -z "$debug" ] || fail "$file carries debugging sections: $debug"
 done
@@ -70,14 +78,14 @@ if [ "$system" = linux ]; then
   # Every shared library the host or the plug-in needs, by its Debian
   # package: the guide must name each, the C library aside.
   for file in "$host" Keyfold/Keyfold.cdl64; do
-    for soname in $("$objdump" -p "$root/unpacked/$file" | awk '$1 == "NEEDED" { print $2 }'); do
+    for soname in $("$objdump" -p "$unpacked/$file" | awk '$1 == "NEEDED" { print $2 }'); do
       # A sanitizer build's runtime is never part of what users get.
       case $soname in lib[at]san.so.* | libubsan.so.*) continue ;; esac
       package=$(dpkg -S "*/$soname" 2>/dev/null | grep "^[^:]*:$(dpkg --print-architecture): " |
         head -1 | cut -d: -f1)
       if [ -z "$package" ]; then
         fail "$file needs $soname, which no installed package holds"
-      elif [ "$package" != libc6 ] && ! grep -qw -- "$package" "$root/unpacked/USER_GUIDE.md"; then
+      elif [ "$package" != libc6 ] && ! grep -qw -- "$package" "$unpacked/USER_GUIDE.md"; then
         fail "$file needs $soname (package $package), which USER_GUIDE.md does not name"
       fi
     done
@@ -105,7 +113,7 @@ menu
 EOF
 
 run_host() {
-  (cd "$root/work" && "${runner[@]}" "$root/unpacked/$host" "$@")
+  (cd "$root/work" && "${runner[@]}" "$unpacked/$host" "$@")
 }
 
 echo "== the session"
@@ -117,7 +125,7 @@ has() { grep -qF -- "$1" <<<"$out" || fail "the transcript does not say: $1"; }
 
 [ "$status" -eq 0 ] || fail "keyfold-host exited with $status"
 # The plug-in beside the program, not one of a build tree.
-grep -E "^keyfold-host: loading .*unpacked[/\\\\]Keyfold[/\\\\]Keyfold\.cdl64$" <<<"$out" >/dev/null ||
+grep -E "^keyfold-host: loading .*unpacked[/\\\\]$top[/\\\\]Keyfold[/\\\\]Keyfold\.cdl64$" <<<"$out" >/dev/null ||
   fail "the host did not load the unpacked Keyfold.cdl64"
 # The command's id is the contract tests' concern; here it must be registered.
 grep -E '^keyfold-host: plug-in started; command [0-9]+ "Shortcuts" registered$' <<<"$out" >/dev/null ||
