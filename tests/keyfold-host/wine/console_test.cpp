@@ -42,6 +42,82 @@ std::string AsWineShows(const std::string& text) {
   return shown;
 }
 
+// The columns a letter takes at the terminal: two for the East Asian wide
+// ones (kana, kanji, hangul, full-width forms, emoji), as xterm draws them.
+int ColumnsAtTheTerminal(char32_t letter) {
+  const auto in = [letter](char32_t first, char32_t last) { return letter >= first && letter <= last; };
+  return in(0x1100, 0x115F) || in(0x2E80, 0xA4CF) || in(0xAC00, 0xD7A3) || in(0xF900, 0xFAFF) ||
+                 in(0xFF00, 0xFF60) || in(0xFFE0, 0xFFE6) || in(0x1F300, 0x1FAFF) || in(0x20000, 0x3FFFD)
+             ? 2
+             : 1;
+}
+
+// The row of the terminal the cursor is on after `screen`, as its cells
+// show it (blanks at its end aside): each letter where the cursor stood,
+// and the cursor moved as the terminal moves it for the carriage return,
+// Backspace and the escape sequences Wine's console writes (CSI n C, D, G
+// and H by their column, K). Enough to see where a redrawn line's letters
+// land, which Text() does not show.
+std::string RowShown(const std::string& screen) {
+  std::vector<std::string> cells;  // "" after a wide letter: its second column
+  std::size_t column = 0;
+  const auto put = [&](const std::string& letter, int width) {
+    if (cells.size() < column + std::size_t(width)) cells.resize(column + std::size_t(width), " ");
+    cells[column] = letter;
+    if (width == 2) cells[column + 1] = "";
+    column += std::size_t(width);
+  };
+  for (std::size_t at = 0; at < screen.size();) {
+    const auto lead = static_cast<unsigned char>(screen[at]);
+    if (lead == '\n') {
+      cells.clear();
+      column = 0;
+      ++at;
+    } else if (lead == '\r') {
+      column = 0;
+      ++at;
+    } else if (lead == '\b') {
+      column = column > 0 ? column - 1 : 0;
+      ++at;
+    } else if (lead == 0x1b && at + 1 < screen.size() && screen[at + 1] == '[') {
+      std::size_t end = at + 2;
+      while (end < screen.size() && (screen[end] < 0x40 || screen[end] > 0x7e)) ++end;
+      if (end == screen.size()) break;
+      const std::string parameters = screen.substr(at + 2, end - at - 2);
+      const std::size_t n = parameters.empty() || parameters[0] == '?' ? 1 : std::size_t(std::atoi(parameters.c_str()));
+      switch (screen[end]) {
+        case 'C': column += n; break;
+        case 'D': column = column > n ? column - n : 0; break;
+        case 'G': column = n - 1; break;
+        case 'H': {
+          const std::size_t semicolon = parameters.find(';');
+          column = semicolon == std::string::npos ? 0 : std::size_t(std::atoi(parameters.c_str() + semicolon + 1)) - 1;
+          break;
+        }
+        case 'K': if (cells.size() > column) cells.resize(column); break;
+        default: break;
+      }
+      at = end + 1;
+    } else if (lead == 0x1b && at + 1 < screen.size() && screen[at + 1] == ']') {  // OSC, to BEL or ST
+      const std::size_t end = screen.find_first_of("\a\x1b", at + 2);
+      at = end == std::string::npos ? screen.size() : end + (screen[end] == '\x1b' ? 2 : 1);
+    } else if (lead < 0x20 || lead == 0x1b) {
+      ++at;
+    } else {
+      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
+      for (std::size_t i = 1; i < length && at + i < screen.size(); ++i) {
+        letter = letter << 6 | (static_cast<unsigned char>(screen[at + i]) & 0x3F);
+      }
+      put(screen.substr(at, length), ColumnsAtTheTerminal(letter));
+      at += length;
+    }
+  }
+  std::string row;
+  for (const std::string& cell : cells) row += cell;
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
 class AtWindowsConsole : public ::testing::Test {
  protected:
   // keyfold-host.exe at a new terminal, at its first prompt. Wine converts
@@ -128,6 +204,28 @@ TEST_F(AtWindowsConsole, TabCompletesCommandsAndSetNames) {
   EXPECT_EQ(End(*session), 0) << session->Text();
   EXPECT_EQ(session->Text().find("no set"), std::string::npos) << session->Text();
   EXPECT_EQ(session->Text().find("unknown command"), std::string::npos) << session->Text();
+}
+
+// A completion that holds wide letters (two columns at the terminal, one
+// cell in Wine's console) is drawn where the line stands, and so are the
+// line shortened by Ctrl+U and typed again after it.
+TEST_F(AtWindowsConsole, CompletedLineWithWideLettersIsDrawnInPlace) {
+  ASSERT_EQ(End(*Start()), 0);
+  AddSet("日本語のセット");
+  AddSet("日本語の別のセット");
+  const auto session = Start();
+  session->Type("show 日\t");
+  ASSERT_TRUE(session->WaitForText("show 日本語の")) << session->Text();
+  ASSERT_TRUE(session->WaitForEditing());
+  EXPECT_EQ(RowShown(session->Screen()), kPrompt + "show 日本語の") << session->Screen();
+  session->Type("セ\t");
+  ASSERT_TRUE(session->WaitForText("show 日本語のセット")) << session->Text();
+  ASSERT_TRUE(session->WaitForEditing());
+  EXPECT_EQ(RowShown(session->Screen()), kPrompt + "show 日本語のセット") << session->Screen();
+  session->Type(kEnter);
+  EXPECT_TRUE(session->WaitForText("set 日本語のセット (shortcuts/")) << session->Text();
+  ASSERT_TRUE(session->WaitForText(kPrompt)) << session->Text();
+  EXPECT_EQ(End(*session), 0) << session->Text();
 }
 
 TEST_F(AtWindowsConsole, ControlKeysEditTheLineAndNoneEntersIt) {
