@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test this machine can run:
-#   linux-x64    native; the Linux archive is made, unpacked and run
+#   linux-x64    native; the Linux archive is made (by the tree, and by
+#                scripts/package.sh on fresh trees), unpacked and run
 #   linux-x86    32-bit; the tests run under qemu-i386
 #   windows-x86  built and checked (the PE checks of its DLL and of
 #                keyfold-host.exe); nothing 32-bit for Windows can run here,
 #                so its test programs are not run
 #   windows-x64  the tests run under Wine, keyfold-host.exe's end-to-end
 #                tests too; the Windows archive, which takes Keyfold.cdl from
-#                the windows-x86 tree built just before, is made, unpacked
-#                and its host run through a session
+#                the windows-x86 tree built just before (and, made by
+#                scripts/package.sh, from a 32-bit tree of its own), is made,
+#                unpacked and its host run through a session
 #   sanitize     the whole suite once more under AddressSanitizer and
 #                UndefinedBehaviorSanitizer (any report fails its test)
 #   fuzz         a minute of fuzzing whole sessions from the seed corpus
