@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Names in Latin with accents, Greek, Cyrillic, Chinese and Japanese, and
-# with an emoji (a letter outside UTF-16's first plane), end to end through
+# Names in Latin with accents, Greek, Cyrillic, Chinese and Japanese (one
+# as long as the dialog takes), and with an emoji (a letter outside
+# UTF-16's first plane), end to end through
 # keyfold-host: each is saved through the dialog, listed in the sub-menu
 # (`menu`) and loaded from it (`pick`); a set whose folder and file name
 # hold such letters is chosen in the file selector (`choose`) and loaded,
@@ -30,6 +31,9 @@ names=(
   "Раскладка Блендера"
   "快捷键 ショートカット"
   "Rig 🎬 v2"
+  # The longest name the dialog takes in Japanese: 82 letters, 246 bytes,
+  # whose writer's temporary must still fit a name's 255 bytes.
+  "$(for i in $(seq 82); do printf '鍵'; done)"
 )
 chosen_folder="Выбор 選択"
 chosen_name="Éclairage 💡"
