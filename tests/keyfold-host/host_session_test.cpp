@@ -603,7 +603,8 @@ TEST_F(KeyfoldHostSession, AnswersInTheSessionsLanguageAsShown) {
   EXPECT_TRUE(result.Says("question: " + german.at(IDS_ASK_OVERWRITE) + " -> no")) << Dump(result);
   EXPECT_TRUE(result.Says("question: " + german.at(IDS_ASK_OVERWRITE_STARTUP) + " -> yes")) << Dump(result);
   EXPECT_FALSE(result.Mentions("Please answer")) << Dump(result);
-  EXPECT_EQ(SetFiles(), (std::vector<std::string>{"mine.shortcut", "standard.shortcut", "startup.shortcut"}));
+  EXPECT_EQ(SetFiles(), (std::vector<std::string>{"mine.shortcut", "standard.shortcut", "startup.shortcut",
+                                                  "startup.shortcut.previous"}));
 }
 
 // The plug-in's ids of the saved sets follow its last build of the

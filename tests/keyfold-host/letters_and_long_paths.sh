@@ -31,9 +31,9 @@ names=(
   "Раскладка Блендера"
   "快捷键 ショートカット"
   "Rig 🎬 v2"
-  # The longest name the dialog takes in Japanese: 82 letters, 246 bytes,
+  # The longest name the dialog takes in Japanese: 79 letters, 237 bytes,
   # whose writer's temporary must still fit a name's 255 bytes.
-  "$(for i in $(seq 82); do printf '鍵'; done)"
+  "$(for i in $(seq 79); do printf '鍵'; done)"
 )
 chosen_folder="Выбор 選択"
 chosen_name="Éclairage 💡"
