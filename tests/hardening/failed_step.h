@@ -19,6 +19,16 @@
 
 namespace keyfold_hardening {
 
+// The files below the outer folder that step `i` of `run` may write: those
+// the user asked for (Step::mayWrite), and for a restore, the files of the
+// set that the last sub-menu shown marked, which is the one restored.
+std::vector<std::string> FilesStepMayWrite(const SessionRecord& run, const std::vector<Step>& steps, std::size_t i);
+
+// Whether the user, asked at `step` to load the previous version of a set
+// the host could not load, declined: the pick fails, and the question has
+// told of it.
+bool DeclinedPreviousVersion(const Step& step, const StepOutcome& outcome);
+
 // How a hook of this kind of step answers when it failed.
 int32_t FailedAnswer(StepKind kind);
 

@@ -21,6 +21,7 @@
 #include "hostkit/faults.h"
 #include "tests/hardening/failed_step.h"
 #include "tests/hardening/session_script.h"
+#include "tests/hardening/set_versions.h"
 #include "tests/support/plugin_files.h"
 #include "tests/support/plugin_ids.h"
 
@@ -91,10 +92,25 @@ void ExpectQuietNothing(const SessionRecord& run, std::size_t step) {
 }
 
 void ExpectSaveAsUnopened(const SessionRecord& run, const Refusal& r) {
-  for (std::size_t step : {kSaveNewStep, kOverwriteStep}) {
+  for (std::size_t step : kSaveAsSteps) {
     if (r.From(step)) ExpectQuietNothing(run, step);
   }
 }
+
+// A failure the user hears of: told once, nothing written.
+void ExpectToldAndUnwritten(const SessionRecord& run, std::size_t step) {
+  EXPECT_EQ(run.steps[step].messages, std::vector<std::string>{PluginString(IDS_ERROR)}) << "step " << step;
+  EXPECT_TRUE(run.steps[step].changed.empty()) << "step " << step;
+}
+
+// What a failed write over a set changed: at most its previous version,
+// kept before the write; the set itself is as it was.
+void ExpectOnlyPreviousKept(const SessionRecord& run, std::size_t step) {
+  for (const std::string& file : run.steps[step].changed) {
+    EXPECT_TRUE(file.ends_with(".shortcut.previous")) << "step " << step << " wrote " << file;
+  }
+}
+
 
 // Every sub-menu built from the step after the first refusal on.
 template <typename Check>
@@ -188,12 +204,38 @@ const std::map<std::string, Row, std::less<>>& Rows() {
           // folder.
           const Step& step = Steps()[r.firstStep];
           if (r.firstInStep && step.kind == StepKind::kPick &&
-              (step.value == SUBID_SAVE_AS || step.value == SUBID_STARTUP || step.value == SUBID_STANDARD)) {
+              (step.value == SUBID_SAVE_AS || step.value == SUBID_STARTUP || step.value == SUBID_STANDARD ||
+               step.value == SUBID_RESTORE_PREVIOUS)) {
             ExpectReportedFailure(run, r.firstStep);
+          }
+          // A set the host cannot load, said to have no previous version.
+          for (std::size_t broken : kLoadBrokenSteps) {
+            if (r.firstInStep && r.firstStep == broken) ExpectReportedFailure(run, broken);
           }
         }}},
       {"file.CopyFile",
-       {Reading::kFailure, [](const SessionRecord& run, const Refusal&) { ExpectFailedStart(run, true); }}},
+       {Reading::kFailure,
+        [](const SessionRecord& run, const Refusal& r) {
+          // The start copies the host's table; every later copy keeps or
+          // swaps a set's versions, and once it fails, no set is written
+          // over and the failure is told once.
+          if (r.k == 1) {
+            ExpectFailedStart(run, true);
+            return;
+          }
+          for (std::size_t step : kOverwritingSteps) {
+            if (!r.From(step)) continue;
+            ExpectToldAndUnwritten(run, step);
+            // The dialog tells of the failed save itself and answers TRUE.
+            EXPECT_EQ(run.steps[step].answer, Steps()[step].value == SUBID_SAVE_AS ? 1 : 0) << "step " << step;
+          }
+          for (std::size_t step : kRestoringSteps) {
+            if (step > r.firstStep || (step == r.firstStep && r.firstInStep)) {
+              EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
+              ExpectToldAndUnwritten(run, step);
+            }
+          }
+        }}},
       {"file.SelectFile",
        {Reading::kAnswer, [](const SessionRecord& run, const Refusal&) { ExpectQuietNothing(run, kLoadFileStep); }}},
       {"browser.Create",
@@ -215,9 +257,21 @@ const std::map<std::string, Row, std::less<>>& Rows() {
        {Reading::kAnswer,
         [](const SessionRecord& run, const Refusal& r) {
           // A question that cannot be shown reads as No: nothing is
-          // replaced.
-          if (r.From(kStoreStartupStep)) ExpectQuietNothing(run, kStoreStartupStep);
-          if (r.From(kOverwriteStep)) ExpectQuietNothing(run, kOverwriteStep);
+          // replaced, restored or loaded instead, and nothing can be told.
+          for (std::size_t step : kOverwritingSteps) {
+            if (r.From(step)) ExpectQuietNothing(run, step);
+          }
+          for (std::size_t step : kRestoringSteps) {
+            if (!r.From(step)) continue;
+            EXPECT_TRUE(run.steps[step].messages.empty()) << "step " << step;
+            EXPECT_TRUE(run.steps[step].changed.empty()) << "step " << step;
+          }
+          for (std::size_t step : kLoadBrokenSteps) {
+            if (!r.From(step)) continue;
+            EXPECT_EQ(run.steps[step].answer, 0) << "step " << step;
+            EXPECT_TRUE(run.steps[step].messages.empty()) << "step " << step;
+            EXPECT_EQ(run.steps[step].requests.size(), 1u) << "step " << step << " loaded the previous version";
+          }
         }}},
       {"resource.Load",
        {Reading::kFailure,
@@ -251,24 +305,38 @@ const std::map<std::string, Row, std::less<>>& Rows() {
       {"dialog.RequestClose",
        {Reading::kAnswer,
         [](const SessionRecord& run, const Refusal& r) {
-          // The set is saved before the dialog asks to close; the dialog
-          // that will not close is closed by the user, which hands no name
-          // back.
-          for (std::size_t step : {kSaveNewStep, kOverwriteStep}) {
+          // The set is saved before the dialog asks to close (a set written
+          // over after its previous version is kept); the dialog that will
+          // not close is closed by the user, which hands no name back.
+          for (std::size_t step : kSaveAsSteps) {
             if (!r.From(step)) continue;
             EXPECT_EQ(run.steps[step].answer, 1) << "step " << step;
             const auto& requests = run.steps[step].requests;
-            EXPECT_TRUE(requests.size() == 1 && requests[0].starts_with("shortcut.SaveSet(") &&
-                        requests[0].ends_with(") -> TRUE"))
+            const std::size_t kept = step == kSaveNewStep ? 0 : 1;
+            EXPECT_TRUE(requests.size() == kept + 1 && requests[kept].starts_with("shortcut.SaveSet(") &&
+                        requests[kept].ends_with(") -> TRUE"))
                 << "step " << step << " saved no set";
+            if (kept == 1) {
+              EXPECT_TRUE(requests[0].starts_with("file.CopyFile(") && requests[0].ends_with(") -> TRUE"))
+                  << "step " << step << " kept no previous version";
+            }
           }
         }}},
       {"shortcut.LoadSet",
        {Reading::kFailure,
         [](const SessionRecord& run, const Refusal& r) {
           if (r.k == 1) { EXPECT_EQ(run.steps[kReloadStep].answer, -1); }
-          for (std::size_t step : {kLoadListedStep, kLoadStandardStep, kLoadFileStep}) {
+          for (std::size_t step : {kLoadListedStep, kLoadStandardStep, kLoadFileStep, kLoadBrokenTakenStep}) {
             if (r.From(step)) ExpectReportedFailure(run, step);
+          }
+          // A restore that cannot load the set it restored fails once the
+          // versions have changed places.
+          for (std::size_t step : {kRestoreStep, kRestoreBackStep, kRestoreStandardStep}) {
+            if (r.From(step)) ExpectReportedFailure(run, step);
+          }
+          if (r.From(kLoadBrokenDeclinedStep)) {
+            EXPECT_EQ(run.steps[kLoadBrokenDeclinedStep].answer, 0);
+            EXPECT_TRUE(run.steps[kLoadBrokenDeclinedStep].messages.empty());
           }
         }}},
       {"shortcut.SaveSet",
@@ -276,19 +344,17 @@ const std::map<std::string, Row, std::less<>>& Rows() {
         [](const SessionRecord& run, const Refusal& r) {
           if (r.From(kStoreStartupStep)) {
             ExpectReportedFailure(run, kStoreStartupStep);
-            EXPECT_TRUE(run.steps[kStoreStartupStep].changed.empty());
+            ExpectOnlyPreviousKept(run, kStoreStartupStep);
           }
           // A save that fails in the dialog is reported there; the
-          // sub-command still answers TRUE, and no entry is marked
-          // afterwards.
-          for (std::size_t step : {kSaveNewStep, kOverwriteStep}) {
+          // sub-command still answers TRUE, and the next sub-menu marks no
+          // entry.
+          for (std::size_t step : kSaveAsSteps) {
             if (!r.From(step)) continue;
             EXPECT_EQ(run.steps[step].answer, 1) << "step " << step;
             EXPECT_EQ(run.steps[step].messages, std::vector<std::string>{PluginString(IDS_ERROR)});
-            EXPECT_TRUE(run.steps[step].changed.empty()) << "step " << step;
-          }
-          if (r.From(kOverwriteStep)) {
-            for (const auto& entry : run.steps[kLastMenuStep].menu.entries) EXPECT_FALSE(entry.Checked());
+            ExpectOnlyPreviousKept(run, step);
+            for (const auto& entry : run.steps[step + 1].menu.entries) EXPECT_FALSE(entry.Checked()) << "step " << step + 1;
           }
           for (std::size_t step = r.firstStep; step < Steps().size(); ++step) {
             EXPECT_EQ(run.steps[step].requestsAfterRefusal, std::vector<std::string>{}) << "step " << step;
@@ -302,10 +368,6 @@ const std::map<std::string, Row, std::less<>>& Rows() {
         }}},
   };
   return rows;
-}
-
-bool Allowed(const Step& step, const std::string& changed) {
-  return std::find(step.mayWrite.begin(), step.mayWrite.end(), changed) != step.mayWrite.end();
 }
 
 // Whether the last sub-menu before `step` was built and lacks entry `id`.
@@ -327,6 +389,7 @@ void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const Re
   const std::vector<Step>& steps = Steps();
   EXPECT_EQ(run.imbalances, std::vector<std::string>{});
   EXPECT_EQ(run.problems, std::vector<std::string>{});
+  ExpectNoVersionLost(run);
   // A failure the user must hear of is said once, in the plug-in's words;
   // without the message box or a text for it, it goes unsaid.
   const bool canTell = r.function != "message.Show" && r.function != "string.Create";
@@ -337,8 +400,9 @@ void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const Re
     SCOPED_TRACE("step " + std::to_string(i));
     if (!outcome.ran) continue;
     if (i < r.firstStep) ExpectSameStep(outcome, normal.steps[i], i);
+    const std::vector<std::string> mayWrite = FilesStepMayWrite(run, steps, i);
     for (const std::string& changed : outcome.changed) {
-      EXPECT_TRUE(Allowed(step, changed)) << "wrote " << changed;
+      EXPECT_NE(std::find(mayWrite.begin(), mayWrite.end(), changed), mayWrite.end()) << "wrote " << changed;
     }
     EXPECT_EQ(outcome.namedOutside, std::vector<std::string>{}) << "a file outside the user folder";
     for (const std::string& text : outcome.messages) EXPECT_TRUE(text == error || text.empty()) << text;
@@ -378,7 +442,7 @@ void ExpectSound(const SessionRecord& run, const SessionRecord& normal, const Re
       }
       case StepKind::kPick:
         if (outcome.answer == 0) {
-          EXPECT_EQ(outcome.messages.size(), canTell ? 1u : 0u);
+          EXPECT_EQ(outcome.messages.size(), canTell && !DeclinedPreviousVersion(step, outcome) ? 1u : 0u);
         } else if (step.value != SUBID_SAVE_AS) {
           EXPECT_TRUE(outcome.messages.empty());
         } else {

@@ -86,7 +86,10 @@ class RecordReader {
         outcome.requests.push_back(std::move(line));
       }
       if (outcome.refused && AsksTheUser(record)) outcome.askedAfterRefusal.push_back(Line(record));
-      if (record.refused) outcome.refused = true;
+      if (record.refused) {
+        outcome.refused = true;
+        outcome.refusedCalls.push_back(record.name);
+      }
     }
   }
 
@@ -175,6 +178,9 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
   fs::create_directories(sets / "folder.shortcut");
   WriteSet(sets / ".hidden.shortcut", "hidden");
   fs::create_directories(sets / "bundle.shortcut");
+  // A header without its end: no host loads it.
+  keyfold_test::WriteBytes(sets / (std::string(kBrokenSet) + ".shortcut"), std::string(hostkit::kSetFileMagic) + " 1\n");
+  WriteSet(sets / (std::string(kBrokenSet) + ".shortcut.previous"), kBrokenSet);
 
   StepUser person;
   hostkit::HostOptions options;
@@ -194,6 +200,7 @@ SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>
     // Nothing writes between the steps: each step starts from the folder
     // as the one before it left it.
     Snapshot before = Take(outer.Path());
+    record.laidOut.insert(before.begin(), before.end());
     for (const Step& step : steps) {
       UserActions actions = step.user;
       for (auto& file : actions.files) {

@@ -26,6 +26,10 @@ namespace keyfold_hardening {
 // entries named like sets that are none: the folder "folder.shortcut", the
 // hidden file ".hidden.shortcut" and "bundle.shortcut", a folder the host
 // shows as a package. Only the host's answers tell them apart from a set.
+// It also holds the set kBrokenSet, whose file the host cannot load, with a
+// previous version that it can.
+inline constexpr char kBrokenSet[] = "broken";
+
 struct FolderContents {
   bool startupSet = false;
   std::vector<std::string> savedSets;  // names without the suffix
@@ -74,6 +78,8 @@ struct StepOutcome {
   // selectors put to the user after it, as recorded:
   // `message.Show("Overwrite?", 36) -> 6`.
   bool refused = false;
+  // The functions of the step's refused calls, in order ("file.FileExists").
+  std::vector<std::string> refusedCalls;
   std::vector<std::string> requestsAfterRefusal;
   std::vector<std::string> askedAfterRefusal;
   // Paths outside the user folder that the step asked the host to look
@@ -86,6 +92,10 @@ struct StepOutcome {
 };
 
 struct SessionRecord {
+  // Every file below the outer folder before the first step, with its
+  // bytes ("<folder>" for a folder); the steps' `changed` and `written`
+  // tell the rest.
+  std::map<std::string, std::string, std::less<>> laidOut;
   std::vector<StepOutcome> steps;
   std::vector<std::string> imbalances;  // after the last step
   std::vector<std::string> problems;    // breaches of the interface, forced closes
