@@ -72,13 +72,15 @@ void ExpectNoVersionLost(const SessionRecord& run) {
       }
       if (existenceDenied) versions.clear();
       const std::string holders[] = {set, set + kPreviousSuffix, set + kSwapSuffix};
-      for (const std::string& version : versions) {
+      // A version lost is told of once, at the step that lost it.
+      std::erase_if(versions, [&](const std::string& version) {
         const bool held = std::any_of(std::begin(holders), std::end(holders), [&](const std::string& path) {
           const std::string* bytes = Held(files, path);
           return bytes != nullptr && *bytes == version;
         });
         EXPECT_TRUE(held) << "step " << i << " lost a version of " << set << ":\n" << version;
-      }
+        return !held;
+      });
     }
     for (const auto& [path, bytes] : files) {
       if (IsSetFile(path, bytes)) keepWhatIsHeld(path);
