@@ -98,6 +98,14 @@ enum {
    with the folders "shortcuts" and "prefs". */
 void AddEntry(const char *path, int kind);
 void AddFile(const char *path);
+/* A file whose contents are `content` (at most 31 bytes). A new entry's
+   contents are empty; adding one again keeps them. */
+void AddFileHolding(const char *path, const char *content);
+/* The contents of the file `path`, "(none)" when there is no such file. */
+const char *Content(const char *path);
+/* What the shortcut table holds: the contents of the set file last loaded,
+   "factory" at first. A save writes it into the file. */
+extern char shortcutTableHolds[32];
 void RemoveEntry(const char *path);
 /* Removes every entry of the sets folder but the start-up and standard set. */
 void RemoveSavedSets(void);
@@ -108,6 +116,7 @@ extern int savesFail;   /* every SaveSet answers FALSE */
 extern int copies;
 extern char copySource[256], copyTarget[256];
 extern int copyFlags;
+extern int copyFailsAt; /* when > 0: counts down at each copy, which fails at 0 */
 
 extern const KfFileTable fileTable;
 extern const KfBrowserTable browserTable;
@@ -126,6 +135,9 @@ extern const KfShortcutTable shortcutTable;
 #define TEXT_ERROR "It failed."
 #define TEXT_ASK_OVERWRITE_STARTUP "Replace the start-up set?"
 #define TEXT_SELECT_FILE_TITLE "Choose a set"
+#define TEXT_RESTORE_PREVIOUS "Restore previous version"
+#define TEXT_ASK_RESTORE_PREVIOUS "Swap the set with its previous version?"
+#define TEXT_ASK_LOAD_PREVIOUS "Load the previous version instead?"
 
 
 #define PRESS_OK 1

@@ -1,8 +1,11 @@
 /*
  * The host's user folder, kept in memory, with its folder iterator and the
- * shortcut table's load and save. A set file has no contents here: loading
- * one succeeds when it exists and is not marked unloadable, and saving
- * creates the file when its folder exists.
+ * shortcut table's load and save. A file's contents are a short text that
+ * names a version: a copy carries it over (and whether the file can be
+ * loaded), loading a set file (which
+ * succeeds when it exists and is not marked unloadable) makes it the
+ * table's, and saving (which creates the file when its folder exists)
+ * writes the table's into the file.
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,11 +16,12 @@
 typedef struct Entry {
   char path[512]; /* room for a file name of 255 bytes in any folder used */
   int kind;
+  char content[32];
 } Entry;
 
 #define MAX_ENTRIES 64
 
-static Entry entries[MAX_ENTRIES] = {{SETS_FOLDER, ENTRY_FOLDER}, {USER_FOLDER "/prefs", ENTRY_FOLDER}};
+static Entry entries[MAX_ENTRIES] = {{SETS_FOLDER, ENTRY_FOLDER, ""}, {USER_FOLDER "/prefs", ENTRY_FOLDER, ""}};
 static int entryCount = 2;
 
 /* Whether `path` names an entry directly in `folder`. */
@@ -40,11 +44,25 @@ void AddEntry(const char *path, int kind) {
     if (entryCount >= MAX_ENTRIES || strlen(path) >= sizeof entry->path) return;
     entry = &entries[entryCount++];
     snprintf(entry->path, sizeof entry->path, "%s", path);
+    entry->content[0] = '\0';
   }
   entry->kind = kind;
 }
 
 void AddFile(const char *path) { AddEntry(path, 0); }
+
+void AddFileHolding(const char *path, const char *content) {
+  AddFile(path);
+  Entry *entry = Find(path);
+  if (entry != NULL) snprintf(entry->content, sizeof entry->content, "%s", content);
+}
+
+const char *Content(const char *path) {
+  const Entry *entry = Find(path);
+  return entry != NULL && (entry->kind & ENTRY_FOLDER) == 0 ? entry->content : "(none)";
+}
+
+char shortcutTableHolds[32] = "factory";
 
 void RemoveEntry(const char *path) {
   Entry *entry = Find(path);
@@ -78,6 +96,7 @@ static int HasFolder(const char *path) {
 int copies;
 char copySource[256], copyTarget[256];
 int copyFlags;
+int copyFailsAt;
 
 static KfBool KF_CDECL FileGetFolder(int32_t selector, KfPath *out) {
   SetText(&out->text, selector == KF_FOLDER_USER ? USER_FOLDER : "");
@@ -92,8 +111,15 @@ static KfBool KF_CDECL FileCopy(const KfPath *source, const KfPath *target, int3
   snprintf(copyTarget, sizeof copyTarget, "%s", target->text);
   copyFlags = flags;
   Event("copy %s %s %d;", source->text, target->text, (int)flags);
+  if (copyFailsAt > 0 && --copyFailsAt == 0) return 0;
   if (!HasFile(source->text)) return 0;
-  AddFile(target->text);
+  /* The copy is what its source is, loadable or not. */
+  const Entry *from = Find(source->text);
+  char content[32];
+  snprintf(content, sizeof content, "%s", from->content);
+  const int kind = from->kind;
+  AddFileHolding(target->text, content);
+  AddEntry(target->text, kind);
   return 1;
 }
 
@@ -193,7 +219,9 @@ static int InSetsFolder(const char *path) {
 static KfBool KF_CDECL LoadSet(const KfPath *file, int32_t add) {
   Event("load %s %d;", file->text, (int)add);
   const Entry *entry = Find(file->text);
-  return entry != NULL && (entry->kind & (ENTRY_FOLDER | ENTRY_UNLOADABLE)) == 0;
+  if (entry == NULL || (entry->kind & (ENTRY_FOLDER | ENTRY_UNLOADABLE)) != 0) return 0;
+  snprintf(shortcutTableHolds, sizeof shortcutTableHolds, "%s", entry->content);
+  return 1;
 }
 
 static KfBool KF_CDECL SaveSet(const KfPath *file) {
@@ -204,7 +232,7 @@ static KfBool KF_CDECL SaveSet(const KfPath *file) {
   *(char *)LastComponent(folder) = '\0';
   if (folder[0] != '\0') folder[strlen(folder) - 1] = '\0';
   if (savesFail || !HasFolder(folder) || HasFolder(file->text)) return 0;
-  AddFile(file->text);
+  AddFileHolding(file->text, shortcutTableHolds);
   return 1;
 }
 

@@ -14,12 +14,15 @@
 #define CLOSED "closed;"
 #define ASKED "ask " TEXT_ASK_OVERWRITE ";"
 #define SAVED(path) "save " path ";"
+#define KEPT(path) "copy " path " " path ".previous 3;"
 #define STEPS(...) ((const DialogStep[]){__VA_ARGS__, {NULL, 0}})
-/* Names at the length limit: 246 bytes, which ".shortcut" makes a file name
-   of 255, the most a set's file name may hold; and "€", three bytes. */
+/* Names at the length limit: 237 bytes, which ".shortcut" makes a file name
+   of 246, the most a set's file name may hold so that ".previous" makes
+   one of 255; and "€", three bytes. */
 #define N40 "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
-#define N240 N40 N40 N40 N40 N40 N40
-#define LONGEST N240 "nnnnnn"
+#define N200 N40 N40 N40 N40 N40
+#define N34 "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+#define LONGEST N200 N34 "nnn"
 #define EURO "\xE2\x82\xAC"
 
 void SaveAsFolderMissing(void) {
@@ -48,10 +51,13 @@ typedef struct SaveAsCase {
   const char *name;
   const char *existing; /* a saved set in the folder beforehand */
   int32_t markFirst;    /* the entry made current before save-as */
-  int savesFail, layoutFails, dialogsFail;
+  int savesFail, layoutFails, dialogsFail, copyFails;
   const char *answers;
   const DialogStep *script;
   const char *events, *marked;
+  /* When set: the existing set and its previous version afterwards; the
+     set held "existing" before, the table "table". */
+  const char *set, *previous;
 } SaveAsCase;
 
 /* At file scope, so that the scripts are static as well. */
@@ -75,26 +81,32 @@ static const SaveAsCase saveAsCases[] = {
      .marked = "2000:Rig.SHORTCUT;"},
     {.name = "an existing set, named with the suffix", .existing = "Rig.shortcut", .markFirst = SUBID_STANDARD,
      .answers = "y", .script = STEPS({"Rig.shortcut", PRESS_OK}),
-     .events = SHOWN OK ASKED SAVED(SET("Rig.shortcut")) CLOSED, .marked = "2000:Rig;"},
+     .events = SHOWN OK ASKED KEPT(SET("Rig.shortcut")) SAVED(SET("Rig.shortcut")) CLOSED, .marked = "2000:Rig;"},
     {.name = "the start-up set's file name", .markFirst = SUBID_STANDARD, .answers = "y",
-     .script = STEPS({"startup.shortcut", PRESS_OK}), .events = SHOWN OK ASKED SAVED(STARTUP_SET) CLOSED,
+     .script = STEPS({"startup.shortcut", PRESS_OK}), .events = SHOWN OK ASKED KEPT(STARTUP_SET) SAVED(STARTUP_SET) CLOSED,
      .marked = MARKED_STARTUP},
-    /* File names of exactly 255 bytes. */
+    /* File names of exactly 246 bytes. */
     {.name = "the longest name", .markFirst = SUBID_STANDARD, .script = STEPS({LONGEST, PRESS_OK}),
      .events = SHOWN OK SAVED(SET(LONGEST ".shortcut")) CLOSED, .marked = "2000:" LONGEST ";"},
     {.name = "the longest name with the suffix", .markFirst = SUBID_STANDARD,
      .script = STEPS({LONGEST ".shortcut", PRESS_OK}), .events = SHOWN OK SAVED(SET(LONGEST ".shortcut")) CLOSED,
      .marked = "2000:" LONGEST ";"},
     {.name = "the longest name, ending in a three-byte letter", .markFirst = SUBID_STANDARD,
-     .script = STEPS({N240 "nnn" EURO, PRESS_OK}), .events = SHOWN OK SAVED(SET(N240 "nnn" EURO ".shortcut")) CLOSED,
-     .marked = "2000:" N240 "nnn" EURO ";"},
+     .script = STEPS({N200 N34 EURO, PRESS_OK}), .events = SHOWN OK SAVED(SET(N200 N34 EURO ".shortcut")) CLOSED,
+     .marked = "2000:" N200 N34 EURO ";"},
     {.name = "the start-up set's name", .markFirst = SUBID_STANDARD, .answers = "y", .script = STEPS({"startup", PRESS_OK}),
-     .events = SHOWN OK ASKED SAVED(STARTUP_SET) CLOSED, .marked = MARKED_STARTUP},
+     .events = SHOWN OK ASKED KEPT(STARTUP_SET) SAVED(STARTUP_SET) CLOSED, .marked = MARKED_STARTUP},
     {.name = "the standard set's name", .markFirst = SUBID_STARTUP, .answers = "y", .script = STEPS({"standard", PRESS_OK}),
-     .events = SHOWN OK ASKED SAVED(STANDARD_SET) CLOSED, .marked = MARKED_STANDARD},
+     .events = SHOWN OK ASKED KEPT(STANDARD_SET) SAVED(STANDARD_SET) CLOSED, .marked = MARKED_STANDARD},
     {.name = "an existing set, replaced", .existing = "mine.shortcut", .markFirst = SUBID_STANDARD, .answers = "y",
-     .script = STEPS({"mine", PRESS_OK}), .events = SHOWN OK ASKED SAVED(SET("mine.shortcut")) CLOSED,
-     .marked = "2000:mine;"},
+     .script = STEPS({"mine", PRESS_OK}), .events = SHOWN OK ASKED KEPT(SET("mine.shortcut")) SAVED(SET("mine.shortcut")) CLOSED,
+     .marked = "2000:mine;", .set = "table", .previous = "existing"},
+    /* Nothing is written over without its previous version kept; the
+       dialog reports the failure as a failed save. */
+    {.name = "an existing set, the keep fails", .existing = "mine.shortcut", .markFirst = SUBID_STANDARD,
+     .answers = "y", .copyFails = 1, .script = STEPS({"mine", PRESS_OK}),
+     .events = SHOWN OK ASKED KEPT(SET("mine.shortcut")) SHOWN_ERROR CLOSED, .marked = "",
+     .set = "existing", .previous = "(none)"},
     {.name = "an existing set, kept twice, then cancelled", .existing = "mine.shortcut", .markFirst = SUBID_STANDARD,
      .answers = "nn", .script = STEPS({"mine", PRESS_OK}, {NULL, PRESS_OK}, {NULL, PRESS_CANCEL}),
      .events = SHOWN OK ASKED OK ASKED CANCEL CLOSED, .marked = MARKED_STANDARD},
@@ -129,12 +141,16 @@ void SaveAsDialog(void) {
       if (c->existing != NULL) {
         char path[512];
         snprintf(path, sizeof path, SETS_FOLDER "/%s", c->existing);
-        AddFile(path);
+        AddFileHolding(path, "existing");
+        snprintf(path, sizeof path, SETS_FOLDER "/%s.previous", c->existing);
+        RemoveEntry(path);
       }
       Check(Run(c->markFirst), "%d answers TRUE", (int)c->markFirst);
+      snprintf(shortcutTableHolds, sizeof shortcutTableHolds, "table");
       savesFail = c->savesFail;
       layoutFails = c->layoutFails;
       dialogsFail = c->dialogsFail;
+      copyFailsAt = c->copyFails;
       answers = c->answers;
       dialogScript = c->script;
       ClearEvents();
@@ -142,7 +158,15 @@ void SaveAsDialog(void) {
       savesFail = 0;
       layoutFails = 0;
       dialogsFail = 0;
+      copyFailsAt = 0;
       CheckText(events, c->events, "the dialog's run", c->name);
+      if (c->set != NULL) {
+        char path[512];
+        snprintf(path, sizeof path, SETS_FOLDER "/%s", c->existing);
+        CheckText(Content(path), c->set, "the set after save-as", c->name);
+        snprintf(path, sizeof path, SETS_FOLDER "/%s.previous", c->existing);
+        CheckText(Content(path), c->previous, "its previous version after save-as", c->name);
+      }
       CheckText(Marked(), c->marked, "the mark after save-as", c->name);
     }
   }
@@ -156,9 +180,9 @@ void SaveAsDialog(void) {
    other folders; no save may ever land outside the sets folder. */
 static const char *const refusedNames[] = {
     "", ".hidden", "a:b", "rig:v2", "a?b", "a*b", "a|b", "a\tb", "CON", "nul.txt", "Com1",
-    /* File names of 256 bytes: with the suffix added, the name itself, and
+    /* File names of 247 bytes: with the suffix added, the name itself, and
        with a three-byte letter across the limit. */
-    LONGEST "n", LONGEST "n.shortcut", N240 "nnnn" EURO,
+    LONGEST "n", LONGEST "n.shortcut", N200 N34 "n" EURO,
     ".", "..", "a/b", "a\\b", "/", "\\", "C:", "C:x", "z:x", "z:\\x",
     "../x", "..\\x", "x/..", "/abs", "a/../../b", "..\\..\\prefs\\shortcuttable", "\\\\server\\share\\x",
     USER_FOLDER "/prefs/shortcuttable", "../prefs/shortcuttable",

@@ -74,7 +74,11 @@ typedef void Scenario(void);
   X("run-ids-without-operation", RunIdsWithoutOperation)   \
   X("save-as-folder-missing", SaveAsFolderMissing)         \
   X("save-as-dialog", SaveAsDialog)                        \
-  X("save-as-refused-names", SaveAsRefusedNames)
+  X("save-as-refused-names", SaveAsRefusedNames)           \
+  X("menu-previous-version", MenuPreviousVersion)          \
+  X("restore-previous", RestorePrevious)                   \
+  X("restore-previous-fails", RestorePreviousFails)        \
+  X("load-failed-previous", LoadFailedPrevious)
 
 #define DECLARE_SCENARIO(name, function) Scenario function;
 SCENARIOS(DECLARE_SCENARIO)

@@ -154,38 +154,53 @@ void RunLoadFromFile(void) {
 
 #define ASKED_STARTUP "ask " TEXT_ASK_OVERWRITE_STARTUP ";"
 #define SAVED_STARTUP "save " STARTUP_SET ";"
+#define KEPT_STARTUP "copy " STARTUP_SET " " STARTUP_SET ".previous 3;"
 
 void RunStoreStartup(void) {
   static const struct {
     const char *name;
     int startupExists;
     const char *answers;
-    int savesFail;
+    int savesFail, copyFails;
     KfBool answer;
     const char *events, *marked;
+    /* The start-up set and its previous version afterwards; the set held
+       "old" and its previous version "older" before, the table "table". */
+    const char *startup, *previous;
   } cases[] = {
-      {"present, answered no", 1, "n", 0, 1, ASKED_STARTUP, MARKED_STANDARD},
-      {"present, answered yes", 1, "y", 0, 1, ASKED_STARTUP SAVED_STARTUP, MARKED_STARTUP},
-      {"present, answered yes, the save fails", 1, "y", 1, 0, ASKED_STARTUP SAVED_STARTUP SHOWN_ERROR,
-       MARKED_STARTUP},
-      {"missing", 0, "", 0, 1, SAVED_STARTUP, MARKED_STARTUP},
+      {"present, answered no", 1, "n", 0, 0, 1, ASKED_STARTUP, MARKED_STANDARD, "old", "older"},
+      {"present, answered yes", 1, "y", 0, 0, 1, ASKED_STARTUP KEPT_STARTUP SAVED_STARTUP, MARKED_STARTUP, "table",
+       "old"},
+      /* Nothing is written over without its previous version kept. */
+      {"present, answered yes, the keep fails", 1, "y", 0, 1, 0, ASKED_STARTUP KEPT_STARTUP SHOWN_ERROR,
+       MARKED_STARTUP, "old", "older"},
+      {"present, answered yes, the save fails", 1, "y", 1, 0, 0,
+       ASKED_STARTUP KEPT_STARTUP SAVED_STARTUP SHOWN_ERROR, MARKED_STARTUP, "old", "old"},
+      /* Nothing to keep. */
+      {"missing", 0, "", 0, 0, 1, SAVED_STARTUP, MARKED_STARTUP, "table", "older"},
       /* The mark moved to a start-up entry that the failed save left out. */
-      {"missing, the save fails", 0, "", 1, 0, SAVED_STARTUP SHOWN_ERROR, ""},
+      {"missing, the save fails", 0, "", 1, 0, 0, SAVED_STARTUP SHOWN_ERROR, "", "(none)", "older"},
   };
   if (StartWithCommand()) {
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
       Check(Run(SUBID_STANDARD), "1004 answers TRUE");
       if (cases[i].startupExists) {
-        AddFile(STARTUP_SET);
+        AddFileHolding(STARTUP_SET, "old");
       } else {
         RemoveEntry(STARTUP_SET);
       }
+      AddFileHolding(STARTUP_SET ".previous", "older");
+      snprintf(shortcutTableHolds, sizeof shortcutTableHolds, "table");
       answers = cases[i].answers;
       savesFail = cases[i].savesFail;
+      copyFailsAt = cases[i].copyFails;
       ClearEvents();
       Check(Run(SUBID_STORE_STARTUP) == cases[i].answer, "1002 answers %d: start-up set %s", (int)cases[i].answer, cases[i].name);
       savesFail = 0;
+      copyFailsAt = 0;
       CheckText(events, cases[i].events, "1002's host calls", cases[i].name);
+      CheckText(Content(STARTUP_SET), cases[i].startup, "the start-up set after 1002", cases[i].name);
+      CheckText(Content(STARTUP_SET ".previous"), cases[i].previous, "its previous version after 1002", cases[i].name);
       CheckText(Marked(), cases[i].marked, "the mark after 1002", cases[i].name);
     }
   }
@@ -193,7 +208,7 @@ void RunStoreStartup(void) {
 }
 
 void RunIdsWithoutOperation(void) {
-  static const int32_t ids[] = {0, 999, 1005, 1999, -1, -2000, INT32_MIN};
+  static const int32_t ids[] = {0, 999, 1005, 1007, 1999, -1, -2000, INT32_MIN};
   if (StartWithCommand()) {
     AddFile(SET("mine.shortcut"));
     Check(Run(SUBID_STANDARD), "1004 answers TRUE");
