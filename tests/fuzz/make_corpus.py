@@ -28,7 +28,8 @@ def functions_any_host_may_refuse():
 
 
 REFUSABLE = functions_any_host_may_refuse()
-NAMED = [0, 999, 1000, 1001, 1002, 1003, 1004, 1005, 1999, 2000]
+NAMED = [0, 999, 1000, 1001, 1002, 1003, 1004, 1005, 1999, 2000, 1006]
+RESTORE = 1006
 
 
 def launch(layout=0):
@@ -123,6 +124,30 @@ SEEDS = {
     "no_user_folder": bytes([0]) + fault("file.GetFolder", 3) + launch()[1:] + bytes([MENU]) + pick(1002),
     "sets_change": launch() + bytes([MENU, FILES, 0, FILES, 9, MENU]) + listed(0) + bytes([FILES, 2]) +
                    pick(1003) + bytes([FILES, 3]) + pick(1004) + bytes([FILES, 4, MENU]),
+    # Previous versions: kept before every write over a set, restored (the
+    # question answered yes and no, twice in a row), offered after a failed
+    # load, and the copies and loads refused along the way.
+    "keep_and_restore": launch(1) + save_as(b"alpha", bytes([ANSWER, 1])) + bytes([ANSWER, 1]) + pick(RESTORE) +
+                        bytes([MENU, ANSWER, 1]) + pick(RESTORE) + bytes([MENU, ANSWER, 0]) + pick(RESTORE) +
+                        bytes([MENU]),
+    "keep_reserved_sets": launch(1) + bytes([ANSWER, 1]) + pick(1002) + bytes([MENU, ANSWER, 1]) + pick(RESTORE) +
+                          save_as(b"standard", bytes([ANSWER, 1])) + bytes([ANSWER, 1]) + pick(RESTORE) +
+                          save_as(b"startup", bytes([ANSWER, 1])) + bytes([ANSWER, 1]) + pick(RESTORE) +
+                          bytes([MENU]),
+    "restore_laid_out": launch(0x80) + bytes([MENU]) + listed(0) + bytes([MENU, ANSWER, 1]) + pick(RESTORE) +
+                        pick(1004) + bytes([MENU, ANSWER, 1]) + pick(RESTORE) + bytes([MENU]),
+    "restore_without_previous": launch() + bytes([MENU, ANSWER, 1]) + pick(RESTORE) + listed(1) +
+                                bytes([ANSWER, 1]) + pick(RESTORE),
+    "broken_offers_previous": launch(0x88) + bytes([MENU, ANSWER, 1]) + listed(2) + bytes([ANSWER, 0]) +
+                              listed(2) + bytes([MENU, ANSWER, 1]) + pick(RESTORE) + bytes([MENU]) + listed(2),
+    "broken_without_previous": launch(0x08) + bytes([MENU, ANSWER, 1]) + listed(2) + bytes([MENU]),
+    "keep_refused": launch(1) + fault("file.CopyFile", 1, True) + save_as(b"alpha", bytes([ANSWER, 1])) +
+                    bytes([ANSWER, 1]) + pick(1002) + bytes([MENU]),
+    "restore_copies_refused": launch(0x80)[:1] + b"".join(
+        launch()[1:] + bytes([MENU]) + listed(0) + fault("file.CopyFile", n) + bytes([ANSWER, 1]) + pick(RESTORE) +
+        bytes([MENU, ANSWER, 1]) + pick(RESTORE) + bytes([END]) for n in (1, 2, 3)),
+    "restore_load_refused": launch(0x80) + bytes([MENU]) + listed(0) + fault("shortcut.LoadSet", 1, True) +
+                            bytes([ANSWER, 1]) + pick(RESTORE) + pick(1004) + bytes([ANSWER, 1, MENU]),
     "odd_folder": launch(0x7E) + bytes([MENU]) + fault("browser.IsHidden", 1, True) +
                   fault("browser.IsFolder", 1, True) + bytes([MENU]) + listed(0) + listed(1) + listed(4),
 }

@@ -1,7 +1,7 @@
 // libFuzzer target: an input is a whole session of the plug-in, driven as
 // any host might drive it. Each input decodes into steps: entry actions,
 // plug-in messages, sub-menu builds, sub-command ids (listed ones, ids far
-// beyond the list, negative ones), dialog input (any bytes as a name, OK,
+// beyond the list, negative ones, the restore), dialog input (any bytes as a name, OK,
 // Cancel, the close box), question answers, files for the file selector,
 // host refusals (FALSE, no value, no memory) and changes to the sets folder.
 //
@@ -294,6 +294,13 @@ class FuzzSession {
     if (choice & 16) WriteFile(sets_ / ".hidden.shortcut", SetBytes("hidden"));
     if (choice & 32) fs::create_directories(sets_ / "folder.shortcut");
     if (choice & 64) WriteFile(sets_ / "notes.txt", "not a set\n");
+    // Previous versions, so that the restore and the offer after a failed
+    // load are reached without a save first; the broken set's can be loaded.
+    if (choice & 128) {
+      WriteFile(sets_ / "alpha.shortcut.previous", SetBytes("alpha previous"));
+      WriteFile(sets_ / (std::string(layout::kStandardSetName) + ".previous"), SetBytes("standard previous"));
+      if (choice & 8) WriteFile(sets_ / "broken.shortcut.previous", SetBytes("broken previous"));
+    }
   }
 
   bool Registered() const { return host_->Commands().Find(PLUGIN_ID_SHORTCUTS) != nullptr; }
@@ -414,13 +421,14 @@ class FuzzSession {
   }
 
   int32_t SubCommandId() {
+    // The restore comes last, so that the earlier entries keep their index.
     static const int32_t named[] = {KF_MENU_SEPARATOR,   999,           SUBID_SAVE_AS,
                                     SUBID_LOAD_FILE,     SUBID_STORE_STARTUP, SUBID_STARTUP,
                                     SUBID_STANDARD,      1005,          SUBID_FIRST_SAVED - 1,
-                                    SUBID_FIRST_SAVED};
+                                    SUBID_FIRST_SAVED,   SUBID_RESTORE_PREVIOUS};
     const uint8_t kind = in_.Byte();
     switch (kind % 6) {
-      case 0: return named[in_.Byte() % 10];
+      case 0: return named[in_.Byte() % std::size(named)];
       case 1: return SUBID_FIRST_SAVED + in_.Byte() % 16;
       case 2:
         return SUBID_FIRST_SAVED + (in_.Int32() & 0x7fffffff) % (INT32_MAX - SUBID_FIRST_SAVED);
