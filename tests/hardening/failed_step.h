@@ -36,7 +36,11 @@ int32_t FailedAnswer(StepKind kind);
 void ExpectSameStep(const StepOutcome& run, const StepOutcome& normal, std::size_t i);
 
 // Step `at` failed (true) or is the normal step in full (false). A failed
-// pick told the user once, when `canTell` (the host can show the message).
+// pick told the user once, when `canTell` (the host can show the message),
+// unless the user declined the previous version it offered. A save-as pick
+// whose dialog told of the failure answers TRUE and has failed; a pick that
+// fails in the normal run too has failed here when it went otherwise. A
+// set load the host refused may still offer the set's previous version.
 bool ExpectFailedOrAsNormal(const SessionRecord& run, const SessionRecord& normal,
                             const std::vector<Step>& steps, std::size_t at, bool canTell = true);
 
@@ -47,7 +51,12 @@ bool ExpectFailedOrAsNormal(const SessionRecord& run, const SessionRecord& norma
 // same; what the failure left different is allowed for: a file it did not
 // write (its set not listed, not loaded), the check mark until a later pick
 // moves it, the host's table until a later load makes it the same again,
-// and, after a failed launch, no command.
+// files written with other bytes (a set kept from another table), and,
+// after a failed launch, no command. A restore acts on what the last
+// sub-menu showed: where that marked another set than in the normal run,
+// or the restore entry came or went, it restores the marked set or fails,
+// told once; and every later sub-menu offers the restore exactly when its
+// marked set has a previous version.
 void ExpectLaterSteps(const SessionRecord& run, const SessionRecord& normal, const std::vector<Step>& steps,
                       std::size_t at, bool failed);
 
