@@ -7,7 +7,6 @@
 // every block and host value comes back.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,33 +46,34 @@ bool CopiesSwapBack(const SessionRecord& normal, const std::string& function, in
   return function == "file.CopyFile" && CopyRequest(normal, n).find(".shortcut.swap\", ") != std::string::npos;
 }
 
-class VersionKeepingTest : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(VersionKeepingTest, NoCallFailingAloneLosesAVersion) {
-  const std::string& function = GetParam();
+TEST(VersionKeepingTest, NoCallFailingAloneLosesAVersion) {
   const std::vector<Step> steps = SessionSteps(kFolder);
   SessionRecord normal;
   ASSERT_NO_FATAL_FAILURE(RunNormally(kFolder, steps, normal));
 
   int runs = 0;
-  for (const std::size_t step : VersionSteps()) {
-    const int64_t before = normal.steps[step - 1].CallsAfter(function);
-    const int64_t after = normal.steps[step].CallsAfter(function);
-    for (int64_t n = before + 1; n <= after; ++n, ++runs) {
-      if (CopiesSwapBack(normal, function, n)) continue;
-      SCOPED_TRACE(function + " call " + std::to_string(n) + " refused alone (step " + std::to_string(step) + ")");
-      const SessionRecord run =
-          RunSession(kFolder, steps, [&](hostkit::FaultPlan& plan) { plan.RefuseCall(function, n); });
-      EXPECT_EQ(run.imbalances, std::vector<std::string>{});
-      EXPECT_EQ(run.problems, std::vector<std::string>{});
-      EXPECT_TRUE(run.steps[step].refused) << "the call was not made where the normal run made it";
-      ExpectNoVersionLost(run);
-      for (std::size_t i = 0; i < run.steps.size(); ++i) {
-        EXPECT_LE(run.steps[i].messages.size(), 1u) << "step " << i << " told the user more than once";
+  for (const std::string& function : hostkit::FunctionsAnyHostMayRefuse()) {
+    for (const std::size_t step : VersionSteps()) {
+      const int64_t before = normal.steps[step - 1].CallsAfter(function);
+      const int64_t after = normal.steps[step].CallsAfter(function);
+      for (int64_t n = before + 1; n <= after; ++n) {
+        if (CopiesSwapBack(normal, function, n)) continue;
+        ++runs;
+        SCOPED_TRACE(function + " call " + std::to_string(n) + " refused alone (step " + std::to_string(step) + ")");
+        const SessionRecord run =
+            RunSession(kFolder, steps, [&](hostkit::FaultPlan& plan) { plan.RefuseCall(function, n); });
+        EXPECT_EQ(run.imbalances, std::vector<std::string>{});
+        EXPECT_EQ(run.problems, std::vector<std::string>{});
+        EXPECT_TRUE(run.steps[step].refused) << "the call was not made where the normal run made it";
+        ExpectNoVersionLost(run);
+        for (std::size_t i = 0; i < run.steps.size(); ++i) {
+          EXPECT_LE(run.steps[i].messages.size(), 1u) << "step " << i << " told the user more than once";
+        }
       }
     }
   }
-  if (runs == 0) GTEST_SKIP() << function << " is not called while a set is kept, restored or offered";
+  // The copies, the questions, the loads and the values they need.
+  EXPECT_GT(runs, 100);
 }
 
 // The restore of the last saved set fails at its last copy, which leaves
@@ -94,13 +94,6 @@ TEST(VersionKeepingTest, DISABLED_RestoreFailingAtItsLastCopyLeavesNoVersionForT
   ASSERT_EQ(run.steps[kRestoreStep].answer, 0);
   ExpectNoVersionLost(run);
 }
-
-INSTANTIATE_TEST_SUITE_P(Services, VersionKeepingTest, ::testing::ValuesIn(hostkit::FunctionsAnyHostMayRefuse()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           std::replace(name.begin(), name.end(), '.', '_');
-                           return name;
-                         });
 
 }  // namespace
 }  // namespace keyfold_hardening
