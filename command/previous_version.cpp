@@ -9,12 +9,20 @@ bool KeepPreviousVersion(const HostPath& setFile) {
 
 bool HasPreviousVersion(const HostPath& setFile) { return HostFileExists(PreviousVersionFile(setFile)); }
 
-bool SwapWithPreviousVersion(const HostPath& setFile) {
+SwapStep SwapWithPreviousVersion(const HostPath& setFile, SwapStep from) {
   const HostPath previous = PreviousVersionFile(setFile);
   const HostPath parked = SwapFile(setFile);
-  // Each copy starts only when the version it writes over is held in
-  // another file as well.
-  return HostCopyFile(setFile, parked, KF_COPY_DEFAULT) &&
-         HostCopyFile(previous, setFile, KF_COPY_DEFAULT) &&
-         HostCopyFile(parked, previous, KF_COPY_DEFAULT);
+  struct Copy {
+    SwapStep step;
+    const HostPath& source;
+    const HostPath& target;
+  };
+  const Copy copies[] = {{SwapStep::kParkSet, setFile, parked},
+                         {SwapStep::kPreviousOverSet, previous, setFile},
+                         {SwapStep::kParkedOverPrevious, parked, previous}};
+  for (const Copy& copy : copies) {
+    if (copy.step < from) continue;
+    if (!HostCopyFile(copy.source, copy.target, KF_COPY_DEFAULT)) return copy.step;
+  }
+  return SwapStep::kDone;
 }

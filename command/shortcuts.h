@@ -8,6 +8,7 @@
 #pragma once
 
 #include "command/host_path_list.h"
+#include "command/previous_version.h"
 #include "command/shortcuts_ids.h"
 #include "host/command.h"
 #include "host/values.h"
@@ -49,6 +50,9 @@ class Shortcuts : public CommandData {
   // The file of currentSet in the sets folder; an empty path when no set is
   // current.
   HostPath CurrentSetFile() const;
+  // After currentSet was written over or restored: what its swap file holds
+  // is no longer a version to keep.
+  void ForgetUnfinishedRestoreOfCurrentSet();
 
   // Full paths of the sets in setsFolder other than the reserved ones, as
   // the last RescanSets found them; entry k is sub-menu id SUBID_FIRST_SAVED + k.
@@ -60,4 +64,11 @@ class Shortcuts : public CommandData {
   // Bare file name of the set made current last (marked in the sub-menu); may
   // be empty or name a file that is gone.
   HostPath currentSet;
+  // The set whose last restore stopped at a copy that may have left a
+  // version in its swap file alone (bare file name; empty when none), and
+  // that copy: its next restore goes on from there rather than parking the
+  // set over that version. Kept for this session only; a write over the set
+  // starts its history afresh.
+  HostPath unfinishedRestore;
+  SwapStep unfinishedRestoreStep = SwapStep::kDone;
 };

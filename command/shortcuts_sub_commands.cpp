@@ -54,6 +54,7 @@ Shortcuts::Outcome Shortcuts::SaveSetAs() {
   // empty saved name, which then marks no entry.
   if (dialog.Open(KF_WINDOW_CENTRE, KF_WINDOW_CENTRE, KF_WINDOW_LAYOUT_SIZE, KF_WINDOW_LAYOUT_SIZE)) {
     currentSet = dialog.SavedName();
+    ForgetUnfinishedRestoreOfCurrentSet();
   }
   return Outcome::kDone;
 }
@@ -73,7 +74,9 @@ Shortcuts::Outcome Shortcuts::StoreStartupSet() {
   if (replaces && !HostQuestion(HostLoadString(IDS_ASK_OVERWRITE_STARTUP))) return Outcome::kDone;
   currentSet = startupName;
   if (replaces && !KeepPreviousVersion(startupSetFile)) return Outcome::kFailed;
-  return DoneIf(HostSaveShortcutSet(startupSetFile));
+  if (!HostSaveShortcutSet(startupSetFile)) return Outcome::kFailed;
+  ForgetUnfinishedRestoreOfCurrentSet();
+  return Outcome::kDone;
 }
 
 Shortcuts::Outcome Shortcuts::LoadStartupSet() {
@@ -106,7 +109,18 @@ Shortcuts::Outcome Shortcuts::RestorePreviousVersion() {
   const HostPath file = CurrentSetFile();
   if (file.IsEmpty() || !HasPreviousVersion(file)) return Outcome::kFailed;
   if (!HostQuestion(HostLoadString(IDS_ASK_RESTORE_PREVIOUS))) return Outcome::kDone;
-  if (!SwapWithPreviousVersion(file)) return Outcome::kFailed;
+  const SwapStep from = currentSet.IsEqual(unfinishedRestore) ? unfinishedRestoreStep : SwapStep::kParkSet;
+  const SwapStep stopped = SwapWithPreviousVersion(file, from);
+  ForgetUnfinishedRestoreOfCurrentSet();
+  if (stopped != SwapStep::kDone) {
+    // A failed park leaves the set and its previous version untouched; a
+    // later failure may have left a version in the swap file alone.
+    if (stopped != SwapStep::kParkSet) {
+      unfinishedRestore = currentSet;
+      unfinishedRestoreStep = stopped;
+    }
+    return Outcome::kFailed;
+  }
   // The start-up set reaches the table at launch, as its entry says; any
   // other set is loaded as picking its entry would.
   if (currentSet.IsEqual(StartupSetName())) return Outcome::kDone;
@@ -120,6 +134,12 @@ Shortcuts::Outcome Shortcuts::LoadOrOfferPreviousVersion(const HostPath& file) {
   // leaves it at that. The set's files stay as they are either way.
   if (!HostQuestion(HostLoadString(IDS_ASK_LOAD_PREVIOUS))) return Outcome::kFailedAndTold;
   return DoneIf(HostLoadShortcutSet(PreviousVersionFile(file), KF_SHORTCUTS_REPLACE));
+}
+
+void Shortcuts::ForgetUnfinishedRestoreOfCurrentSet() {
+  if (!currentSet.IsEqual(unfinishedRestore)) return;
+  unfinishedRestore = HostPath();
+  unfinishedRestoreStep = SwapStep::kDone;
 }
 
 HostPath Shortcuts::CurrentSetFile() const {

@@ -271,7 +271,9 @@ TEST_F(PreviousVersionTest, DeclinedRestoreChangesNothing) {
 }
 
 // Whichever step of a restore fails, both versions still lie in the sets
-// folder, and the user hears of it once.
+// folder and the user hears of it once; the next restore then leaves the
+// two as one restore would: one that stopped at a copy goes on from it, so
+// as not to park the set over a version the swap file alone may hold.
 struct FailingStep {
   const char* name;
   const char* function;
@@ -282,7 +284,7 @@ std::ostream& operator<<(std::ostream& out, const FailingStep& c) { return out <
 
 class RestoreFailureTest : public PreviousVersionTest, public ::testing::WithParamInterface<FailingStep> {};
 
-TEST_P(RestoreFailureTest, KeepsBothVersionsAndReportsOnce) {
+TEST_P(RestoreFailureTest, KeepsBothVersionsAndTheNextRestoreEndsIt) {
   const FailingStep& c = GetParam();
   StartWithWorkHavingAPreviousVersion();
   ASSERT_TRUE(Pick(2001));
@@ -298,6 +300,15 @@ TEST_P(RestoreFailureTest, KeepsBothVersionsAndReportsOnce) {
   }
   EXPECT_NE(std::find(held.begin(), held.end(), before.set), held.end()) << "the set's version is lost";
   EXPECT_NE(std::find(held.begin(), held.end(), before.previous), held.end()) << "the previous version is lost";
+
+  host->Faults().Clear();
+  ASSERT_EQ(CheckedIds(Menu()), IdList{2001});
+  user.Answer(true);
+  EXPECT_TRUE(Pick(SUBID_RESTORE_PREVIOUS));
+  // A failed load came after the whole swap, which the second restore undoes.
+  const bool swapped = std::string(c.function) == "file.CopyFile";
+  EXPECT_EQ(VersionsOf("work"), (swapped ? Versions{before.previous, before.set} : before));
+  EXPECT_EQ(user.messages.size(), 1u);
   Finish();
 }
 
@@ -307,6 +318,51 @@ INSTANTIATE_TEST_SUITE_P(Steps, RestoreFailureTest,
                                            FailingStep{"parked_over_the_previous", "file.CopyFile", 3},
                                            FailingStep{"load", "shortcut.LoadSet", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The last copy fails: the set holds its previous version, and what it held
+// lies in the swap file alone. The next restore makes that copy alone.
+TEST_F(PreviousVersionTest, RestoreStoppedAtItsLastCopyGoesOnFromItNextTime) {
+  StartWithWorkHavingAPreviousVersion();
+  ASSERT_TRUE(Pick(2001));
+  const Versions before = VersionsOf("work");
+  host->Faults().RefuseCall("file.CopyFile", 3);
+  user.Answer(true);
+  EXPECT_FALSE(Pick(SUBID_RESTORE_PREVIOUS));
+  EXPECT_EQ(ReadBytes(folder->SwapFile("work")), before.set);
+  host->Faults().Clear();
+
+  ASSERT_EQ(CheckedIds(Menu()), IdList{2001});
+  user.Answer(true);
+  std::size_t mark = Mark();
+  EXPECT_TRUE(Pick(SUBID_RESTORE_PREVIOUS));
+  EXPECT_EQ(LinesSince(mark, kFileCalls),
+            Expand({"file.FileExists({file:work.shortcut.previous}, 0) -> TRUE",
+                    "message.Show({string:IDS_ASK_RESTORE_PREVIOUS}, 36) -> 6",
+                    "file.CopyFile({file:work.shortcut.swap}, {file:work.shortcut.previous}, 3) -> TRUE",
+                    "shortcut.LoadSet({set:work}, 0) -> TRUE"}));
+  EXPECT_EQ(VersionsOf("work"), (Versions{before.previous, before.set}));
+  Finish();
+}
+
+// A write over the set after such a restore starts its history afresh: the
+// swap file's version is no longer the one to restore, so the next restore
+// swaps whole.
+TEST_F(PreviousVersionTest, WriteOverAStoppedRestoreStartsAfresh) {
+  StartWithWorkHavingAPreviousVersion();
+  ASSERT_TRUE(Pick(2001));
+  host->Faults().RefuseCall("file.CopyFile", 3);
+  user.Answer(true);
+  EXPECT_FALSE(Pick(SUBID_RESTORE_PREVIOUS));
+  host->Faults().Clear();
+  user.Type("work").PressOk().Answer(true);
+  ASSERT_TRUE(Pick(SUBID_SAVE_AS));
+  ASSERT_EQ(CheckedIds(Menu()), IdList{2001});
+  const Versions before = VersionsOf("work");
+  user.Answer(true);
+  EXPECT_TRUE(Pick(SUBID_RESTORE_PREVIOUS));
+  EXPECT_EQ(VersionsOf("work"), (Versions{before.previous, before.set}));
+  Finish();
+}
 
 // ---- a set that cannot be loaded ----------------------------------------------
 

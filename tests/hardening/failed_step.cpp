@@ -116,6 +116,18 @@ void ExpectRestoreOfferedAsFilesSay(const hostkit::SubMenu& menu, const Files& f
   EXPECT_EQ(Offers(menu, SUBID_RESTORE_PREVIOUS), previous) << "the restore entry, with " << marked << " marked";
 }
 
+// Whether `files` show a restore of `set` that stopped before the set's own
+// version was copied over its previous version: the set and its previous
+// version alike, that version in the swap file alone. The next restore of
+// the set goes on from that copy.
+bool RestoreUnfinished(const Files& files, const std::string& set) {
+  const auto held = files.find(set);
+  const auto previous = files.find(set + ".previous");
+  const auto parked = files.find(set + ".swap");
+  if (held == files.end() || previous == files.end() || parked == files.end()) return false;
+  return held->second == previous->second && parked->second != held->second;
+}
+
 // A restore where an earlier failure left another set marked, or the
 // marked set without its previous version, than in the normal run: it
 // acts on what the last sub-menu showed. Without the entry there it fails,
@@ -357,7 +369,8 @@ void ExpectLaterSteps(const SessionRecord& run, const SessionRecord& normal, con
       const hostkit::SubMenu* normallyShown = LastShownMenu(normal, steps, i);
       if (shown != nullptr && normallyShown != nullptr &&
           (MarkedSetFile(*shown) != MarkedSetFile(*normallyShown) ||
-           Offers(*shown, SUBID_RESTORE_PREVIOUS) != Offers(*normallyShown, SUBID_RESTORE_PREVIOUS))) {
+           Offers(*shown, SUBID_RESTORE_PREVIOUS) != Offers(*normallyShown, SUBID_RESTORE_PREVIOUS) ||
+           RestoreUnfinished(runFiles, MarkedSetFile(*shown)))) {
         ExpectRestoreAsShown(run, steps, i);
         tablesAgree = got.table == want.table;
         continue;

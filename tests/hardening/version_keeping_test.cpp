@@ -38,14 +38,6 @@ std::string CopyRequest(const SessionRecord& record, int64_t n) {
   return {};
 }
 
-// The last copy of a restore, from the swap file back over the previous
-// version. When it alone fails, the version the set held before the restore
-// is left in the swap file alone, and the next restore parks the set there
-// first: that version is lost (RestoreFailingAtItsLastCopy below).
-bool CopiesSwapBack(const SessionRecord& normal, const std::string& function, int64_t n) {
-  return function == "file.CopyFile" && CopyRequest(normal, n).find(".shortcut.swap\", ") != std::string::npos;
-}
-
 TEST(VersionKeepingTest, NoCallFailingAloneLosesAVersion) {
   const std::vector<Step> steps = SessionSteps(kFolder);
   SessionRecord normal;
@@ -57,7 +49,6 @@ TEST(VersionKeepingTest, NoCallFailingAloneLosesAVersion) {
       const int64_t before = normal.steps[step - 1].CallsAfter(function);
       const int64_t after = normal.steps[step].CallsAfter(function);
       for (int64_t n = before + 1; n <= after; ++n) {
-        if (CopiesSwapBack(normal, function, n)) continue;
         ++runs;
         SCOPED_TRACE(function + " call " + std::to_string(n) + " refused alone (step " + std::to_string(step) + ")");
         const SessionRecord run =
@@ -77,17 +68,16 @@ TEST(VersionKeepingTest, NoCallFailingAloneLosesAVersion) {
 }
 
 // The restore of the last saved set fails at its last copy, which leaves
-// the set and its previous version both holding the previous version, and
-// the set's own version in the swap file alone; the restore after it
-// parks the set in the swap file first, and that version is gone. Disabled
-// until a restore keeps a version that only the swap file holds.
-TEST(VersionKeepingTest, DISABLED_RestoreFailingAtItsLastCopyLeavesNoVersionForTheNextRestoreToLose) {
+// the set's own version in the swap file alone: the restore after it goes
+// on from that copy instead of parking the set there first.
+TEST(VersionKeepingTest, RestoreFailingAtItsLastCopyLeavesNoVersionForTheNextRestoreToLose) {
   const std::vector<Step> steps = SessionSteps(kFolder);
   SessionRecord normal;
   ASSERT_NO_FATAL_FAILURE(RunNormally(kFolder, steps, normal));
   // The restore's three copies are the last three calls of its step.
   const int64_t lastCopy = normal.steps[kRestoreStep].CallsAfter("file.CopyFile");
-  ASSERT_TRUE(CopiesSwapBack(normal, "file.CopyFile", lastCopy)) << CopyRequest(normal, lastCopy);
+  ASSERT_NE(CopyRequest(normal, lastCopy).find(".shortcut.swap\", "), std::string::npos)
+      << CopyRequest(normal, lastCopy);
   const SessionRecord run =
       RunSession(kFolder, steps, [&](hostkit::FaultPlan& plan) { plan.RefuseCall("file.CopyFile", lastCopy); });
   ASSERT_TRUE(run.steps[kRestoreStep].refused);

@@ -174,6 +174,13 @@ void RestorePreviousFails(void) {
       CheckText(events, cases[i].events, "1006's host calls", cases[i].name);
       CheckVersions(MINE, cases[i].set, cases[i].previous, cases[i].name);
       CheckText(Content(SWAP(MINE)), cases[i].swap, "the swap file", cases[i].name);
+      if (cases[i].copyFails > 0) {
+        /* The next restore ends the swap: one that stopped after parking the
+           set goes on from the copy that failed. */
+        answers = "y";
+        Check(Run(SUBID_RESTORE_PREVIOUS), "the next 1006 answers TRUE: %s", cases[i].name);
+        CheckVersions(MINE, "before", "now", cases[i].name);
+      }
     }
 
     /* A pick from a menu out of step with the folder finds none. */
