@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "hostkit/file_writer.h"
 #include "hostkit/set_file_format.h"
@@ -9,6 +11,20 @@
 namespace hostkit {
 
 namespace {
+
+// Why a save that was to keep an existing file failed because one is there.
+constexpr std::string_view kMadeMeanwhile =
+    "a file was made at this name after it was found missing (by another host or program); it is kept as "
+    "it is, and this table was not saved over it";
+
+// Whether a write that keeps an existing file failed because a file (or a
+// link) is at its name; a folder in the way has its own reason.
+bool FileTaken(const std::filesystem::path& file, const std::error_code& why) {
+  if (why == std::errc::file_exists) return true;
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(file, error);
+  return std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status);
+}
 
 // Every command the host offers: its menu group and the chord a new
 // installation binds it to (none for the few it leaves unbound). In the
@@ -123,9 +139,12 @@ SetFileOutcome ShortcutTable::LoadFile(const std::filesystem::path& file, bool a
   return SetFileOutcome{std::nullopt, count, {}};
 }
 
-SetFileOutcome ShortcutTable::SaveFile(const std::filesystem::path& file) const {
-  WriteOutcome written = WriteWholeFile(file, FormatSetFile(bindings_), ExistingTarget::kReplace);
+SetFileOutcome ShortcutTable::SaveFile(const std::filesystem::path& file, ExistingTarget existing) const {
+  WriteOutcome written = WriteWholeFile(file, FormatSetFile(bindings_), existing);
   if (written.written) return SetFileOutcome{std::nullopt, bindings_.size(), std::move(written.note)};
+  if (existing == ExistingTarget::kKeep && !NewContentInPlace(written.error) && FileTaken(file, written.error)) {
+    return SetFileOutcome{SetFileFault{std::nullopt, std::string(kMadeMeanwhile)}, 0, {}};
+  }
   return SetFileOutcome{SetFileFault{std::nullopt, written.error.message()}, 0, {}};
 }
 

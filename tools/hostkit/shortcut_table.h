@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hostkit/platform.h"
 #include "hostkit/set_file_format.h"
 #include "hostkit/shortcut.h"
 
@@ -44,9 +45,12 @@ class ShortcutTable {
 
   // Writes the table as a set file: to a temporary file in the same folder,
   // renamed into place, so an earlier file of that name is either replaced
-  // whole or left untouched, and no temporary file stays behind. A failure
+  // whole or left untouched, and no temporary file stays behind. With
+  // ExistingTarget::kKeep a file at that name, made even a moment before
+  // the rename, stays and the save fails ("File exists"). A failure
   // carries the system's reason.
-  SetFileOutcome SaveFile(const std::filesystem::path& file) const;
+  SetFileOutcome SaveFile(const std::filesystem::path& file,
+                          platform::ExistingTarget existing = platform::ExistingTarget::kReplace) const;
 
   // Bindings in the order they were made; each chord at most once.
   const std::vector<Shortcut>& Bindings() const { return bindings_; }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ struct HostState {
   CommandRegistry commands;
   std::vector<std::string> problems;
   std::optional<RefusedRequest> lastRefused;
+  // The rule for a save over an existing file: the files the host last
+  // told the plug-in were there (FileExists for a file answered TRUE)
+  // during the plug-in's current call from the host, with nothing since
+  // telling otherwise. Only a save of one of these may replace a file; any
+  // other is written so that a file made meanwhile (by another host that
+  // shares the folder) is kept and the save fails. Emptied as each
+  // outermost call into the plug-in begins.
+  std::set<std::string> filesFoundThere;
+  int pluginCallDepth = 0;
   ValuePool<KfPath> paths;
   ValuePool<KfString> strings;
   KfHostInterface table{};

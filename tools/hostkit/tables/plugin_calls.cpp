@@ -14,6 +14,7 @@ HostState& CurrentHostOrThrow() {
 
 PluginCall::PluginCall(HostState& host, const char* name, const std::vector<std::string>& args)
     : host_(host) {
+  if (host.pluginCallDepth++ == 0) host.filesFoundThere.clear();
   host.calls.CountCall(name, CallRecord::Direction::kToPlugin);
   if (!host.calls.Recording()) return;
   CallRecord record;
@@ -27,6 +28,7 @@ PluginCall::PluginCall(HostState& host, const char* name, const std::vector<std:
 // Only reached unfinished when the call was left by an exception.
 PluginCall::~PluginCall() {
   if (open_) host_.calls.Finish(index_, "(failed)");
+  --host_.pluginCallDepth;
 }
 
 void PluginCall::Finish(std::string answer) {

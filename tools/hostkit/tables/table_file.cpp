@@ -36,10 +36,17 @@ KfBool KF_CDECL FileExists(const KfPath* path, int32_t kind) {
       Fn::file_FileExists,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), path), Number(kind)}; },
       [&](HostState& host) -> KfBool {
-        const auto file = paths::ToFileSystem(Live(host, path).text);
+        const std::string& text = Live(host, path).text;
+        const auto file = paths::ToFileSystem(text);
         std::error_code error;
-        return kind != KF_EXISTS_FILE ? std::filesystem::is_directory(file, error)
-                                      : std::filesystem::is_regular_file(file, error);
+        if (kind != KF_EXISTS_FILE) return std::filesystem::is_directory(file, error);
+        const bool there = std::filesystem::is_regular_file(file, error);
+        if (there) {
+          host.filesFoundThere.insert(text);
+        } else {
+          host.filesFoundThere.erase(text);
+        }
+        return there;
       },
       Bool);
 }

@@ -12,6 +12,17 @@ void NoteSetFile(HostState& host, const KfPath* file, bool adds) {
   if (IsLive(host, file)) host.calls.NoteSetFile(paths::ToFileSystem(file->text), adds);
 }
 
+// The rule for a save over an existing file (HostState::filesFoundThere):
+// only a file the plug-in was told is there may be replaced. A link at the
+// name that leads to no file (to nothing, to itself, to a folder) is none
+// that a host could have made meanwhile, as hosts write regular files; it
+// is replaced as the writer replaces links, never followed.
+bool MayReplace(const HostState& host, const std::string& text, const std::filesystem::path& set) {
+  if (host.filesFoundThere.contains(text)) return true;
+  std::error_code error;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(set, error));
+}
+
 }  // namespace
 
 KfBool KF_CDECL LoadSet(const KfPath* file, int32_t add) {
@@ -33,8 +44,11 @@ KfBool KF_CDECL SaveSet(const KfPath* file) {
       Fn::shortcut_SaveSet,
       [&] { return std::vector<std::string>{Describe(*CurrentHost(), file)}; },
       [&](HostState& host) -> KfBool {
-        const auto set = paths::ToFileSystem(Live(host, file).text);
-        SetFileOutcome saved = host.shortcuts.SaveFile(set);
+        const std::string& text = Live(host, file).text;
+        const auto set = paths::ToFileSystem(text);
+        SetFileOutcome saved = host.shortcuts.SaveFile(set, MayReplace(host, text, set)
+                                                                ? platform::ExistingTarget::kReplace
+                                                                : platform::ExistingTarget::kKeep);
         if (saved.fault) host.lastRefused = RefusedRequest{"shortcut.SaveSet", set, std::move(*saved.fault)};
         if (saved) host.calls.NoteBindings(saved.bindings);
         if (!saved.note.empty()) host.calls.NoteWrite(std::move(saved.note));
