@@ -1,5 +1,7 @@
 #include "hostkit/folder_writer.h"
 
+#include <thread>
+
 #include "hostkit/file_writer.h"
 
 namespace hostkit {
@@ -28,6 +30,21 @@ HeldFolder HeldFolder::Create(const fs::path& folder, std::error_code& error) {
 
 HeldFolder HeldFolder::TakeLeftover(const fs::path& folder, std::chrono::seconds minimumAge) {
   return HeldFolder(platform::TakeUnheldFolder(folder, minimumAge));
+}
+
+HeldFolder HeldFolder::Lock(const fs::path& folder, std::chrono::milliseconds patience, std::error_code& error) {
+  constexpr std::chrono::milliseconds kPause{5};
+  const auto until = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    bool busy = false;
+    const platform::FolderHold hold = platform::TryLockFolder(folder, busy, error);
+    if (!busy) return HeldFolder(hold);
+    if (std::chrono::steady_clock::now() >= until) {
+      error = std::make_error_code(std::errc::timed_out);
+      return {};
+    }
+    std::this_thread::sleep_for(kPause);
+  }
 }
 
 }  // namespace hostkit

@@ -56,6 +56,13 @@ class HeldFolder {
   // Holds `folder` when nobody else does and it was last changed longer
   // than `minimumAge` ago: a leftover that a killed host left.
   static HeldFolder TakeLeftover(const std::filesystem::path& folder, std::chrono::seconds minimumAge);
+  // Takes the lock of `folder` between the hosts of this system
+  // (platform::TryLockFolder), trying again for up to `patience` while
+  // another host holds it: a host holds it for one check and write alone.
+  // Not held, with `error` (std::errc::timed_out when it stayed taken),
+  // when it could not be had.
+  static HeldFolder Lock(const std::filesystem::path& folder, std::chrono::milliseconds patience,
+                         std::error_code& error);
 
   bool Held() const { return hold_ != platform::kNoHold; }
   void Release() {

@@ -181,6 +181,16 @@ void ReleaseFolder(FolderHold hold);
 // than `minimumAge` ago, or kNoHold (held, young, in the future, a link,
 // no folder). Never blocks, never follows a link.
 FolderHold TakeUnheldFolder(const std::filesystem::path& folder, std::chrono::seconds minimumAge);
+// The lock of `folder` between the processes of this system, tried once
+// and never waited for; released by ReleaseFolder, and by the system when
+// the process ends however it ends. POSIX: the folder's flock, which a
+// folder holding is given as well (HoldFolder); on a file system without
+// locks the folder is held without one. Windows: a lock file in the folder
+// (LockFileName), shared with nobody and gone with its handle. kNoHold with
+// `busy` when another process holds it, or with `error`.
+FolderHold TryLockFolder(const std::filesystem::path& folder, bool& busy, std::error_code& error);
+// The name of the Windows lock file; no set or table is ever named so.
+inline constexpr const char* kLockFileName = ".hosts.lock";
 
 // ---- streamed files (streamed_file.cpp) -------------------------------------------
 

@@ -465,6 +465,21 @@ FolderHold HoldFolder(const fs::path& folder, std::error_code& error) {
   return fd;
 }
 
+FolderHold TryLockFolder(const fs::path& folder, bool& busy, std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
+  busy = false;
+  const int fd =
+      Retried([&] { return calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0); });
+  if (fd < 0) {
+    error = LastError();
+    return kNoHold;
+  }
+  if (Retried([&] { return calls.flock(fd, LOCK_EX | LOCK_NB); }) == 0 || errno != EWOULDBLOCK) return fd;
+  calls.close(fd);
+  busy = true;
+  return kNoHold;
+}
+
 void ReleaseFolder(FolderHold hold) {
   if (hold != kNoHold) os::Calls().close(static_cast<int>(hold));
 }

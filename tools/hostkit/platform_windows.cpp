@@ -337,6 +337,25 @@ FolderHold HoldFolder(const fs::path& folder, std::error_code& error) {
   return reinterpret_cast<FolderHold>(held);
 }
 
+FolderHold TryLockFolder(const fs::path& folder, bool& busy, std::error_code& error) {
+  busy = false;
+  const fs::path lock = ExtendedLengthForm(folder / paths::ToFileSystem(kLockFileName));
+  // Shared with nobody: a second host's open fails until this handle is
+  // closed, and then the file is gone.
+  const HANDLE held = os::Calls().CreateFileW(lock.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (held != INVALID_HANDLE_VALUE) return reinterpret_cast<FolderHold>(held);
+  const DWORD code = GetLastError();
+  // Access is denied for the moment a closed lock file is pending deletion.
+  if (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) {
+    busy = true;
+  } else {
+    SetLastError(code);
+    error = LastError();
+  }
+  return kNoHold;
+}
+
 void ReleaseFolder(FolderHold hold) {
   if (hold != kNoHold) os::Calls().CloseHandle(reinterpret_cast<HANDLE>(hold));
 }

@@ -26,6 +26,20 @@ using hostkit::paths::ToFileSystem;
 
 namespace {
 
+// How long a quit waits for another host's write of the table; one write
+// takes a moment, so a host that holds the lock longer is stuck.
+constexpr std::chrono::milliseconds kLockPatience{10'000};
+// How many names beside the table a quit tries, one second's worth of hosts.
+constexpr int kNamesBeside = 100;
+
+// Whether a write that keeps an existing file failed because the name was
+// taken meanwhile.
+bool NameTaken(const fs::path& target, const std::error_code& why) {
+  if (why == std::errc::file_exists) return true;
+  std::error_code error;
+  return !hostkit::NewContentInPlace(why) && fs::exists(fs::symlink_status(target, error));
+}
+
 std::string Bindings(std::size_t count) { return std::to_string(count) + (count == 1 ? " binding" : " bindings"); }
 
 // The file's bytes, or none when there is no file at its name.
@@ -76,7 +90,7 @@ bool HostTableFile::Failed(const std::string& why) {
   return false;
 }
 
-std::string HostTableFile::NameBeside() const {
+std::string HostTableFile::NameBeside(int n) const {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
 #ifdef _WIN32
@@ -89,13 +103,7 @@ std::string HostTableFile::NameBeside() const {
   const fs::path table(kHostTableFile);
   const std::string suffix = table.extension().generic_string();
   const std::string stem = fs::path(table).replace_extension().generic_string() + "-" + stamp;
-  std::string name = stem + suffix;
-  for (int n = 2; n < 100; ++n) {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(host_.UserFolder() / ToFileSystem(name), error))) break;
-    name = stem + "-" + std::to_string(n) + suffix;
-  }
-  return name;
+  return n < 2 ? stem + suffix : stem + "-" + std::to_string(n) + suffix;
 }
 
 bool HostTableFile::Write() {
@@ -111,26 +119,46 @@ bool HostTableFile::Write() {
       (error = hostkit::CreateFolder(saved.parent_path()))) {
     return Failed(error.message());
   }
+  // Held from the check to the rename, so that no other host of this
+  // system replaces the file in between (hostkit's README says what holds
+  // across systems).
+  std::error_code locked;
+  const hostkit::HeldFolder lock = hostkit::HeldFolder::Lock(saved.parent_path(), kLockPatience, locked);
+  if (!lock.Held()) {
+    return Failed(locked == std::errc::timed_out
+                      ? "another host kept " + FromFileSystem(saved.parent_path().filename()) + "/ locked for " +
+                            std::to_string(kLockPatience.count() / 1000) + " seconds; the file is as it was"
+                      : "its folder could not be locked (" + locked.message() + "); the file is as it was");
+  }
   // Another host that shares the folder wrote its table since this one read
-  // it: its file stays, and this session's table goes beside it.
-  std::string relative(kHostTableFile);
-  hostkit::ExistingTarget existing = hostkit::ExistingTarget::kReplace;
+  // it: its file stays, and this session's table goes beside it, under a
+  // name nothing has, taken without replace; one taken meanwhile by another
+  // host is passed over.
+  const std::string content = hostkit::FormatSetFile(table.Bindings());
   const SavedBytes now = ReadSaved(saved);
   const bool changedByAnother = now.bytes != seen_ && (now.bytes || now.error);
-  if (changedByAnother) {
-    relative = NameBeside();
-    existing = hostkit::ExistingTarget::kKeep;
+  std::string relative(kHostTableFile);
+  fs::path target = saved;
+  hostkit::WriteOutcome written;
+  if (!changedByAnother) {
+    written = hostkit::WriteWholeFile(target, content, hostkit::ExistingTarget::kReplace);
+  } else {
+    for (int n = 1; n <= kNamesBeside; ++n) {
+      relative = NameBeside(n);
+      target = host_.UserFolder() / ToFileSystem(relative);
+      if (fs::exists(fs::symlink_status(target, error))) continue;
+      written = hostkit::WriteWholeFile(target, content, hostkit::ExistingTarget::kKeep);
+      if (written.written || !NameTaken(target, written.error)) break;
+    }
   }
-  const fs::path target = host_.UserFolder() / ToFileSystem(relative);
-  const std::string content = hostkit::FormatSetFile(table.Bindings());
-  const hostkit::WriteOutcome written = hostkit::WriteWholeFile(target, content, existing);
   if (!written.written) {
     // What can be seen from outside says more than the bare system reason,
     // where it shows anything.
-    const std::string why = hostkit::NewContentInPlace(written.error)
+    const std::string why = !written.error ? "every name beside it was taken"
+                            : hostkit::NewContentInPlace(written.error)
                                 ? written.error.message()
                                 : WhyNotSaved(target).value_or(written.error.message()) + "; the file is as it was";
-    if (relative == kHostTableFile) return Failed(why);
+    if (!changedByAnother) return Failed(why);
     out_ << "error: " << kHostTableFile << " was changed by another host since this one read it, and this "
          << "session's table could not be saved beside it to " << relative << ": " << why << "\n";
     everFailed_ = true;

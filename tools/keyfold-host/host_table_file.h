@@ -5,7 +5,8 @@
 //
 // Several hosts may share a user folder. One that finds the file changed by
 // another since it read it does not replace it: it writes its own table
-// beside it and says where, so that neither host's bindings are lost.
+// beside it and says where, so that neither host's bindings are lost. The
+// check and the write are made under the lock of prefs/ between hosts.
 //
 // Use on the host's user-interface thread, with the Host alive and current.
 #pragma once
@@ -43,9 +44,10 @@ class HostTableFile {
   bool EverFailed() const { return everFailed_; }
 
  private:
-  // A name beside the saved table that nothing has yet, relative to the user
-  // folder: "prefs/shortcuttable-20250102-170312.res".
-  std::string NameBeside() const;
+  // The n-th name beside the saved table, relative to the user folder:
+  // "prefs/shortcuttable-20250102-170312.res" for n = 1, then with "-n"
+  // after the time.
+  std::string NameBeside(int n) const;
   bool Failed(const std::string& why);
 
   hostkit::Host& host_;
