@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -558,5 +559,85 @@ TEST_F(WritePaths, ScreenshotIsRefusedOnDataAndWrittenWholeAtEveryCall) {
             << " power losses\n";
 }
 #endif
+
+// The place in `journal` of the call that takes the lock of `folder`
+// between hosts, or none.
+std::optional<std::size_t> LockCall(const std::vector<SystemCall>& journal, const fs::path& folder) {
+#ifdef _WIN32
+  (void)folder;  // the lock is a file of its own name in it
+#endif
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    const SystemCall& call = journal[i];
+#ifdef _WIN32
+    if (call.row == "CreateFileW" && ToFileSystem(call.Text(0)).filename() == hostkit::platform::kLockFileName) {
+      return i;
+    }
+#else
+    if (i > 0 && call.row == "flock" && journal[i - 1].row == "open" && journal[i - 1].result == call.Number(0) &&
+        ToFileSystem(journal[i - 1].Text(0)).lexically_normal() == folder.lexically_normal()) {
+      return i;
+    }
+#endif
+  }
+  return std::nullopt;
+}
+
+// A host of another system, which the lock between the hosts of this one
+// does not hold back, writes the table after this host has locked and
+// before it checks, then takes the very name beside it that this host is
+// writing to, just before this host's move: both of its files stay, and
+// this host's table goes to the next name, said.
+TEST_F(WritePaths, TableBesideAnotherSystemsHostKeepsEveryTable) {
+  const auto path = std::find_if(Paths().begin(), Paths().end(),
+                                 [](const WritePath& p) { return std::string(p.name) == "the host's table at quit"; });
+  ASSERT_NE(path, Paths().end());
+  std::optional<std::size_t> lock;
+  {
+    const Scene first(*path, Seeded());
+    const SystemCallSpy spy;
+    ASSERT_EQ(first.Run().status, 0);
+    lock = LockCall(spy.Journal(), first.User() / "prefs");
+  }
+  ASSERT_TRUE(lock.has_value());
+  const Scene scene(*path, Seeded());
+  const fs::path prefs = scene.User() / "prefs";
+  const std::string theirs = SetOf({{"Ctrl+J", "Redo"}});
+  const std::string theirsBeside = SetOf({{"Ctrl+L", "Loop"}});
+  bool changed = false;
+  std::string planted;
+  Outcome outcome;
+  {
+    const SystemCallSpy spy([&](std::string_view row, std::size_t ordinal) {
+      if (ordinal == *lock) {
+        keyfold_test::WriteBytes(prefs / "shortcuttable.res", theirs);
+        changed = true;
+      } else if (changed && planted.empty() &&
+                 (row == "renameat2" || row == "rename" || row == "link" || row == "MoveFileExW")) {
+        for (const auto& entry : fs::directory_iterator(prefs)) {
+          const std::string name = FromFileSystem(entry.path().filename());
+          if (!hostkit::IsWritersTemporaryName(name) || !name.starts_with(".shortcuttable-")) continue;
+          planted = name.substr(1, name.find(".tmp") - 1);
+          keyfold_test::WriteBytes(prefs / ToFileSystem(planted), theirsBeside);
+        }
+      }
+      return Step::Call();
+    });
+    outcome = scene.Run();
+  }
+  ASSERT_TRUE(changed) << outcome.transcript;
+  ASSERT_FALSE(planted.empty()) << outcome.transcript;
+  EXPECT_EQ(outcome.status, 0) << outcome.transcript;
+  EXPECT_EQ(keyfold_test::ReadBytes(prefs / "shortcuttable.res"), theirs);
+  EXPECT_EQ(keyfold_test::ReadBytes(prefs / ToFileSystem(planted)), theirsBeside);
+  const std::string marker = "was saved beside it, to prefs/";
+  const std::size_t told = outcome.transcript.find(marker);
+  ASSERT_NE(told, std::string::npos) << outcome.transcript;
+  const std::size_t start = told + marker.size();
+  const std::string mine = outcome.transcript.substr(start, outcome.transcript.find('\n', start) - start);
+  EXPECT_NE(mine, planted);
+  hostkit::ShortcutTable kept;
+  ASSERT_TRUE(kept.LoadFile(prefs / ToFileSystem(mine), false)) << mine;
+  EXPECT_EQ(kept.CommandFor("Ctrl+K"), "Knife");
+}
 
 }  // namespace write_paths
