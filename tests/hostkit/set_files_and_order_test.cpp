@@ -70,6 +70,14 @@ TEST(SetFileFaults, EachRefusalNamesItsLineAndWhy) {
       {"a binding with two tabs", kHeader + "Ctrl+Z\tUndo\tRedo\nEND 1\n", 2, "not a command name"},
       {"overlong UTF-8", kHeader + "Ctrl+Z\tUndo \xC0\xAF\nEND 1\n", 2, "not UTF-8 text (byte 0xC0)"},
       {"a NUL byte", kHeader + std::string("Ctrl+Z\tUn\0do\nEND 1\n", 16), 2, "not a command name"},
+      {"an encoded surrogate", kHeader + "E\tMove\nR\tRot\xED\xA0\x80" "ate\nEND 2\n", 3, "not UTF-8 text (byte 0xED)"},
+      {"a pair of surrogates, as CESU-8 writes U+1F600", kHeader + "E\tSmile \xED\xA0\xBD\xED\xB8\x80\nEND 1\n", 2,
+       "not UTF-8 text (byte 0xED)"},
+      {"a command name with a C1 control", kHeader + "E\tMo\xC2\x85ve\nEND 1\n", 2, "not a command name"},
+      {"a command name with DEL", kHeader + "E\tMo\x7Fve\nEND 1\n", 2, "not a command name"},
+      {"a command name with RLO", kHeader + "E\tevoM\xE2\x80\xAE\nEND 1\n", 2, "not a command name"},
+      {"a command name with U+2028", kHeader + "E\tMo\xE2\x80\xA8ve\nEND 1\n", 2, "not a command name"},
+      {"a command name with U+FEFF", kHeader + "E\t\xEF\xBB\xBFMove\nEND 1\n", 2, "not a command name"},
   };
   for (const BrokenCase& c : cases) {
     const hostkit::SetFileRead read = hostkit::ReadSetFileText(c.bytes);

@@ -79,10 +79,7 @@ std::optional<std::string> NormalizeChord(std::string_view text) {
 bool IsValidCommandName(std::string_view name) {
   if (name.empty() || name.size() > 200 || !IsUtf8(name)) return false;
   if (name.front() == ' ' || name.back() == ' ') return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-  });
+  return !FirstControlCharacter(name);
 }
 
 }  // namespace hostkit

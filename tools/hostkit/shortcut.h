@@ -26,8 +26,9 @@ struct Shortcut {
 // no chord.
 std::optional<std::string> NormalizeChord(std::string_view text);
 
-// A command name is 1 to 200 bytes of UTF-8 without control characters and
-// without blanks at either end.
+// A command name is 1 to 200 bytes of UTF-8 without control characters (as
+// IsControlCharacter in utf8.h counts them: C1 and bidirectional controls
+// among them) and without blanks at either end.
 bool IsValidCommandName(std::string_view name);
 
 }  // namespace hostkit

@@ -1,5 +1,7 @@
 #include "hostkit/utf8.h"
 
+#include <cstdio>
+
 namespace hostkit {
 
 std::size_t Utf8PrefixLength(std::string_view text) {
@@ -35,5 +37,34 @@ std::size_t Utf8PrefixLength(std::string_view text) {
 }
 
 bool IsUtf8(std::string_view text) { return Utf8PrefixLength(text) == text.size(); }
+
+bool IsControlCharacter(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029 ||
+         c == 0xFEFF;
+}
+
+std::string FoundCharacter::Name() const {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+  return name;
+}
+
+std::optional<FoundCharacter> FirstControlCharacter(std::string_view text, std::u32string_view allowed) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+      codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    if (IsControlCharacter(codePoint) && allowed.find(codePoint) == std::u32string_view::npos) {
+      return FoundCharacter{i, codePoint};
+    }
+    i += length;
+  }
+  return std::nullopt;
+}
 
 }  // namespace hostkit
