@@ -11,27 +11,30 @@
 #           nothing is written;
 #   kept    the set exists already and is saved over after yes: its previous
 #           version, the old set's bytes, is kept beside it as the set's file
-#           name with ".previous" added.
+#           name with ".previous" added;
+#   refused the host refuses the text before the plug-in sees it (a field
+#           takes UTF-8 only): the script stops there (status 1), saying
+#           why, and nothing is written.
 # In every case nothing changes outside the sets folder: the user folder and
 # the folder around it are compared before and after, and every save in the
 # trace names a file directly in the sets folder.
 #
 # usage: bad_names.sh KEYFOLD_HOST PLUGIN_DIR [windows]
-# With "windows" the host is a Windows program, whose file names are UTF-16:
-# there a name that is not UTF-8 cannot become a file, and its save fails.
-# Its suffix test ignores letter case, as Windows does, where the Linux
-# host's compares bytes.
+# With "windows" the host is a Windows program, whose suffix test ignores
+# letter case, as Windows does, where the Linux host's compares bytes: there
+# a label that ends in the check mark's marker before a suffix in capitals
+# is refused too.
 set -uo pipefail
 # keyfold-host shows the plug-in's texts in English whatever the machine's
 # locale says.
 unset LC_ALL LC_MESSAGES
 export LANG=C.UTF-8
 
-not_utf8=saved
 capitals=
+marked_capitals=saved
 if [ "${3:-}" = windows ]; then
-  not_utf8=failed
   capitals==
+  marked_capitals=open
 fi
 
 host=$(realpath "$1")
@@ -70,12 +73,19 @@ cases=(
   "open|question mark|a?b"
   "open|control characters|tab\\there\\x01\\x1b[0m"
   "open|check mark marker ending the label|ga&c&"
+  "open|check mark marker before the suffix|Rig&c&.shortcut"
+  "$marked_capitals|check mark marker before the suffix in capitals|Rig&c&.SHORTCUT|$capitals"
   "open|Windows device|CON"
   "open|Windows device, any case, with a suffix|nul.txt"
   "open|start-up set, answered no|startup"
   "open|standard set, answered no|standard"
   "saved|blanks kept|  spaced  "
-  "$not_utf8|bytes that are not UTF-8|\\xff\\xfe\\xc3("
+  "refused|bytes that are not UTF-8|\\xff\\xfe\\xc3("
+  "refused|Latin-1|R\\xe9sum\\xe9"
+  "refused|an encoded surrogate|a\\xed\\xa0\\x80"
+  "refused|CESU-8, a pair of encoded surrogates|smile \\xed\\xa0\\xbd\\xed\\xb8\\x80"
+  "refused|an overlong form|slash \\xc0\\xaf"
+  "refused|a sequence cut short|euro \\xe2\\x82"
   "saved|dots inside|v1.2.final"
   "saved|punctuation|#%%&!'()[]{}"
   "saved|letters of another script|\\xd0\\x9d\\xd0\\xb0\\xd0\\xb1\\xd0\\xbe\\xd1\\x80"
@@ -151,6 +161,7 @@ for entry in "${cases[@]}"; do
   # A save the host could not write ends the session with status 5.
   expected=0
   [ "$kind" = failed ] && expected=5
+  [ "$kind" = refused ] && expected=1
   [ "$status" -eq "$expected" ] ||
     fail "keyfold-host exited with $status, not $expected (a queued step was left over or missing, or a save failed)"
   case $kind in
@@ -172,6 +183,11 @@ for entry in "${cases[@]}"; do
       [ "$(cat "$sets/$file.previous" 2>/dev/null)" = "$old" ] || fail "the previous version is not the old set"
       cmp -s "$sets/$file" "$sets/standard.shortcut" || fail "the set was not saved over"
       rm -f "$sets/$file" "$sets/$file.previous"
+      ;;
+    refused)
+      [ "$changed" -eq 0 ] || fail "files changed"
+      grep -q "a dialog's field takes UTF-8 only, so nothing was typed" "$root/out" || fail "no reason given"
+      ! grep -q '^dialog: ' "$root/out" || fail "the plug-in's dialog was shown"
       ;;
   esac
   [ "$failures" -eq 0 ] || { sed -n '1,40p' "$root/out"; break; }

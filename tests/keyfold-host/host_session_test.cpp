@@ -368,6 +368,18 @@ TEST_F(KeyfoldHostSession, EndOfInputAtThePromptCancelsAnOpenDialog) {
   EXPECT_EQ(SetFiles(), (std::vector<std::string>{"standard.shortcut", "startup.shortcut"}));
 }
 
+TEST_F(KeyfoldHostSession, TextThatIsNotUtf8NeverReachesTheDialogsField) {
+  // At the dialog's own prompt the person is told and asked again; the
+  // plug-in sees only the name typed next.
+  const Result result = RunAtPrompt(Pick(SUBID_SAVE_AS) + "R\xE9sum\xE9\ntype R\xC3\xA9sum\xC3\xA9\nok\n");
+  EXPECT_EQ(result.status, 0) << Dump(result);
+  EXPECT_EQ(result.Counted("error: the text is not UTF-8 (byte 0xE9 at byte 2); a dialog's field takes UTF-8 only"), 1)
+      << Dump(result);
+  EXPECT_FALSE(result.Mentions("dialog: type \"R\\xe9")) << Dump(result);
+  EXPECT_EQ(SetFiles(), (std::vector<std::string>{"R\xC3\xA9sum\xC3\xA9.shortcut", "standard.shortcut",
+                                                  "startup.shortcut"}));
+}
+
 TEST_F(KeyfoldHostSession, UnusableCommandLineLeavesNoUserFolderBehind) {
   const Result result = Invoke({"--script", (root_ / "no-such-script").string()}, "menu\n");
   EXPECT_EQ(result.status, 2) << Dump(result);

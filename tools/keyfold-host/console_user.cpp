@@ -10,6 +10,7 @@
 #include "keyfold-host/answer_words.h"
 #include "keyfold-host/argument_words.h"
 #include "keyfold-host/completion.h"
+#include "keyfold-host/input_line.h"
 #include "keyfold-host/home_folder.h"
 
 namespace keyfold_host {
@@ -219,6 +220,10 @@ std::optional<DialogAction> ConsoleUser::UnqueuedDialogStep(const DialogLayout& 
   };
   while (true) {
     const auto line = AskPerson("dialog (text to type, ok, cancel, show)> ");
+    if (const auto why = line ? WhyNotFieldText(*line) : std::nullopt) {
+      out_ << "error: " << *why << "\n";
+      continue;
+    }
     if (!line) return std::nullopt;  // the input ended, Ctrl+C or the session ends: backing out
     const std::string input = Trimmed(*line);
     // The words ok and cancel in any language, or a button's caption as

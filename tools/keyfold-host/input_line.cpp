@@ -1,6 +1,9 @@
 #include "keyfold-host/input_line.h"
 
+#include <cstdio>
 #include <streambuf>
+
+#include "hostkit/utf8.h"
 
 namespace keyfold_host {
 
@@ -34,6 +37,19 @@ std::optional<InputLine> ReadInputLine(std::istream& in) {
 std::string TooLongLine(const InputLine& line) {
   return "the line is " + std::to_string(line.length) + " bytes long; the host takes lines of at most " +
          std::to_string(kMaxInputLineBytes) + " bytes, so it was dropped";
+}
+
+}  // namespace keyfold_host
+
+namespace keyfold_host {
+
+std::optional<std::string> WhyNotFieldText(std::string_view text) {
+  const std::size_t bad = hostkit::Utf8PrefixLength(text);
+  if (bad == text.size()) return std::nullopt;
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[bad])));
+  return "the text is not UTF-8 (byte " + std::string(byte) + " at byte " + std::to_string(bad + 1) +
+         "); a dialog's field takes UTF-8 only, so nothing was typed";
 }
 
 }  // namespace keyfold_host

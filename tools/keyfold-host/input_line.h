@@ -37,4 +37,10 @@ std::optional<InputLine> ReadInputLine(std::istream& in);
 // 131072 bytes, so it was dropped".
 std::string TooLongLine(const InputLine& line);
 
+// Why `text` cannot be typed into a dialog's field, without "error: ", or
+// nothing when it can: a field takes UTF-8 alone, so that the plug-in never
+// sees a name the system could not keep ("the text is not UTF-8 (byte 0xE9
+// at byte 4); a dialog's field takes UTF-8 only, so nothing was typed").
+std::optional<std::string> WhyNotFieldText(std::string_view text);
+
 }  // namespace keyfold_host

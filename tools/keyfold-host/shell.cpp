@@ -14,6 +14,7 @@
 #include "hostkit/user_folder_layout.h"
 #include "keyfold-host/argument_words.h"
 #include "keyfold-host/completion.h"
+#include "keyfold-host/input_line.h"
 #include "keyfold-host/set_view.h"
 
 namespace keyfold_host {
@@ -85,6 +86,7 @@ const std::vector<Shell::Command>& Shell::Rows() {
 
       {{"type", {{"TEXT", K::kVerbatim}}, G::kAnswer, "the dialog's name field (the rest of the line, blanks kept)"},
        [](Shell& shell, const Arguments& a) {
+         if (const auto why = WhyNotFieldText(a[0])) return shell.Error(*why);
          return shell.Answer("type", Quoted("type " + a[0]), [&shell, text = a[0]] { shell.user_.Type(text); });
        },
        Asking::kDialog},

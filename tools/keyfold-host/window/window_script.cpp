@@ -288,6 +288,7 @@ WindowScript::Outcome WindowScript::Pick(const Arguments& arguments) {
 }
 
 WindowScript::Outcome WindowScript::Type(const Arguments& arguments) {
+  if (const auto why = WhyNotFieldText(arguments[0])) return Error(*why);
   Front front;
   const HWND dialog = Open(Kind::kDialog, "type " + arguments[0], &front);
   if (!dialog) return Outcome::kError;
