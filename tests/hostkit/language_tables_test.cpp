@@ -118,16 +118,34 @@ TEST(LanguageTables, ALanguageWithoutItsFolderIsShownInEnglish) {
   }
 }
 
-TEST(LanguageTables, AMalformedTableIsRefusedNamingItsFile) {
+// A language's malformed file is refused as if missing: each of its texts
+// comes from English, and the fault is kept with its file and line. The
+// English table itself has nothing to fall back to.
+TEST(LanguageTables, AMalformedTableFallsBackToEnglishNamingItsFileAndLine) {
   PluginCopy copy;
-  copy.WriteResource("strings_jp/strings.str", "10000 \"ok\"\n10001 unquoted\n");
-  const hostkit::LoadedResources loaded = LoadPluginResources(copy.Folder(), "jp");
-  EXPECT_FALSE(loaded.resources.has_value());
-  ASSERT_TRUE(loaded.fault.has_value());
-  EXPECT_EQ(loaded.fault->file, copy.Resource("strings_jp/strings.str"));
-  EXPECT_EQ(loaded.fault->line, 2);
+  copy.WriteResource("strings_jp/strings.str", "10000 \"ok\"\n10001 \"Tastaturk\xFCrzel\"\n");
+  copy.WriteResource("strings_jp/dialogs.str", "DIALOG 1\n1 \"OK&c&\"\nEND\n");
+  const PluginResources english = Loaded(copy.Folder(), hostkit::kFallbackLanguage);
+  const PluginResources japanese = Loaded(copy.Folder(), "jp");
+  EXPECT_EQ(japanese.language, "jp");
+  EXPECT_EQ(japanese.strings, english.strings);
+  EXPECT_EQ(japanese.fallbackStrings.size(), english.strings.size());
+  EXPECT_FALSE(japanese.fallbackDialogTexts.empty());
+  ASSERT_EQ(japanese.refusedFiles.size(), 2u);
+  EXPECT_EQ(japanese.refusedFiles[0].file, copy.Resource("strings_jp/strings.str"));
+  EXPECT_EQ(japanese.refusedFiles[0].line, 2);
+  EXPECT_NE(japanese.refusedFiles[0].what.find("not UTF-8"), std::string::npos) << japanese.refusedFiles[0].what;
+  EXPECT_EQ(japanese.refusedFiles[1].file, copy.Resource("strings_jp/dialogs.str"));
+  EXPECT_EQ(japanese.refusedFiles[1].line, 2);
   // Another language does not read it.
-  EXPECT_TRUE(LoadPluginResources(copy.Folder(), "de").resources.has_value());
+  EXPECT_TRUE(Loaded(copy.Folder(), "de").refusedFiles.empty());
+
+  copy.WriteResource("strings_us/strings.str", "10000 \"Shortcuts\x1B[0m\"\n");
+  const hostkit::LoadedResources refused = LoadPluginResources(copy.Folder(), "jp");
+  EXPECT_FALSE(refused.resources.has_value());
+  ASSERT_TRUE(refused.fault.has_value());
+  EXPECT_EQ(refused.fault->file, copy.Resource("strings_us/strings.str"));
+  EXPECT_EQ(refused.fault->line, 1);
 }
 
 }  // namespace

@@ -380,6 +380,19 @@ TEST_F(KeyfoldHostSession, TextThatIsNotUtf8NeverReachesTheDialogsField) {
                                                   "startup.shortcut"}));
 }
 
+TEST_F(KeyfoldHostSession, ALanguagesRefusedTableIsToldAndShownInEnglish) {
+  plugin_ = CopyOfPlugin();
+  WriteBytes(plugin_ / "res" / "strings_de" / "strings.str",
+             std::to_string(IDS_COMMAND_NAME) + " \"Tastaturk\xFCrzel\"\n");
+  const Result result = Run("menu\n", {"--language", "de"});
+  EXPECT_EQ(result.status, 0) << Dump(result);
+  EXPECT_TRUE(result.Has({"keyfold-host: ", "strings_de/strings.str: line 1: not UTF-8 text (byte 0xFC)",
+                          "; the file is refused, as if missing"}))
+      << Dump(result);
+  EXPECT_TRUE(result.Mentions("their English texts are shown")) << Dump(result);
+  EXPECT_EQ(result.Menu()[0], Entry('x', SUBID_STARTUP, Str(IDS_STARTUP_SET))) << Dump(result);
+}
+
 TEST_F(KeyfoldHostSession, UnusableCommandLineLeavesNoUserFolderBehind) {
   const Result result = Invoke({"--script", (root_ / "no-such-script").string()}, "menu\n");
   EXPECT_EQ(result.status, 2) << Dump(result);

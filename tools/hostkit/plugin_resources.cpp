@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <limits>
 #include <set>
 #include <utility>
 #include <system_error>
 
+#include "host/host_interface.h"
 #include "hostkit/path_rules.h"
+#include "hostkit/utf8.h"
 #include "hostkit/whole_file.h"
 
 namespace hostkit {
@@ -106,21 +110,65 @@ ParsedResources<Content> Fault(int line, std::string what) {
 const char kTextLine[] = "expected <id> \"<text>\"";
 
 // What reading a `<id> "<text>"` line into a table came to.
-enum class TextLine { kAdded, kMalformed, kIdTwice };
+enum class TextLine { kAdded, kMalformed, kIdTwice, kRefused };
 
-TextLine ReadTextLine(std::string_view line, std::map<int32_t, std::string>& texts, int32_t& id) {
+// Why an id cannot name a resource, or nothing.
+std::optional<std::string> WhyNotResourceId(int32_t id) {
+  if (id >= kLowestResourceId) return std::nullopt;
+  return "id " + std::to_string(id) + " is outside the resource range (" + std::to_string(kLowestResourceId) +
+         " to " + std::to_string(std::numeric_limits<int32_t>::max()) + ")";
+}
+
+// Why a text cannot be shown as it is, or nothing: what the host would show
+// of it is not what the file says, or hides or reorders what is around it.
+// A line break comes from the \n escape alone, and may stay.
+// The file was found UTF-8 before (FirstLineNotUtf8), and no escape makes
+// anything else.
+std::optional<std::string> WhyNotShown(std::string_view text) {
+  if (const auto control = FirstControlCharacter(text, U"\n")) {
+    return "the text holds the control character " + control->Name() +
+           ", which would break, hide or reorder what is shown";
+  }
+  if (text.ends_with(KF_MENU_CHECK_MARK)) {
+    return std::string("the text ends in \"") + KF_MENU_CHECK_MARK + "\", which a menu shows as a check mark";
+  }
+  return std::nullopt;
+}
+
+TextLine ReadTextLine(std::string_view line, std::map<int32_t, std::string>& texts, int32_t& id,
+                      std::string& why) {
   LineReader reader(line);
   std::string value;
   if (!reader.Integer(id) || !reader.Quoted(value) || !reader.AtEnd()) return TextLine::kMalformed;
+  if (auto refused = WhyNotResourceId(id)) {
+    why = std::move(*refused);
+    return TextLine::kRefused;
+  }
+  if (auto refused = WhyNotShown(value)) {
+    why = std::move(*refused);
+    return TextLine::kRefused;
+  }
   return texts.emplace(id, std::move(value)).second ? TextLine::kAdded : TextLine::kIdTwice;
+}
+
+// The line of the first byte of `text` that is not UTF-8 (a comment's
+// too), with the byte; nothing when it is all UTF-8.
+std::optional<std::pair<int, std::string>> FirstLineNotUtf8(std::string_view text) {
+  const std::size_t bad = Utf8PrefixLength(text);
+  if (bad == text.size()) return std::nullopt;
+  const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n'));
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(static_cast<unsigned char>(text[bad])));
+  return std::pair<int, std::string>{line, "not UTF-8 text (byte " + std::string(byte) + ")"};
 }
 
 // Reads a file of sections from `DIALOG <id>` to `END`: `begin(id)` at
 // each DIALOG line, `inside(dialog, keyword, reader, line, why)` for each
 // line between, which answers false, saying why, for a line it refuses. The
 // first fault's line and what is wrong there, or line 0.
-template <typename Begin, typename Inside>
-std::pair<int, std::string> ReadDialogSections(std::string_view text, Begin begin, Inside inside) {
+template <typename Begin, typename Inside, typename End>
+std::pair<int, std::string> ReadDialogSections(std::string_view text, Begin begin, Inside inside, End end) {
+  if (auto notUtf8 = FirstLineNotUtf8(text)) return std::move(*notUtf8);
   std::set<int32_t> ids;
   bool open = false;
   int32_t dialog = 0;
@@ -136,6 +184,10 @@ std::pair<int, std::string> ReadDialogSections(std::string_view text, Begin begi
       }
       if (!reader.Integer(dialog) || !reader.AtEnd()) {
         what = "expected DIALOG <id>";
+        return false;
+      }
+      if (auto refused = WhyNotResourceId(dialog)) {
+        what = std::move(*refused);
         return false;
       }
       if (!ids.insert(dialog).second) {
@@ -154,7 +206,7 @@ std::pair<int, std::string> ReadDialogSections(std::string_view text, Begin begi
     if (keyword == "END") {
       open = false;
       what = "expected END alone";
-      return reader.AtEnd();
+      return reader.AtEnd() && end(dialog, what);
     }
     return inside(dialog, keyword, reader, current, what);
   });
@@ -177,15 +229,18 @@ std::string ResourceFault::Text() const {
 }
 
 ParsedResources<StringTable> ParseStringResources(std::string_view text) {
+  if (auto notUtf8 = FirstLineNotUtf8(text)) return Fault<StringTable>(notUtf8->first, std::move(notUtf8->second));
   StringTable strings;
   TextLine read = TextLine::kAdded;
   int32_t id = 0;
+  std::string why;
   const int line = FirstRefusedLine(text, [&](std::string_view current, int) {
-    read = ReadTextLine(current, strings, id);
+    read = ReadTextLine(current, strings, id, why);
     return read == TextLine::kAdded;
   });
   if (line == 0) return {std::move(strings), std::nullopt, {}};
   if (read == TextLine::kIdTwice) return Fault<StringTable>(line, "string " + std::to_string(id) + " is given twice");
+  if (read == TextLine::kRefused) return Fault<StringTable>(line, "string " + std::to_string(id) + ": " + why);
   return Fault<StringTable>(line, kTextLine);
 }
 
@@ -195,13 +250,16 @@ ParsedResources<DialogTexts> ParseDialogTexts(std::string_view text) {
       text, [&](int32_t dialog) { dialogs[dialog]; },
       [&](int32_t dialog, std::string_view, LineReader&, std::string_view current, std::string& why) {
         int32_t id = 0;
-        const TextLine read = ReadTextLine(current, dialogs[dialog], id);
+        std::string refused;
+        const TextLine read = ReadTextLine(current, dialogs[dialog], id, refused);
         if (read == TextLine::kAdded) return true;
-        why = read == TextLine::kIdTwice
-                  ? "text " + std::to_string(id) + " of dialog " + std::to_string(dialog) + " is given twice"
-                  : std::string(kTextLine) + " or END";
+        const std::string text = "text " + std::to_string(id) + " of dialog " + std::to_string(dialog);
+        why = read == TextLine::kIdTwice  ? text + " is given twice"
+              : read == TextLine::kRefused ? text + ": " + refused
+                                           : std::string(kTextLine) + " or END";
         return false;
-      });
+      },
+      [](int32_t, std::string&) { return true; });
   if (line != 0) return Fault<DialogTexts>(line, std::move(what));
   return {std::move(dialogs), std::nullopt, {}};
 }
@@ -223,7 +281,31 @@ ParsedResources<std::vector<DialogLayout>> ParseDialogResources(std::string_view
           return false;
         }
         if (!reader.Integer(element.id) || !reader.AtEnd()) return false;
+        if (auto refused = WhyNotResourceId(element.id)) {
+          why = std::move(*refused);
+          return false;
+        }
         dialogs.back().elements.push_back(std::move(element));
+        return true;
+      },
+      [&](int32_t dialog, std::string& why) {
+        // A layout the host can run: a field to type into, and the buttons
+        // that close it either way.
+        const auto has = [&](DialogElement::Kind kind, std::optional<int32_t> id) {
+          return std::any_of(dialogs.back().elements.begin(), dialogs.back().elements.end(),
+                             [&](const DialogElement& e) { return e.kind == kind && (!id || e.id == *id); });
+        };
+        const std::string layout = "dialog " + std::to_string(dialog);
+        if (!has(DialogElement::Kind::kEdit, std::nullopt)) {
+          why = layout + " has no EDIT field";
+          return false;
+        }
+        for (const auto& [button, name] : {std::pair{KF_COMMAND_OK, "OK"}, std::pair{KF_COMMAND_CANCEL, "Cancel"}}) {
+          if (!has(DialogElement::Kind::kButton, button)) {
+            why = layout + " has no BUTTON " + std::to_string(button) + " (" + name + ")";
+            return false;
+          }
+        }
         return true;
       });
   if (line != 0) return Fault<std::vector<DialogLayout>>(line, std::move(what));
@@ -297,6 +379,21 @@ std::optional<ResourceFault> ReadLanguageTable(const std::filesystem::path& fold
   return ReadParsed(folder / "dialogs.str", false, ParseDialogTexts, table.dialogTexts);
 }
 
+// A language's own table, each of its files read as if missing when it is
+// refused, its fault kept in `refused`: its texts come from the fallback.
+LanguageTable ReadOwnLanguageTable(const std::filesystem::path& folder, std::vector<ResourceFault>& refused) {
+  LanguageTable table;
+  if (auto fault = ReadParsed(folder / "strings.str", false, ParseStringResources, table.strings)) {
+    table.strings.clear();
+    refused.push_back(std::move(*fault));
+  }
+  if (auto fault = ReadParsed(folder / "dialogs.str", false, ParseDialogTexts, table.dialogTexts)) {
+    table.dialogTexts.clear();
+    refused.push_back(std::move(*fault));
+  }
+  return table;
+}
+
 const std::string* FindText(const DialogTexts& texts, DialogTextId text) {
   const auto dialog = texts.find(text.dialog);
   if (dialog == texts.end()) return nullptr;
@@ -316,9 +413,7 @@ LoadedResources LoadPluginResources(const std::filesystem::path& pluginFolder, s
   LanguageTable fallback, own;
   if (auto fault = ReadLanguageTable(fallbackFolder, true, fallback)) return Refused(std::move(*fault));
   if (fallsBack) {
-    if (auto fault = ReadLanguageTable(LanguageFolder(pluginFolder, resources.language), false, own)) {
-      return Refused(std::move(*fault));
-    }
+    own = ReadOwnLanguageTable(LanguageFolder(pluginFolder, resources.language), resources.refusedFiles);
   } else {
     own = std::move(fallback);
   }

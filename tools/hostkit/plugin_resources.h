@@ -15,15 +15,24 @@
 //                    its texts as `<id> "<text>"` lines, then `END`.
 //
 // In every file blank lines and lines starting with '#' are ignored; ids are
-// decimal 32-bit integers, optionally negative.
+// decimal integers from kLowestResourceId to 2147483647. Every file is
+// UTF-8, and a text holds no control character (utf8.h's
+// IsControlCharacter: C0 but the \n escape's line break, DEL, C1, the
+// bidirectional controls, U+2028, U+2029, U+FEFF) and does not end in the
+// check mark's marker KF_MENU_CHECK_MARK, which a menu would show as a check
+// mark. A layout holds an EDIT field and the buttons KF_COMMAND_OK and
+// KF_COMMAND_CANCEL, without which the host could not run it.
 //
 // strings_us is the table every language falls back to: a language without
 // its folder is shown in it whole, and a string or dialog text that the
 // chosen language's table lacks is taken from it. strings_us/strings.str is
-// required; the other files are optional. A file with any other line, an id
-// given twice, a dialog without END, or a layout naming a text that no
-// table gives is malformed, and then no resources load at all. Pure
-// functions, safe on any thread.
+// required; the other files are optional. A file with any other line or
+// text, an id given twice, a dialog without END, or a layout naming a text
+// that no table gives is malformed. A malformed file of another language's
+// table is refused as if it were missing, its texts taken from strings_us
+// and the fault kept (PluginResources::refusedFiles); a malformed file of
+// strings_us or dialogs.dlg loads no resources at all. Pure functions, safe
+// on any thread.
 #pragma once
 
 #include <cstdint>
@@ -40,12 +49,24 @@ namespace hostkit {
 
 // The table every language falls back to.
 inline constexpr std::string_view kFallbackLanguage = "us";
+// The lowest id of a resource: 0 means none to the interface (the menu's
+// separator), and no id is negative.
+inline constexpr int32_t kLowestResourceId = 1;
 
 // A text of a dialog, by the dialog's id and its own.
 struct DialogTextId {
   int32_t dialog = 0;
   int32_t id = 0;
   friend bool operator==(const DialogTextId&, const DialogTextId&) = default;
+};
+
+// Why a resource file is malformed or cannot be read.
+struct ResourceFault {
+  std::filesystem::path file;
+  std::optional<int> line;  // counted from 1; none for the file as a whole
+  std::string what;
+  // "<file>: line 3: expected ..." or "<file>: <what>", the file in UTF-8.
+  std::string Text() const;
 };
 
 struct PluginResources {
@@ -57,18 +78,13 @@ struct PluginResources {
   // What the language's table lacks, and was given from kFallbackLanguage's.
   std::vector<int32_t> fallbackStrings;
   std::vector<DialogTextId> fallbackDialogTexts;
+  // The language's own files that were refused as malformed, each with its
+  // first fault; their texts are among the fallback ones above.
+  std::vector<ResourceFault> refusedFiles;
 
   const DialogLayout* FindDialog(int32_t id) const;
 };
 
-// Why a resource file is malformed or cannot be read.
-struct ResourceFault {
-  std::filesystem::path file;
-  std::optional<int> line;  // counted from 1; none for the file as a whole
-  std::string what;
-  // "<file>: line 3: expected ..." or "<file>: <what>", the file in UTF-8.
-  std::string Text() const;
-};
 
 // The resources, or the first fault met.
 struct LoadedResources {

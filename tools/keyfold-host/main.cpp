@@ -191,6 +191,9 @@ void TellSessionStart(std::ostream& out, const fs::path& userFolder, const fs::p
   // Told once here; a table that does not load at all is told when the
   // plug-in starts.
   if (const auto resources = hostkit::LoadPluginResources(pluginFolder, language.code).resources) {
+    for (const hostkit::ResourceFault& refused : resources->refusedFiles) {
+      out << "keyfold-host: " << hostkit::Printable(refused.Text()) << "; the file is refused, as if missing\n";
+    }
     if (const auto lacking = FallbackLine(*resources)) out << "keyfold-host: " << *lacking << "\n";
   }
 }
