@@ -8,6 +8,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include "hostkit/faults.h"
 #include "hostkit/host.h"
 #include "hostkit/path_rules.h"
@@ -154,6 +161,11 @@ TEST_F(SortedListingTest, BrowserReportsNamesFoldersPackagesAndHiddenEntries) {
   fs::create_directory(dir / "sub.shortcut");
   fs::create_directory(dir / "app.shortcut");
   WriteBytes(dir / "app2.shortcut", "x");
+#ifdef _WIN32
+  // Hidden by its attribute, as Explorer hides it, whatever its name.
+  WriteBytes(dir / "c.shortcut", "x");
+  ASSERT_TRUE(SetFileAttributesW((dir / "c.shortcut").c_str(), FILE_ATTRIBUTE_HIDDEN));
+#endif
 
   KfBrowser* browser = t.browser->Create();
   ASSERT_NE(browser, nullptr);
@@ -170,8 +182,12 @@ TEST_F(SortedListingTest, BrowserReportsNamesFoldersPackagesAndHiddenEntries) {
     if (t.browser->IsPackage(browser)) entry += " package";
     seen.push_back(entry);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{".hidden.shortcut hidden", "app.shortcut package", "app2.shortcut",
-                                            "b.shortcut", "sub.shortcut folder"}));
+  std::vector<std::string> expected = {".hidden.shortcut hidden", "app.shortcut package", "app2.shortcut",
+                                       "b.shortcut", "sub.shortcut folder"};
+#ifdef _WIN32
+  expected.insert(expected.begin() + 4, "c.shortcut hidden");
+#endif
+  EXPECT_EQ(seen, expected);
   EXPECT_FALSE(t.browser->Next(browser)) << "stepping past the end";
   EXPECT_FALSE(t.browser->Init(browser, Path(folder.Path() / "none"), 0));
   EXPECT_FALSE(t.browser->Next(browser));
