@@ -3,16 +3,10 @@
 #include <algorithm>
 
 namespace keyfold_host {
-namespace {
-
-// Where a span of `size` starts, centred on the middle of [from, to) and
-// moved inside [low, high) as far as it fits.
-LONG Centred(LONG size, LONG from, LONG to, LONG low, LONG high) {
+LONG CentredStart(LONG size, LONG from, LONG to, LONG low, LONG high) {
   const LONG start = from + (to - from - size) / 2;
   return std::max(low, std::min(start, high - size));
 }
-
-}  // namespace
 
 RECT WorkAreaOf(HWND window) {
   MONITORINFO monitor{};
@@ -33,8 +27,8 @@ void PlaceOver(HWND window, HWND owner) {
   RECT rect{};
   GetWindowRect(window, &rect);
   const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
-  SetWindowPos(window, nullptr, Centred(width, under.left, under.right, work.left, work.right),
-               Centred(height, under.top, under.bottom, work.top, work.bottom), 0, 0,
+  SetWindowPos(window, nullptr, CentredStart(width, under.left, under.right, work.left, work.right),
+               CentredStart(height, under.top, under.bottom, work.top, work.bottom), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

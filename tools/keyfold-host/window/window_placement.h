@@ -8,6 +8,12 @@
 
 namespace keyfold_host {
 
+// Where a span of `size` starts when it is centred on [from, to) and moved
+// inside [low, high) as far as it fits: one longer than [low, high) starts
+// at `low`, so that the top left of a dialog larger than the screen, its
+// title bar and first controls, stays on it.
+LONG CentredStart(LONG size, LONG from, LONG to, LONG low, LONG high);
+
 // The work area of the monitor that shows `window` (the primary one for none).
 RECT WorkAreaOf(HWND window);
 
