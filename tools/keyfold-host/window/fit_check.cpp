@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "hostkit/text_quote.h"
 #include "keyfold-host/window/font_picker.h"
@@ -27,6 +28,23 @@ std::string ClassOf(HWND window) {
 bool CentredOrAtEdge(LONG from, LONG to, LONG ownerFrom, LONG ownerTo, LONG low, LONG high) {
   const LONG offCentre = (from + to) - (ownerFrom + ownerTo);
   return std::abs(offCentre) <= 1 || from == low || to == high;
+}
+
+// The room a title bar leaves its text, from the system's own report of
+// it (GetTitleBarInfo: where the bar lies, window menu aside, and which of
+// its buttons it shows) and not from the layout's measure (TitleBarRoom),
+// so that a layout that gives its title too little room is seen: the bar
+// less each button shown and the space on both sides of the text.
+std::optional<LONG> TitleTextRoom(HWND window) {
+  TITLEBARINFO bar{};
+  bar.cbSize = sizeof bar;
+  if (!GetTitleBarInfo(window, &bar)) return std::nullopt;
+  LONG room = bar.rcTitleBar.right - bar.rcTitleBar.left - 2 * GetSystemMetrics(SM_CXEDGE);
+  // rgstate: the bar, a reserved entry, then minimize, maximize, help and close.
+  for (int button = 2; button <= 5; ++button) {
+    if ((bar.rgstate[button] & STATE_SYSTEM_INVISIBLE) == 0) room -= GetSystemMetrics(SM_CXSIZE);
+  }
+  return room;
 }
 
 }  // namespace
@@ -85,9 +103,12 @@ void CheckDialog(FitCheck& check, const std::string& name, HWND dialog, HWND own
   // The title, as the system draws it in its caption font.
   std::vector<wchar_t> title(std::size_t(GetWindowTextLengthW(dialog)) + 1, L'\0');
   const int titleLength = GetWindowTextW(dialog, title.data(), int(title.size()));
-  check.Text(name + "'s title", std::wstring_view(title.data(), std::size_t(std::max(titleLength, 0))), CaptionFont(),
-             DT_SINGLELINE | DT_NOPREFIX,
-             SIZE{outer.right - outer.left - TitleBarRoom(dialog), GetSystemMetrics(SM_CYCAPTION)});
+  if (const std::optional<LONG> room = TitleTextRoom(dialog)) {
+    check.Text(name + "'s title", std::wstring_view(title.data(), std::size_t(std::max(titleLength, 0))),
+               CaptionFont(), DT_SINGLELINE | DT_NOPREFIX, SIZE{*room, GetSystemMetrics(SM_CYCAPTION)});
+  } else {
+    check.Fail(name + "'s title bar could not be measured");
+  }
 
   int number = 0;
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

@@ -2,7 +2,9 @@
 // for each text, whether its extent, measured with DrawTextW in the font it
 // is drawn in and as it is drawn (on one line, or broken into lines at the
 // width it has), lies within the room its control gives it, and whether
-// that font has a glyph for every character of it (font_picker.h); for each
+// that font has a glyph for every character of it (font_picker.h), a title
+// against the room the system reports its title bar leaves it
+// (GetTitleBarInfo), not the layout's own measure of it; for each
 // control of a dialog or box, whether it lies within the dialog; for each
 // dialog and box, whether it lies on the screen, centred over the window it
 // opened over save where the screen's edge moved it. Each failure is named.
