@@ -219,6 +219,7 @@ TEST_F(HostsThatMeet, SavingOneNewNameTogetherKeepsTheSetOfTheOneTold) {
                                   "it was found missing (by another host or program); it is kept as it is, and "
                                   "this table was not saved over it"))
               << Dump(result);
+          EXPECT_TRUE(result.Says("message: " + Str(IDS_ERROR))) << Dump(result);  // the plug-in's own error
           EXPECT_NE(result.status, 0) << Dump(result);
         }
       }
