@@ -133,6 +133,48 @@ TEST_F(HostServicesTest, FileExistsTellsFilesFromFolders) {
   EXPECT_FALSE(t.file->FileExists(Path(folder.Path() / "none"), 0));
 }
 
+// A save replaces a file only when the host last told the plug-in that the
+// file is there; any other is kept, as another host may have made it since.
+TEST_F(HostServicesTest, SaveSetReplacesOnlyAFileThePluginWasToldIsThere) {
+  const fs::path set = folder.Path() / "Rig.shortcut";
+  const std::string theirs = "another host's set";
+  const auto kept = [&] { return keyfold_test::ReadBytes(set) == theirs; };
+
+  // Never asked about: kept, and the reason names what happened.
+  WriteBytes(set, theirs);
+  EXPECT_FALSE(t.shortcut->SaveSet(Path(set)));
+  EXPECT_TRUE(kept());
+  ASSERT_TRUE(host.LastRefusedRequest().has_value());
+  EXPECT_NE(host.LastRefusedRequest()->fault.what.find("a file was made at this name after it was found missing"),
+            std::string::npos)
+      << host.LastRefusedRequest()->fault.what;
+
+  // Found missing, then made by another host before the save: kept.
+  fs::remove(set);
+  EXPECT_FALSE(t.file->FileExists(Path(set), 0));
+  WriteBytes(set, theirs);
+  EXPECT_FALSE(t.shortcut->SaveSet(Path(set)));
+  EXPECT_TRUE(kept());
+
+  // Found there: replaced. Found there once, then missing: not.
+  EXPECT_TRUE(t.file->FileExists(Path(set), 0));
+  EXPECT_TRUE(t.shortcut->SaveSet(Path(set)));
+  EXPECT_FALSE(kept());
+  WriteBytes(set, theirs);
+  EXPECT_TRUE(t.file->FileExists(Path(set), 0));
+  fs::remove(set);
+  EXPECT_FALSE(t.file->FileExists(Path(set), 0));
+  WriteBytes(set, theirs);
+  EXPECT_FALSE(t.shortcut->SaveSet(Path(set)));
+  EXPECT_TRUE(kept());
+
+  // A new name is saved; a folder in the way keeps its own reason.
+  EXPECT_TRUE(t.shortcut->SaveSet(Path(folder.Path() / "New.shortcut")));
+  fs::create_directory(folder.Path() / "Dir.shortcut");
+  EXPECT_FALSE(t.shortcut->SaveSet(Path(folder.Path() / "Dir.shortcut")));
+  EXPECT_EQ(host.LastRefusedRequest()->fault.what, std::make_error_code(std::errc::is_a_directory).message());
+}
+
 TEST_F(HostServicesTest, GetFolderKnowsTheUserFolderOnly) {
   KfPath* out = Path("");
   EXPECT_TRUE(t.file->GetFolder(KF_FOLDER_USER, out));
