@@ -560,9 +560,11 @@ TEST_F(WritePaths, ScreenshotIsRefusedOnDataAndWrittenWholeAtEveryCall) {
 }
 #endif
 
-// The place in `journal` of the call that takes the lock of `folder`
-// between hosts, or none.
+// The place in `journal` of the last call that takes the lock of `folder`
+// between hosts (a launch reads the table under it too, a quit writes it),
+// or none.
 std::optional<std::size_t> LockCall(const std::vector<SystemCall>& journal, const fs::path& folder) {
+  std::optional<std::size_t> last;
 #ifdef _WIN32
   (void)folder;  // the lock is a file of its own name in it
 #endif
@@ -570,16 +572,16 @@ std::optional<std::size_t> LockCall(const std::vector<SystemCall>& journal, cons
     const SystemCall& call = journal[i];
 #ifdef _WIN32
     if (call.row == "CreateFileW" && ToFileSystem(call.Text(0)).filename() == hostkit::platform::kLockFileName) {
-      return i;
+      last = i;
     }
 #else
     if (i > 0 && call.row == "flock" && journal[i - 1].row == "open" && journal[i - 1].result == call.Number(0) &&
         ToFileSystem(journal[i - 1].Text(0)).lexically_normal() == folder.lexically_normal()) {
-      return i;
+      last = i;
     }
 #endif
   }
-  return std::nullopt;
+  return last;
 }
 
 // A host of another system, which the lock between the hosts of this one

@@ -60,7 +60,21 @@ SavedBytes ReadSaved(const fs::path& saved) {
 
 bool HostTableFile::Read() {
   const fs::path saved = host_.UserFolder() / ToFileSystem(kHostTableFile);
+  // Read under the lock a quit writes under: on Windows a file that another
+  // host is just replacing cannot be opened for that moment.
+  std::error_code locked;
+  hostkit::HeldFolder lock;
+  if (fs::is_directory(fs::symlink_status(saved.parent_path(), locked))) {
+    lock = hostkit::HeldFolder::Lock(saved.parent_path(), kLockPatience, locked);
+  }
+  if (locked == std::errc::timed_out) {
+    out_ << "keyfold-host: " << kHostTableFile << " cannot be read (another host kept "
+         << FromFileSystem(saved.parent_path().filename()) << "/ locked for " << kLockPatience.count() / 1000
+         << " seconds); the host does not start, so that its quit never replaces a table it could not read\n";
+    return false;
+  }
   SavedBytes read = ReadSaved(saved);
+  lock.Release();
   if (read.error) {
     out_ << "keyfold-host: " << kHostTableFile << " cannot be read (" << read.error.message()
          << "); the host does not start, so that its quit never replaces a table it could not read\n";
