@@ -346,8 +346,14 @@ FolderHold TryLockFolder(const fs::path& folder, bool& busy, std::error_code& er
                                               FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (held != INVALID_HANDLE_VALUE) return reinterpret_cast<FolderHold>(held);
   const DWORD code = GetLastError();
-  // Access is denied for the moment a closed lock file is pending deletion.
-  if (code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED) {
+  // Access is denied for the moment a closed lock file is pending deletion,
+  // and where the folder lets nobody make one: only a lock file that is
+  // there is another host's.
+  const bool another = code == ERROR_SHARING_VIOLATION ||
+                       (code == ERROR_ACCESS_DENIED &&
+                        (os::Calls().GetFileAttributesW(lock.c_str()) != INVALID_FILE_ATTRIBUTES ||
+                         GetLastError() != ERROR_FILE_NOT_FOUND));
+  if (another) {
     busy = true;
   } else {
     SetLastError(code);
