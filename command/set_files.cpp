@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "command/windows_device_names.h"
 #include "host/services.h"
 
 namespace {
@@ -74,23 +75,9 @@ bool SameLetters(std::string_view text, std::string_view upper) {
   return true;
 }
 
-// Windows opens a device instead of a file when the name before the first
-// dot, without the spaces that end it, is one of these, whatever follows.
-bool NamesWindowsDevice(std::string_view name) {
-  std::string_view stem = name.substr(0, name.find('.'));
-  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-  for (const std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
-    if (SameLetters(stem, device)) return true;
-  }
-  if (stem.size() < 4) return false;
-  if (!SameLetters(stem.substr(0, 3), "COM") && !SameLetters(stem.substr(0, 3), "LPT")) return false;
-  // A port's number is 1 to 9; Windows reads the superscript digits of
-  // Latin-1 (in UTF-8 two bytes each) as digits there too. COM0 and LPT0
-  // are no devices.
-  const std::string_view number = stem.substr(3);
-  if (number.size() == 1) return number[0] >= '1' && number[0] <= '9';
-  return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
-}
+// Windows opens a device instead of a file for these names, whatever
+// follows them; the list is shared with the hosts.
+bool NamesWindowsDevice(std::string_view name) { return keyfold::NamesWindowsDevice(name); }
 
 // Whether the label of the set file `fileName` (the name without its
 // suffix, in whatever letter case a host may take it in) ends in the marker.

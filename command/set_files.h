@@ -70,9 +70,10 @@ HostPath NamedSetFileName(const HostString& name);
 //    control characters, bytes 0 to 31 (a colon would also make a drive
 //    prefix or write an NTFS stream; a NUL would cut the name short);
 //  - the part before the first dot, spaces at its end aside, is no Windows
-//    device name in any letter case: CON, PRN, AUX, NUL, COM1 to COM9,
-//    LPT1 to LPT9 (and COM and LPT with a superscript 1, 2 or 3). Windows
-//    opens the device for "con.shortcut" as it does for "con";
+//    device name in any letter case (command/windows_device_names.h: CON,
+//    PRN, AUX, NUL, CONIN$, CONOUT$, COM0 to COM9, LPT0 to LPT9, COM and
+//    LPT with a superscript 1, 2 or 3). Windows opens the device for
+//    "con.shortcut" as it does for "con";
 //  - the file's name, suffix included, leaves room within 255 bytes of
 //    UTF-8 for the longest further suffix (".previous"), so that the set's
 //    previous version can always be kept;

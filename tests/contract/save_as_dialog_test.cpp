@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         // each superscript digit Windows reads as a port's number.
         "CON", "nul.txt", "Com1", "LPT9", "aux.tar.gz", "prn ", "con .x", "con  .x", "AUX   ", "nul  .txt",
         "COM\xC2\xB9", "COM\xC2\xB2", "com\xC2\xB3", "LPT\xC2\xB9", "lpt\xC2\xB2", "LPT\xC2\xB3.txt",
+        // The ports numbered 0, and the console's own names.
+        "COM0", "lpt0.x", "CONIN$", "conout$", "CONOUT$.shortcut", "conin$ .txt",
         // A file name one byte over the limit: with the suffix added; the
         // name itself when it ends in the suffix; a three-byte letter across
         // the limit, though the name has fewer letters than the limit bytes.
@@ -186,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedName{"Rig.SHORTCUT", kFoldsCase ? "Rig.SHORTCUT" : "Rig.SHORTCUT.shortcut"},
         AcceptedName{"startup.shortcut", "startup.shortcut", true, SUBID_STARTUP},
         // Near device names, but none.
-        AcceptedName{"COM0"}, AcceptedName{"LPT"}, AcceptedName{"lpt10.x"}, AcceptedName{"Nullable"},
+        AcceptedName{"COM"}, AcceptedName{"LPT"}, AcceptedName{"lpt10.x"}, AcceptedName{"Nullable"},
+        AcceptedName{"CONIN"}, AcceptedName{"CONOUT"},
         // Superscript four is no port's number.
         AcceptedName{"COM\xE2\x81\xB4"},
         AcceptedName{"#%&!'()[]{}"},

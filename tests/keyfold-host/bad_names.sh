@@ -77,6 +77,8 @@ cases=(
   "$marked_capitals|check mark marker before the suffix in capitals|Rig&c&.SHORTCUT|$capitals"
   "open|Windows device|CON"
   "open|Windows device, any case, with a suffix|nul.txt"
+  'open|the console device, with a suffix|CONOUT$.txt'
+  "open|a port numbered 0|com0"
   "open|start-up set, answered no|startup"
   "open|standard set, answered no|standard"
   "saved|blanks kept|  spaced  "
