@@ -503,8 +503,24 @@ TEST_F(WritePaths, ScreenshotIsRefusedOnDataAndWrittenWholeAtEveryCall) {
   keyfold_test::WriteBytes(plugin / "res" / "icon.tif", "II*");
   const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(3000, 'p');
   std::string why;
+  // The session's own trace, which no screenshot may overwrite.
+  const fs::path trace = root.Path() / "trace.txt";
+  keyfold_test::WriteBytes(trace, "=> a call\n");
+  const keyfold_host::HostFiles owned{user, plugin, {trace}};
+  // Other spellings of the same files: the extended-length and the device
+  // namespace forms, which the system takes as they stand.
+  const auto spelt = [](const std::wstring& prefix, const fs::path& file) {
+    return fs::path(prefix + fs::absolute(file).wstring());
+  };
   std::vector<fs::path> refusals = {user / "shortcuts" / "standard.shortcut", user / "prefs" / "shortcuttable.res",
-                                    plugin / "res" / "icon.tif", user};
+                                    plugin / "res" / "icon.tif", user, trace,
+                                    spelt(L"\\\\?\\", user / "shortcuts" / "standard.shortcut"),
+                                    spelt(L"\\\\.\\", user / "prefs" / "shortcuttable.res"),
+                                    spelt(L"\\\\?\\", plugin / "res" / "icon.tif"),
+                                    spelt(L"\\\\?\\", user / "shortcuts" / "new.png"),
+                                    spelt(L"\\\\.\\", trace),
+                                    // Names of devices, which no picture is written to.
+                                    "NUL", "CON", root.Path() / "conout$.png"};
   fs::create_hard_link(user / "shortcuts" / "standard.shortcut", root.Path() / "standard-link.png");
   // Wine counts one name for every file, so that no hard link shows there.
   if (fs::hard_link_count(root.Path() / "standard-link.png") > 1) {
@@ -514,13 +530,15 @@ TEST_F(WritePaths, ScreenshotIsRefusedOnDataAndWrittenWholeAtEveryCall) {
   }
   for (const fs::path& refused : refusals) {
     SCOPED_TRACE(FromFileSystem(refused));
-    EXPECT_EQ(keyfold_host::WriteScreenshotFile(refused, picture, user, plugin, why), keyfold_host::ScreenshotOutcome::kRefused);
+    EXPECT_EQ(keyfold_host::WriteScreenshotFile(refused, picture, owned, why), keyfold_host::ScreenshotOutcome::kRefused)
+        << why;
   }
   EXPECT_TRUE(hostkit::ReadSetFile(user / "shortcuts" / "standard.shortcut").bindings.has_value());
+  EXPECT_EQ(keyfold_test::ReadBytes(trace), "=> a call\n");
 
   const fs::path shot = root.Path() / "shot.png";
   const std::string old = "an earlier picture";
-  const auto write = [&] { return keyfold_host::WriteScreenshotFile(shot, picture, user, plugin, why); };
+  const auto write = [&] { return keyfold_host::WriteScreenshotFile(shot, picture, owned, why); };
   keyfold_test::WriteBytes(shot, old);
   const keyfold_test::DiskModel before(root.Path());
   std::vector<SystemCall> journal;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <iostream>
 
 #include "hostkit/file_writer.h"
 #include "tests/keyfold-host/host_session_fixture.h"
@@ -260,6 +262,73 @@ TEST_F(WriteTargets, TraceAndScreenshotTargetsThatHoldDataAreRefused) {
   }
   EXPECT_EQ(ReadBytes(root_ / "standard-link"), standard);
   EXPECT_EQ(ReadBytes(plugin / libraryName), libraryBytes);
+}
+
+// A trace is known by what it names, not by how it is spelt: a link to the
+// user folder, a path through "..", a doubled separator and a bind mount of
+// either folder reach the same files. A user folder inside the plug-in's
+// folder is refused alike, and nothing of either folder changes.
+TEST_F(WriteTargets, OutputsAndTheUserFolderAreKnownByWhatTheyAreNotBySpelling) {
+  ASSERT_EQ(Run("").status, 0);
+  traced_ = false;
+  const fs::path plugin = CopyOfPlugin();
+  plugin_ = plugin;
+  const std::string standard = ReadBytes(Sets() / "standard.shortcut");
+  const std::string table = ReadBytes(user_ / "prefs" / "shortcuttable.res");
+  const std::string icon = ReadBytes(plugin / "res" / "icon.tif");
+  fs::create_directory_symlink(user_, root_ / "link");
+  fs::create_directory(root_ / "elsewhere");
+  const std::string user = user_.string(), inUser = "is inside the user folder",
+                    inPlugin = "is inside the plug-in's folder";
+  struct Case {
+    std::string what;
+    std::string trace;
+    std::string says;
+  };
+  std::vector<Case> cases = {
+      {"through a link", (root_ / "link" / "shortcuts" / "standard.shortcut").string(), inUser},
+      {"a new file through a link", (root_ / "link" / "prefs" / "new.txt").string(), inUser},
+      {"through ..", (root_ / "elsewhere" / ".." / "user" / "prefs" / "shortcuttable.res").string(), inUser},
+      {"through a link and ..", (root_ / "link" / "shortcuts" / ".." / "prefs" / "shortcuttable.res").string(), inUser},
+      {"with doubled separators", "/" + user + "//shortcuts//standard.shortcut", inUser},
+      {"the program", KEYFOLD_HOST_PROGRAM, "a file of this session's own"},
+  };
+  // A bind mount is the folder itself wherever it is mounted; it needs root.
+  const fs::path view = root_ / "view", pluginView = root_ / "plugin-view";
+  fs::create_directory(view);
+  fs::create_directory(pluginView);
+  const bool mounted = ::mount(user_.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                       ::mount(plugin.c_str(), pluginView.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  if (mounted) {
+    cases.push_back({"a bind mount of the user folder", (view / "shortcuts" / "standard.shortcut").string(), inUser});
+    cases.push_back({"a bind mount of the plug-in's folder", (pluginView / "res" / "icon.tif").string(), inPlugin});
+  } else {
+    std::cout << "skipped the bind mounts: " << std::strerror(errno) << " (mounting needs root)\n";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result result = Invoke({"--script", "-", "--trace", c.trace}, "");
+    EXPECT_EQ(result.status, 2) << Dump(result);
+    EXPECT_TRUE(result.Mentions(c.says)) << Dump(result);
+  }
+  // The user folder may not be the plug-in's folder or lie inside it,
+  // however it is spelt; a new one there is not made.
+  for (const fs::path& folder : {plugin, plugin / "res" / ".." / "new-user", mounted ? pluginView / "res" : plugin / "res"}) {
+    SCOPED_TRACE(folder.string());
+    user_ = folder;
+    const Result result = Invoke({"--script", "-"}, "");
+    EXPECT_EQ(result.status, 2) << Dump(result);
+    EXPECT_TRUE(result.Mentions("is the plug-in's folder")) << Dump(result);
+  }
+  EXPECT_FALSE(fs::exists(plugin / "new-user"));
+  if (mounted) {
+    ::umount(view.c_str());
+    ::umount(pluginView.c_str());
+  }
+  user_ = root_ / "user";
+  EXPECT_EQ(ReadBytes(Sets() / "standard.shortcut"), standard);
+  EXPECT_EQ(ReadBytes(user_ / "prefs" / "shortcuttable.res"), table);
+  EXPECT_EQ(ReadBytes(plugin / "res" / "icon.tif"), icon);
 }
 
 TEST_F(WriteTargets, HostTableChangedByAnotherHostIsKeptAndThisOneWrittenBeside) {

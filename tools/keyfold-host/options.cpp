@@ -42,6 +42,12 @@ fs::path WithoutTrailingSeparators(fs::path folder) {
 
 std::optional<std::string> WhyFilesUnusable(const Options& options, const fs::path& userFolder) {
   std::error_code error;
+  const HostFiles owned = SessionFiles(options, userFolder);
+  if (IsOrIsInside(userFolder, owned.pluginFolder)) {
+    return "the user folder " + hostkit::paths::FromFileSystem(userFolder) + " is the plug-in's folder " +
+           hostkit::paths::FromFileSystem(owned.pluginFolder) +
+           " or inside it, whose library and resources its writes could overwrite; give another";
+  }
   const fs::path script = hostkit::paths::ToFileSystem(options.script);
   const bool scriptFile = !options.script.empty() && options.script != "-";
   if (scriptFile) {
@@ -57,9 +63,22 @@ std::optional<std::string> WhyFilesUnusable(const Options& options, const fs::pa
   if (scriptFile && fs::equivalent(options.traceFile, script, error)) {
     return "the trace " + trace + " is the script: writing it would destroy the script before it is read";
   }
-  fs::path pluginFolder = fs::absolute(options.pluginFolder, error);
-  if (error) pluginFolder = options.pluginFolder;
-  return WhyNotAnOutputFile("the trace", options.traceFile, userFolder, pluginFolder);
+  // The trace is judged against what the session owns besides itself.
+  return WhyNotAnOutputFile("the trace", options.traceFile, SessionFiles(options, userFolder, false));
+}
+
+HostFiles SessionFiles(const Options& options, const fs::path& userFolder, bool withTrace) {
+  std::error_code error;
+  HostFiles owned;
+  owned.userFolder = userFolder;
+  owned.pluginFolder = fs::absolute(options.pluginFolder, error);
+  if (error) owned.pluginFolder = options.pluginFolder;
+  if (!options.script.empty() && options.script != "-") {
+    owned.files.push_back(hostkit::paths::ToFileSystem(options.script));
+  }
+  if (withTrace && !options.traceFile.empty()) owned.files.push_back(options.traceFile);
+  if (const fs::path program = RunningProgram(); !program.empty()) owned.files.push_back(program);
+  return owned;
 }
 
 DefaultFolders DefaultFoldersFor(const fs::path& program, const fs::path& buildTree,

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "keyfold-host/output_files.h"
+
 #include "keyfold-host/platform.h"
 
 namespace keyfold_host {
@@ -43,12 +45,20 @@ std::variant<Options, UsageError> ParseOptions(const std::vector<std::string>& a
                                                const std::filesystem::path& defaultPluginFolder);
 
 // Why the files the command line names cannot serve, or nothing. Judged
-// before anything is created: the script must be "-" or a readable regular
-// file; the trace must not be the script, nor a file WhyNotAnOutputFile
-// refuses (a folder, a file inside `userFolder` or the plug-in's folder, a
-// hard link); links are followed for both.
-// `userFolder` is absolute.
+// before anything is created: the user folder must not be the plug-in's
+// folder nor inside it (its writes would land among the library's files),
+// known by identity as output files are; the script must be "-" or a
+// readable regular file; the trace must not be the script, nor a file
+// WhyNotAnOutputFile refuses for SessionFiles (a folder, a file inside
+// `userFolder` or the plug-in's folder, the program, a hard link); links
+// are followed for all. `userFolder` is absolute.
 std::optional<std::string> WhyFilesUnusable(const Options& options, const std::filesystem::path& userFolder);
+
+// What the session owns and no output of its may overwrite (output_files.h):
+// the user folder, the plug-in's folder, the script, the trace and the
+// running program (without the trace for `withTrace` false, when the trace
+// itself is judged). `userFolder` is absolute.
+HostFiles SessionFiles(const Options& options, const std::filesystem::path& userFolder, bool withTrace = true);
 
 // The folders a session uses when the command line names none.
 //

@@ -8,17 +8,33 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace keyfold_host {
 
+// What the host owns, which no output may overwrite: the user folder and
+// the plug-in's folder with everything inside them, and the session's own
+// files elsewhere (the script, the trace, the program). Paths are absolute;
+// a folder or file that is not there yet is judged by its spelling.
+struct HostFiles {
+  std::filesystem::path userFolder;
+  std::filesystem::path pluginFolder;
+  std::vector<std::filesystem::path> files;
+};
+
 // Why `file`, given for `what` ("the trace", "the screenshot"), may not be
-// written, or nothing: it is a folder; it lies inside the user folder or
-// the plug-in's folder, links followed (it could overwrite a set, the
-// host's table, the library or its resources); or it is a regular file with
-// more than one name (a hard link), whose other names would change or lose
-// their file. The folders are absolute.
+// written, or nothing: it is a folder; it is one of `owned`'s files or lies
+// inside one of its folders, known by what it is, not by how it is spelt (a
+// link, a bind mount, "a/../b", a Windows path in the "\\?\" or "\\.\"
+// form), walking up from a file not made yet to its nearest existing
+// folder (it could overwrite a set, the host's table, the library or its
+// resources); or it is a regular file with more than one name (a hard
+// link), whose other names would change or lose their file.
 std::optional<std::string> WhyNotAnOutputFile(const std::string& what, const std::filesystem::path& file,
-                                              const std::filesystem::path& userFolder,
-                                              const std::filesystem::path& pluginFolder);
+                                              const HostFiles& owned);
+
+// Whether the existing or future `path` is `folder` or lies inside it, by
+// identity as above; a `folder` that does not exist holds nothing.
+bool IsOrIsInside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 }  // namespace keyfold_host

@@ -4,7 +4,9 @@
 // other file of the stand-in holds code for one platform alone.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -89,6 +91,28 @@ const char* DefaultUserFolderUsage();
 // The person's home folder (HOME, on Windows USERPROFILE) as UTF-8; empty
 // when none is known.
 std::string HomeFolder();
+
+// What a file or folder is, whatever the path that names it: its device and
+// inode on POSIX, its volume's serial number and file index on Windows. Two
+// spellings of one file (a link, a bind mount, "a/../b", "\\?\C:\..."
+// or "\\.\C:\..." on Windows) give the same identity.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// What the system has at `path`, links followed: its identity, and whether
+// it is a folder, a regular file or something else (a device, a FIFO, a
+// socket; on Windows a name such as NUL that opens a device).
+struct FoundFile {
+  enum class Kind { kFolder, kRegular, kOther };
+  FileIdentity identity;
+  Kind kind = Kind::kOther;
+};
+// Nothing when nothing is there or the system does not say (no permission
+// to reach it). Opens nothing that could block or change the file.
+std::optional<FoundFile> FindFile(const std::filesystem::path& path);
 
 // Why a file cannot be made in the existing `folder`, in the system's words,
 // where the system tells before a write; empty otherwise.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -111,6 +112,18 @@ std::string HomeFolder() {
 std::string FolderWriteRefusal(const fs::path& folder) {
   if (::access(folder.c_str(), W_OK) != 0) return std::string(std::strerror(errno));
   return {};
+}
+
+std::optional<FoundFile> FindFile(const fs::path& path) {
+  struct stat found {};
+  // stat() opens nothing: a FIFO is not waited on, a device not touched.
+  if (::stat(path.c_str(), &found) != 0) return std::nullopt;
+  FoundFile file;
+  file.identity = {static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
+  file.kind = S_ISDIR(found.st_mode)   ? FoundFile::Kind::kFolder
+              : S_ISREG(found.st_mode) ? FoundFile::Kind::kRegular
+                                       : FoundFile::Kind::kOther;
+  return file;
 }
 
 }  // namespace keyfold_host

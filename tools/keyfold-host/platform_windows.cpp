@@ -278,4 +278,24 @@ std::string HomeFolder() {
 // Windows tells at the write.
 std::string FolderWriteRefusal(const fs::path&) { return {}; }
 
+std::optional<FoundFile> FindFile(const fs::path& path) {
+  // No access asked: the handle only reads what the file is, so a file
+  // another process holds open is found too. Backup semantics open a
+  // folder; a device name (NUL, CON) opens the device, which is no file.
+  const HANDLE handle = CreateFileW(hostkit::platform::ExtendedLengthForm(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  FoundFile file;
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information)) {
+    file.identity = {information.dwVolumeSerialNumber,
+                     (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    file.kind = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FoundFile::Kind::kFolder
+                                                                          : FoundFile::Kind::kRegular;
+  }
+  CloseHandle(handle);
+  return file;
+}
+
 }  // namespace keyfold_host

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "hostkit/host.h"
+#include "keyfold-host/output_files.h"
 #include "keyfold-host/file_activity.h"
 #include "keyfold-host/icon_decoder.h"
 #include "keyfold-host/plugin_runner.h"
@@ -43,6 +44,7 @@ class MainWindow {
     FileActivity& files;
     const IconImage& icon;  // the command's icon as the host decoded it
     FontPicker& fonts;
+    const HostFiles& owned;  // what no screenshot may overwrite
     // Told and traced after each action that no other action encloses;
     // false when the session must end (its trace is lost).
     std::function<bool()> afterAction;
@@ -83,6 +85,7 @@ class MainWindow {
   std::vector<Item> SubMenuItems() const;
   HWND ListView() const { return list_; }
   const hostkit::Host& Host() const { return parts_.host; }
+  const HostFiles& Owned() const { return parts_.owned; }
   // A file the script named for the window's own output (a screenshot) was
   // refused as one that must not be written: the session ends as a usage
   // error does.

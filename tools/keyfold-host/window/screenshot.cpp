@@ -9,9 +9,11 @@
 #include <utility>
 #include <system_error>
 
+#include "command/windows_device_names.h"
 #include "hostkit/file_writer.h"
 #include "hostkit/path_rules.h"
 #include "keyfold-host/output_files.h"
+#include "keyfold-host/platform.h"
 
 namespace keyfold_host {
 namespace {
@@ -41,13 +43,15 @@ struct ScreenCopy {
 
 namespace {
 
-std::optional<std::string> WhyRefused(const std::filesystem::path& file, const std::filesystem::path& userFolder,
-                                      const std::filesystem::path& pluginFolder) {
-  if (auto refused = WhyNotAnOutputFile("the screenshot", file, userFolder, pluginFolder)) return refused;
+std::optional<std::string> WhyRefused(const std::filesystem::path& file, const HostFiles& owned) {
+  if (auto refused = WhyNotAnOutputFile("the screenshot", file, owned)) return refused;
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(file, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-      !std::filesystem::is_symlink(status)) {
+  const auto found = FindFile(file);
+  if ((std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+       !std::filesystem::is_symlink(status)) ||
+      (found && found->kind == FoundFile::Kind::kOther) ||
+      keyfold::NamesWindowsDevice(hostkit::paths::FromFileSystem(file.filename()))) {
     return "the screenshot " + hostkit::paths::FromFileSystem(file) + " is not a regular file";
   }
   return std::nullopt;
@@ -55,10 +59,9 @@ std::optional<std::string> WhyRefused(const std::filesystem::path& file, const s
 
 }  // namespace
 
-ScreenshotOutcome WriteScreenshotFile(const std::filesystem::path& file, std::string_view png,
-                                      const std::filesystem::path& userFolder,
-                                      const std::filesystem::path& pluginFolder, std::string& why) {
-  if (const auto refused = WhyRefused(file, userFolder, pluginFolder)) {
+ScreenshotOutcome WriteScreenshotFile(const std::filesystem::path& file, std::string_view png, const HostFiles& owned,
+                                      std::string& why) {
+  if (const auto refused = WhyRefused(file, owned)) {
     why = *refused;
     return ScreenshotOutcome::kRefused;
   }
@@ -70,14 +73,14 @@ ScreenshotOutcome WriteScreenshotFile(const std::filesystem::path& file, std::st
   return ScreenshotOutcome::kWritten;
 }
 
-ScreenshotOutcome WriteScreenshot(const RECT& requested, const std::filesystem::path& file,
-                                  const hostkit::Host& host, std::string& why) {
+ScreenshotOutcome WriteScreenshot(const RECT& requested, const std::filesystem::path& file, const HostFiles& owned,
+                                  std::string& why) {
   auto fail = [&](std::string reason) {
     why = std::move(reason);
     return ScreenshotOutcome::kFailed;
   };
   // Refused before the screen is read at all.
-  if (const auto refused = WhyRefused(file, host.UserFolder(), host.PluginFolder())) {
+  if (const auto refused = WhyRefused(file, owned)) {
     why = *refused;
     return ScreenshotOutcome::kRefused;
   }
@@ -140,7 +143,7 @@ ScreenshotOutcome WriteScreenshot(const RECT& requested, const std::filesystem::
   const void* png = GlobalLock(memory);
   const std::string content(static_cast<const char*>(png), std::size_t(size.cbSize.QuadPart));
   GlobalUnlock(memory);
-  return WriteScreenshotFile(file, content, host.UserFolder(), host.PluginFolder(), why);
+  return WriteScreenshotFile(file, content, owned, why);
 }
 
 }  // namespace keyfold_host

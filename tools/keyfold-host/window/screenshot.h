@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "hostkit/host.h"
+#include "keyfold-host/output_files.h"
 
 namespace keyfold_host {
 
@@ -23,17 +23,17 @@ enum class ScreenshotOutcome {
 // Writes the screen's pixels inside `area` (screen coordinates, clipped to
 // the screen) to `file`, encoded in memory and written whole through the
 // host's file writer. `file` is refused before anything is read where
-// WhyNotAnOutputFile refuses it (inside the user folder or `host`'s plug-in
-// folder, a hard link, a folder) and where it is no regular file (a FIFO, a
-// device). `why` says why it was not written. COM must be entered on the
-// calling thread.
-ScreenshotOutcome WriteScreenshot(const RECT& area, const std::filesystem::path& file, const hostkit::Host& host,
+// WhyNotAnOutputFile refuses it for `owned` (a file of the session or
+// inside the user folder or the plug-in's folder, a hard link, a folder)
+// and where it is no regular file (a FIFO, a device, a name Windows keeps
+// for a device). `why` says why it was not written. COM must be entered
+// on the calling thread.
+ScreenshotOutcome WriteScreenshot(const RECT& area, const std::filesystem::path& file, const HostFiles& owned,
                                   std::string& why);
 
 // The write alone: the encoded picture `png` to `file`, with the refusals
 // above.
-ScreenshotOutcome WriteScreenshotFile(const std::filesystem::path& file, std::string_view png,
-                                      const std::filesystem::path& userFolder,
-                                      const std::filesystem::path& pluginFolder, std::string& why);
+ScreenshotOutcome WriteScreenshotFile(const std::filesystem::path& file, std::string_view png, const HostFiles& owned,
+                                      std::string& why);
 
 }  // namespace keyfold_host

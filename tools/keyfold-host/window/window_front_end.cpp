@@ -89,7 +89,8 @@ int RunWindowSession(const WindowSession& session) {
     return goOn;
   };
   MainWindow window(
-      {session.host, session.runner, session.shell, session.files, session.icon, user.Fonts(), afterAction});
+      {session.host, session.runner, session.shell, session.files, session.icon, user.Fonts(), session.owned,
+       afterAction});
   std::string why;
   if (!window.Create(why)) {
     session.transcript.Out() << "error: " << why << "\n";

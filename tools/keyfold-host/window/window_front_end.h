@@ -13,6 +13,7 @@
 
 #include "hostkit/host.h"
 #include "hostkit/user.h"
+#include "keyfold-host/output_files.h"
 #include "keyfold-host/transcript.h"
 #include "keyfold-host/file_activity.h"
 #include "keyfold-host/icon_decoder.h"
@@ -41,6 +42,7 @@ struct WindowSession {
   Transcript& transcript;  // the one that user tells
   const IconImage& icon;   // the command's icon as the host decoded it
   std::istream* script;    // null: a person uses the window until closing it
+  const HostFiles& owned;  // what no screenshot may overwrite
   // Tells and traces after each action of the person or the script; false
   // when the session must end.
   std::function<bool()> afterAction;

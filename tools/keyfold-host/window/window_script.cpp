@@ -364,7 +364,7 @@ WindowScript::Outcome WindowScript::Screenshot(const Arguments& arguments) {
   RECT area{};
   window_.Call([&] {
     area = window_.ScreenArea();
-    written = WriteScreenshot(area, Resolved(arguments[0]), window_.Host(), why);
+    written = WriteScreenshot(area, Resolved(arguments[0]), window_.Owned(), why);
   });
   if (written == ScreenshotOutcome::kRefused) window_.NoteRefusedOutput();
   if (written != ScreenshotOutcome::kWritten) return Error("screenshot: " + arguments[0] + " was not written: " + why);
