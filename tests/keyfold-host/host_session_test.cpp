@@ -26,6 +26,11 @@ TEST_F(KeyfoldHostSession, FirstStartSeedsTheUserFolderAndCreatesTheStartupSet) 
       << Dump(first);
   EXPECT_EQ(first.Menu(), FreshMenu());
   EXPECT_TRUE(first.Says(kGivenBack));
+  // The trace holds the session to its very end, the plug-in's end and
+  // its unload included.
+  ASSERT_FALSE(first.trace.empty());
+  EXPECT_EQ(first.trace.back(), "=> unload()");
+  EXPECT_EQ(first.Traced({"=> c4d_main(" + Number(KF_ACTION_END) + ","}).size(), 1u);
   // The table is the start-up set: nothing to warn about.
   EXPECT_FALSE(first.Mentions("is not the start-up set")) << Dump(first);
 

@@ -371,6 +371,12 @@ TEST_F(WritePaths, EveryCallFailingInTurnIsSaidLosesNothingAndLeavesNothing) {
                      "\n" + outcome.transcript);
         ASSERT_TRUE(failed.planned);
         const Versions after = Read(scene.User(), path);
+        // A trace whose write, sync or close failed may lack calls: the
+        // session says so with status 5.
+        const bool traceEnd = failed.row == "write" || failed.row == "fsync" || failed.row == "close" ||
+                              failed.row == "WriteFile" || failed.row == "FlushFileBuffers" ||
+                              failed.row == "CloseHandle";
+        if (path.trace && traceEnd && !keyfold_test::IsInterruption(error)) { EXPECT_EQ(outcome.status, 5); }
         if (outcome.status == 0) {
           EXPECT_EQ(after, fresh);
           if (path.trace) { EXPECT_FALSE(keyfold_test::ReadBytes(scene.Trace()).empty()); }

@@ -203,6 +203,11 @@ StreamHandle OpenStream(const std::filesystem::path& file, std::error_code& erro
 // Writes all of `bytes`; false with `error` when it could not.
 bool WriteToStream(StreamHandle stream, std::string_view bytes, std::error_code& error);
 void CloseStream(StreamHandle stream);
+// Ends `stream`: what was written is synced to its disk (a file; a terminal
+// or FIFO has nothing to sync) and the stream closed, its close checked,
+// as a file system may tell only then that the data did not reach it.
+// False with `error` when either failed; the stream is closed either way.
+bool FinishStream(StreamHandle stream, std::error_code& error);
 
 // Removes the writer's temporary `file` unless it was written less than
 // `minimumAge` ago (or in the future), a writer still holds it, or it is

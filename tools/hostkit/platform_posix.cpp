@@ -559,4 +559,15 @@ bool WriteToStream(StreamHandle stream, std::string_view bytes, std::error_code&
 
 void CloseStream(StreamHandle stream) { os::Calls().close(static_cast<int>(stream)); }
 
+bool FinishStream(StreamHandle stream, std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
+  const int fd = static_cast<int>(stream);
+  // A terminal, a FIFO or /dev/null cannot be synced (EINVAL): nothing of
+  // theirs waits in the system.
+  if (Retried([&] { return calls.fsync(fd); }) != 0 && errno != EINVAL && errno != EROFS) error = LastError();
+  // Not made again after EINTR: the descriptor is gone whatever close says.
+  if (calls.close(fd) != 0 && errno != EINTR && !error) error = LastError();
+  return !error;
+}
+
 }  // namespace hostkit::platform

@@ -441,4 +441,13 @@ bool WriteToStream(StreamHandle stream, std::string_view bytes, std::error_code&
 
 void CloseStream(StreamHandle stream) { os::Calls().CloseHandle(reinterpret_cast<HANDLE>(stream)); }
 
+bool FinishStream(StreamHandle stream, std::error_code& error) {
+  os::SystemCalls& calls = os::Calls();
+  const HANDLE handle = reinterpret_cast<HANDLE>(stream);
+  // A console or a pipe has nothing to flush to a disk.
+  if (calls.GetFileType(handle) == FILE_TYPE_DISK && !calls.FlushFileBuffers(handle)) error = LastError();
+  if (!calls.CloseHandle(handle) && !error) error = LastError();
+  return !error;
+}
+
 }  // namespace hostkit::platform

@@ -14,6 +14,15 @@ bool StreamedFile::Write(std::string_view bytes) {
   return platform::WriteToStream(stream_, bytes, error_);
 }
 
+bool StreamedFile::Finish() {
+  if (!IsOpen()) return !error_;
+  std::error_code why;
+  const bool finished = platform::FinishStream(stream_, why);
+  stream_ = platform::kNoStream;
+  if (!finished && !error_) error_ = why;
+  return !error_;
+}
+
 void StreamedFile::Close() {
   if (!IsOpen()) return;
   platform::CloseStream(stream_);

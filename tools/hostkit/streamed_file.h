@@ -14,7 +14,8 @@
 // A regular file is emptied once it has passed these checks, never before;
 // a new one is made exclusively, without following a link, 0666 less the
 // umask. A FIFO with a reader and a character device (a terminal,
-// /dev/null) are written as they are.
+// /dev/null) are written as they are. Finish() ends it synced, its close
+// checked; Close() (and the destructor) only closes.
 //
 // Not synchronised: one thread writes a stream.
 #pragma once
@@ -45,6 +46,9 @@ class StreamedFile {
   // Writes all of `bytes`; false once anything could not be written, with
   // the reason in Error(); later writes are not tried.
   bool Write(std::string_view bytes);
+  // Syncs what was written and closes the file, checking both; false, with
+  // the reason in Error(), when either failed or a write had failed.
+  bool Finish();
   void Close();
 
   bool IsOpen() const { return stream_ != platform::kNoStream; }

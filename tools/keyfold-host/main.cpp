@@ -211,6 +211,17 @@ class SessionTrace {
     out_ << "error: the trace " << FromFileSystem(file_) << " could not be written: " << writer_->Failure()
          << "; the session ends\n";
   }
+  // Writes the last calls, the plug-in's end and unload among them, and
+  // ends the trace synced and closed: a trace whose sync or close failed
+  // may lack what was written, and is lost as one that could not be
+  // written.
+  void End() {
+    Flush();
+    if (!writer_ || lost_ || writer_->Finish()) return;
+    lost_ = true;
+    out_ << "error: the trace " << FromFileSystem(file_) << " could not be written in full: " << writer_->Failure()
+         << "\n";
+  }
   bool Lost() const { return lost_; }
 
  private:
@@ -327,7 +338,7 @@ int Run(const Options& options) {
   if (outcome.notStarted) {
     // Without a command there is nothing to work with: end what was begun.
     EndSession(runner, tableFile, outcome);
-    trace.Flush();
+    trace.End();
     outcome.traceLost = trace.Lost();
     TellTranscriptLost(transcriptCheck, tableFile, outcome);
     return status();
@@ -345,12 +356,14 @@ int Run(const Options& options) {
     host.Calls().ForgetRecords();
   };
   if (options.window) {
+    const HostFiles owned = SessionFiles(options, userFolder);
     const auto afterAction = [&] {
       afterCommand();
       return goOn();
     };
     const int stoppedAt = RunWindowSession(
-        {host, runner, shell, files, users.HostUser(), users.transcript, commandIcon, inputs->script, afterAction});
+        {host, runner, shell, files, users.HostUser(), users.transcript, commandIcon, inputs->script, owned,
+         afterAction});
     outcome.windowRefused = stoppedAt < 0;
     outcome.stoppedAtLine = std::max(stoppedAt, 0);
   } else {
@@ -366,7 +379,7 @@ int Run(const Options& options) {
   EndSession(runner, tableFile, outcome);
   tableFile.TellAboutNextLaunch(pluginFolder);
   files.Report();
-  trace.Flush();
+  trace.End();
   outcome.traceLost = trace.Lost();
   outcome.savesNotWritten = files.FailedSaves() + files.FailedCopies();
   if (outcome.savesNotWritten != 0) {

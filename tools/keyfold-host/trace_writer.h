@@ -35,6 +35,9 @@ class TraceWriter {
     written_ = first + calls.Records().size();
     return lines.view().empty() || file_.Write(lines.view());
   }
+  // Ends the trace, synced and closed; false when that failed, or a write
+  // before it had: the trace may then lack calls, and Failure() says why.
+  bool Finish() { return file_.Finish(); }
 
  private:
   hostkit::StreamedFile file_;
