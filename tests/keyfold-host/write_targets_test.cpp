@@ -128,6 +128,31 @@ TEST_F(WriteTargets, UserFolderIsSeededWhereItIsAndNeverReplaced) {
   EXPECT_EQ(Listing(user_), kSeededListing);
 }
 
+// Root seeding another user's empty folder gives that user every folder
+// and file it makes, so that the user's own sessions can save there.
+TEST_F(WriteTargets, RootSeedingAnotherUsersFolderGivesItAllToThatUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can seed another user's folder";
+  traced_ = false;
+  fs::create_directory(user_);
+  ASSERT_EQ(::chown(user_.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(user_.c_str(), 0700), 0);
+  const Result seeded = Run("");
+  EXPECT_EQ(seeded.status, 0) << Dump(seeded);
+  EXPECT_EQ(Listing(user_), kSeededListing);
+  for (const auto& entry : fs::recursive_directory_iterator(user_)) {
+    struct stat status {};
+    ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u) << entry.path();
+    EXPECT_EQ(status.st_gid, 65534u) << entry.path();
+  }
+  // The owner saves a set and the host's table.
+  environment_ = "setpriv --reuid=65534 --regid=65534 --clear-groups env ";
+  const Result own = Run("bind Ctrl+K Knife\n" + Pick(SUBID_SAVE_AS) + "type Mine\nok\n");
+  EXPECT_EQ(own.status, 0) << Dump(own);
+  EXPECT_EQ(SetIn(Sets() / "Mine.shortcut").size(), ShortcutTable::Factory().Bindings().size() + 1);
+  EXPECT_TRUE(own.Mentions("host: saved the host's table")) << Dump(own);
+}
+
 TEST_F(WriteTargets, EmptyMountPointIsSeededInPlace) {
   fs::create_directory(user_);
   if (::geteuid() != 0 || ::mount("keyfold", user_.c_str(), "tmpfs", 0, "size=1m") != 0) {

@@ -160,7 +160,12 @@ std::error_code SyncFolder(const std::filesystem::path& folder);
 // ---- folders (folder_writer.cpp) ---------------------------------------------------
 
 // mkdir / CreateDirectoryW of `folder`, whose parent exists; "File exists"
-// for anything at the name.
+// for anything at the name. On POSIX a folder that root makes in another
+// user's folder is given to that folder's owner and group, as the writer
+// gives a new file (ReplacedFile::giveToFolderOwner), so that the user can
+// write in it; where the system refuses (root mapped to nobody) it stays
+// root's. A folder that cannot be given away for any other reason is taken
+// back and the reason answered.
 std::error_code MakeFolder(const std::filesystem::path& folder);
 // Moves the folder `from` to `to`, never replacing anything at `to` (a
 // folder with something in it, or anything else: "File exists").

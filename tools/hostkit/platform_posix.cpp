@@ -423,8 +423,29 @@ bool RemoveUnheldTemporary(const fs::path& file, std::chrono::seconds minimumAge
 // ---- folders -------------------------------------------------------------------------
 
 std::error_code MakeFolder(const fs::path& folder) {
-  if (Retried([&] { return os::Calls().mkdir(folder.c_str(), 0777); }) == 0) return {};
-  return LastError();
+  os::SystemCalls& calls = os::Calls();
+  if (Retried([&] { return calls.mkdir(folder.c_str(), 0777); }) != 0) return LastError();
+  if (::geteuid() != 0) return {};
+  struct stat parent {};
+  const fs::path above = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+  if (Retried([&] { return calls.lstat(above.c_str(), &parent); }) != 0 || !S_ISDIR(parent.st_mode) ||
+      parent.st_uid == 0) {
+    return {};
+  }
+  // Given through a descriptor of the folder itself, never through a link
+  // put at its name meanwhile.
+  const int fd = Retried([&] { return calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0); });
+  std::error_code why;
+  if (fd < 0) {
+    why = LastError();
+  } else {
+    if (Retried([&] { return calls.fchown(fd, parent.st_uid, parent.st_gid); }) != 0 && errno != EPERM) {
+      why = LastError();
+    }
+    calls.close(fd);
+  }
+  if (why) Retried([&] { return calls.rmdir(folder.c_str()); });
+  return why;
 }
 
 std::error_code MoveFolder(const fs::path& from, const fs::path& to) {
