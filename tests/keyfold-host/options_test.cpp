@@ -8,6 +8,7 @@
 
 #include "hostkit/path_rules.h"
 #include "keyfold-host/options.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -105,6 +106,61 @@ TEST(Options, PathsOnTheCommandLineAreUtf8) {
   EXPECT_EQ(u8(options.userFolder), folder);
   EXPECT_EQ(u8(options.pluginFolder), folder);
   EXPECT_EQ(u8(options.traceFile), trace);
+}
+
+// The trace and the user folder are judged by what they name, whatever
+// the spelling: on Windows the "\\?\" and "\\.\" forms, which the system
+// takes as they stand, elsewhere a link; ".." and doubled separators on
+// both.
+TEST(Options, TraceAndUserFolderAreKnownByWhatTheyName) {
+  const keyfold_test::TempFolder root("keyfold-options");
+  const fs::path user = root.Path() / "user", plugin = root.Path() / "plugin";
+  fs::create_directories(user / "shortcuts");
+  fs::create_directories(plugin / "res");
+  keyfold_test::WriteBytes(user / "shortcuts" / "standard.shortcut", "a set\n");
+  keyfold_test::WriteBytes(plugin / "Keyfold.cdl64", "a library");
+  const auto options = [&](const fs::path& trace, const fs::path& userFolder) {
+    keyfold_host::Options given;
+    given.pluginFolder = plugin;
+    given.userFolder = userFolder;
+    given.traceFile = trace;
+    return given;
+  };
+  const std::string sep(1, char(fs::path::preferred_separator));
+  const auto doubled = [&](const fs::path& file) {
+    std::string text = hostkit::paths::FromFileSystem(file);
+    const std::size_t last = text.rfind(sep);
+    return hostkit::paths::ToFileSystem(text.insert(last, sep));
+  };
+  std::vector<fs::path> traces = {
+      user / "shortcuts" / ".." / "shortcuts" / "standard.shortcut",
+      doubled(plugin / "Keyfold.cdl64"),
+  };
+#ifdef _WIN32
+  const auto spelt = [](const wchar_t* prefix, const fs::path& file) { return fs::path(prefix + file.wstring()); };
+  for (const wchar_t* prefix : {L"\\\\?\\", L"\\\\.\\"}) {
+    traces.push_back(spelt(prefix, user / "shortcuts" / "standard.shortcut"));
+    traces.push_back(spelt(prefix, user / "prefs" / "shortcuttable.res"));  // not made yet
+    traces.push_back(spelt(prefix, plugin / "Keyfold.cdl64"));
+  }
+#else
+  fs::create_directory_symlink(user / "shortcuts", root.Path() / "sets");
+  traces.push_back(root.Path() / "sets" / "standard.shortcut");
+  traces.push_back(root.Path() / "sets" / "new.txt");
+#endif
+  for (const fs::path& trace : traces) {
+    SCOPED_TRACE(hostkit::paths::FromFileSystem(trace));
+    const auto why = keyfold_host::WhyFilesUnusable(options(trace, user), user);
+    EXPECT_NE(why.value_or("accepted").find("is inside the"), std::string::npos) << why.value_or("accepted");
+  }
+  EXPECT_FALSE(keyfold_host::WhyFilesUnusable(options(root.Path() / "trace.txt", user), user).has_value());
+  // A user folder that is the plug-in's folder or inside it, made or not.
+  for (const fs::path& folder : {plugin, plugin / "res" / ".." / "new", doubled(plugin / "res")}) {
+    SCOPED_TRACE(hostkit::paths::FromFileSystem(folder));
+    const auto why = keyfold_host::WhyFilesUnusable(options({}, folder), folder);
+    EXPECT_NE(why.value_or("accepted").find("is the plug-in's folder"), std::string::npos) << why.value_or("accepted");
+  }
+  EXPECT_FALSE(keyfold_host::WhyFilesUnusable(options({}, user), user).has_value());
 }
 
 // Each option once, and an interface version the plug-in could be told:
