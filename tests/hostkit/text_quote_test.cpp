@@ -24,8 +24,13 @@ TEST(Printable, EscapesWhatATerminalWouldActOnAndKeepsEveryLetter) {
       {"evil\u202Egnp.exe", "evil\\u202egnp.exe"},
       {"\u202A\u202B\u202C\u202D x \u2066\u2067\u2068\u2069",
        "\\u202a\\u202b\\u202c\\u202d x \\u2066\\u2067\\u2068\\u2069"},
-      // Neighbours of those ranges are letters and marks like any other.
-      {"\u00A0\u2029\u202F\u2065\u206A\u2020", "\u00A0\u2029\u202F\u2065\u206A\u2020"},
+      // The line and paragraph separators, which would break the line, and
+      // the direction marks.
+      {"one\u2028two\u2029three", "one\\u2028two\\u2029three"},
+      {"\u200Eab\u200F", "\\u200eab\\u200f"},
+      // Neighbours of those ranges are letters and marks like any other,
+      // the joiner of an emoji among them.
+      {"\u00A0\u2027\u202F\u2065\u206A\u2020\u200D\u2010", "\u00A0\u2027\u202F\u2065\u206A\u2020\u200D\u2010"},
       // Not UTF-8: every high byte escaped, so a broken sequence is visible.
       {"Caf\xe9 \xe2\x80\xae", "Caf\\xe9 \\xe2\\x80\\xae"},
   };

@@ -17,7 +17,11 @@ char32_t HiddenAt(std::string_view text, std::size_t at, std::size_t& length) {
   }
   if (byte(at) == 0xE2 && (byte(at + 1) == 0x80 || byte(at + 1) == 0x81)) {
     const char32_t point = 0x2000 + char32_t((byte(at + 1) & 0x3F) << 6) + char32_t(byte(at + 2) & 0x3F);
-    if ((point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069)) {
+    // The direction marks, the line and paragraph separators (which end a
+    // line for many a terminal and editor), and the embeddings, overrides
+    // and isolates.
+    if (point == 0x200E || point == 0x200F || (point >= 0x2028 && point <= 0x202E) ||
+        (point >= 0x2066 && point <= 0x2069)) {
       length = 3;
       return point;
     }
