@@ -210,6 +210,25 @@ TEST_F(WriteTargets, UserFolderMovedAwayDuringTheSessionIsNotMadeAgainAtQuit) {
   user_ = root_ / "moved";
   const Result next = Run("");
   EXPECT_EQ(next.status, 0) << Dump(next);
+
+  // Moved away and a link to another folder put at its name: the table is
+  // not written where the link leads.
+  user_ = root_ / "user";
+  fs::rename(root_ / "moved", user_);
+  fs::create_directories(root_ / "other" / "prefs");
+  WriteBytes(root_ / "script.txt", script);
+  const std::string relinked = kExported + "(" + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
+                               ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string()) +
+                               " --script - >" + ShellQuoted((root_ / "out.txt").string()) + " 2>&1 < <(cat " +
+                               ShellQuoted((root_ / "script.txt").string()) + "; sleep 1; mv " +
+                               ShellQuoted(user_.string()) + " " + ShellQuoted((root_ / "moved").string()) +
+                               "; ln -s other " + ShellQuoted(user_.string()) + "); echo $? >" +
+                               ShellQuoted((root_ / "status.txt").string()) + ")";
+  std::system(("bash -c " + ShellQuoted(relinked)).c_str());
+  EXPECT_EQ(ReadBytes(root_ / "status.txt"), "5\n") << ReadBytes(root_ / "out.txt");
+  EXPECT_NE(ReadBytes(root_ / "out.txt").find("is no longer the folder this session started with"), std::string::npos)
+      << ReadBytes(root_ / "out.txt");
+  EXPECT_TRUE(fs::is_empty(root_ / "other" / "prefs"));
 }
 
 TEST_F(WriteTargets, LostTranscriptEndsTheSessionAsAtQuitWithItsOwnStatus) {

@@ -95,6 +95,8 @@ bool HostTableFile::Read() {
   host_.Shortcuts() = table;
   launched_ = table;
   seen_ = std::move(read.bytes);
+  const auto folder = FindFile(host_.UserFolder());
+  folder_ = folder ? std::optional<FileIdentity>(folder->identity) : std::nullopt;
   return true;
 }
 
@@ -127,6 +129,11 @@ bool HostTableFile::Write() {
   if (!fs::is_directory(host_.UserFolder(), error)) {
     return Failed("the user folder " + FromFileSystem(host_.UserFolder()) +
                   " is no longer there (moved or removed during the session); nothing was made in its place");
+  }
+  if (const auto folder = FindFile(host_.UserFolder()); folder_ && (!folder || folder->identity != *folder_)) {
+    return Failed("the user folder " + FromFileSystem(host_.UserFolder()) +
+                  " is no longer the folder this session started with (moved away and another folder or a link "
+                  "put at its name during the session); nothing was written there");
   }
   const fs::path saved = host_.UserFolder() / ToFileSystem(kHostTableFile);
   if (!fs::exists(fs::symlink_status(saved.parent_path(), error)) &&

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 
+#include "keyfold-host/platform.h"
 #include "hostkit/host.h"
 #include "hostkit/shortcut_table.h"
 
@@ -56,6 +57,9 @@ class HostTableFile {
   // The file's bytes as this host read or wrote them last; none when it was
   // missing.
   std::optional<std::string> seen_;
+  // The user folder as Read found it: a quit writes into that folder only,
+  // never into whatever was put at its name since (a link elsewhere).
+  std::optional<FileIdentity> folder_;
   bool everFailed_ = false;
 };
 
