@@ -427,6 +427,12 @@ TEST_F(KeyfoldHostSession, RefusedStartIsExplained) {
          WriteBytes(t.user_ / "prefs" / "shortcuttable.res", ReadBytes(t.plugin_ / "res" / "strings_us" / "strings.str"));
        },
        "has no standard set"},
+      {"the standard set a link to nothing",
+       [](KeyfoldHostSession& t, std::vector<std::string>&) {
+         fs::create_directories(t.Sets());
+         fs::create_symlink(t.root_ / "gone.shortcut", t.Sets() / "standard.shortcut");
+       },
+       "standard.shortcut is a link to nothing; the plug-in needs the file and never creates it"},
       {"old interface",
        [](KeyfoldHostSession&, std::vector<std::string>& extra) {
          extra = {"--interface-version", Number(KF_INTERFACE_VERSION - 1)};

@@ -112,6 +112,13 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
   }
 
   const fs::path standard = host_.UserFolder() / ToFileSystem(kStandardSetFile);
+  if (fs::is_symlink(fs::symlink_status(standard, error)) && !fs::exists(fs::status(standard, error))) {
+    // --complete replaces no link either: the person removes it first.
+    return {"the user folder's standard set " + FromFileSystem(standard) +
+                " is a link to nothing; the plug-in needs the file and never creates it",
+            "remove the link; then keyfold-host --user-folder " + CommandLineWord(host_.UserFolder()) +
+                " --complete creates the standard set"};
+  }
   if (!fs::is_regular_file(standard, error)) {
     std::string missing;
     for (const std::string& file : MissingSeededFiles(host_.UserFolder())) missing += " " + file;
