@@ -664,6 +664,16 @@ TEST_F(KeyfoldHostSession, ANumberPicksTheEntryItShowedOrIsRefused) {
       // Built again, but as it was shown: the number holds.
       {"expect mark " + Str(IDS_STARTUP_SET) + "\n2\n", "picked 2000 \"Beta\": done", "Beta"},
   };
+  // Numbered from 1, separators aside, and a number picks the entry it
+  // stands before.
+  const Result shown = RunAtPrompt("menu\n1\n6\n");
+  const std::string check = "\xE2\x9C\x93 ";
+  EXPECT_TRUE(shown.Says("   1  " + check + Str(IDS_STARTUP_SET) + "   [" + Number(SUBID_STARTUP) + "]")) << Dump(shown);
+  EXPECT_TRUE(shown.Says("   2    Beta   [" + Number(SUBID_FIRST_SAVED) + "]")) << Dump(shown);
+  EXPECT_TRUE(shown.Says("   6    " + Str(IDS_STORE_STARTUP) + "   [" + Number(SUBID_STORE_STARTUP) + "]"))
+      << Dump(shown);
+  EXPECT_TRUE(shown.Says("picked " + Number(SUBID_STARTUP) + " \"" + Str(IDS_STARTUP_SET) + "\": done")) << Dump(shown);
+  EXPECT_TRUE(shown.Mentions("picked " + Number(SUBID_STORE_STARTUP) + " ")) << Dump(shown);
   for (const auto& c : cases) {
     fs::remove(Sets() / "Alpha.shortcut");
     const Result result = RunAtPrompt("menu\n" + c.typed);
