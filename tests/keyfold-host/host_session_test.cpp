@@ -296,6 +296,24 @@ TEST_F(KeyfoldHostSession, BrokenSetFilesAreRefusedAndTheTableKept) {
   EXPECT_TRUE(result.Says(kGivenBack));
 }
 
+// A script written on Windows, with CR LF line ends, runs as the same
+// script with LF alone, from a file and piped to the prompt: no CR reaches
+// a command, an answer or a name.
+TEST_F(KeyfoldHostSession, ScriptWithCrLfLineEndsRunsEveryLine) {
+  const std::string script = "menu\r\nbind Ctrl+K Knife\r\nexpect binding Ctrl+K Knife\r\n" + Pick(SUBID_SAVE_AS) +
+                             "type Rig v1\r\nok\r\n# a comment\r\n\r\nexpect mark Rig v1\r\n";
+  for (const bool atThePrompt : {false, true}) {
+    SCOPED_TRACE(atThePrompt ? "at the prompt" : "a script file");
+    fs::remove_all(user_);
+    const Result result = atThePrompt ? RunAtPrompt(script) : Run(script);
+    EXPECT_EQ(result.status, 0) << Dump(result);
+    EXPECT_TRUE(result.Says("expect: Ctrl+K bound to \"Knife\", as expected")) << Dump(result);
+    EXPECT_EQ(result.Counted("as expected"), 2) << Dump(result);
+    EXPECT_TRUE(fs::exists(Sets() / "Rig v1.shortcut")) << Dump(result);
+    EXPECT_FALSE(result.Mentions("\\x0d")) << Dump(result);
+  }
+}
+
 TEST_F(KeyfoldHostSession, ScriptErrorsStopTheScriptAndTheExitStatusSaysSo) {
   const struct {
     std::string script;
