@@ -153,6 +153,23 @@ TEST_F(WriteTargets, RootSeedingAnotherUsersFolderGivesItAllToThatUser) {
   EXPECT_TRUE(own.Mentions("host: saved the host's table")) << Dump(own);
 }
 
+// Every write gives back what it opened: with few descriptors allowed, a
+// long session's saves, over a set and new, all succeed.
+TEST_F(WriteTargets, ManyWritesInOneSessionHoldNoDescriptorOpen) {
+  ASSERT_EQ(Run("").status, 0);
+  environment_ = "ulimit -n 40 && ";
+  std::string script;
+  constexpr int kSaves = 80;
+  for (int i = 0; i < kSaves; ++i) {
+    script += Pick(SUBID_SAVE_AS) + "type Set " + std::to_string(i % 40) + "\nok\n" + (i >= 40 ? "yes\n" : "");
+  }
+  script += Pick(SUBID_STORE_STARTUP) + "yes\n";
+  const Result result = Run(script);
+  EXPECT_EQ(result.status, 0) << Dump(result);
+  EXPECT_EQ(result.Counted("host: saved 42 bindings to shortcuts/Set "), kSaves) << Dump(result);
+  EXPECT_EQ(SetFiles().size(), 42u);
+}
+
 TEST_F(WriteTargets, EmptyMountPointIsSeededInPlace) {
   fs::create_directory(user_);
   if (::geteuid() != 0 || ::mount("keyfold", user_.c_str(), "tmpfs", 0, "size=1m") != 0) {
