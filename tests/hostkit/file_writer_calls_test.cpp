@@ -108,9 +108,11 @@ TEST(WriterCalls, TemporaryIsExclusiveSyncedBeforeItsMoveAndTheFolderAfter) {
 TEST(WriterCalls, KeepNeverReplacesAFileMadeJustBeforeTheMove) {
   struct Fallback {
     const char* what;
-    bool noReplaceRename;  // else the system has none and a link is made
+    int renameError;  // how renameat2 answers where there is none, so that a link is made; 0: it works
   };
-  for (const Fallback fallback : {Fallback{"a rename that never replaces", true}, Fallback{"a link", false}}) {
+  for (const Fallback fallback : {Fallback{"a rename that never replaces", 0},
+                                  Fallback{"a link, on a file system without the rename", EINVAL},
+                                  Fallback{"a link, on a kernel without the rename", ENOSYS}}) {
     SCOPED_TRACE(fallback.what);
     WriterScene scene(WriterCase::kKeepNew);
     const std::string theirs = "someone else's\n";
@@ -118,7 +120,7 @@ TEST(WriterCalls, KeepNeverReplacesAFileMadeJustBeforeTheMove) {
       if (!IsMoveRow(row)) return Step::Call();
       if (!fs::exists(scene.Target())) keyfold_test::WriteBytes(scene.Target(), theirs);
 #ifndef _WIN32
-      if (!fallback.noReplaceRename && row == "renameat2") return Step::Fail(EINVAL);
+      if (fallback.renameError != 0 && row == "renameat2") return Step::Fail(fallback.renameError);
 #endif
       return Step::Call();
     });
@@ -171,7 +173,7 @@ Answer AnswerTo(WriterCase which, const std::string& row, bool afterMove, int er
   if (row == "open" && error == EEXIST && !afterMove) return Answer::kAsIfNoneFailed;  // another name
   // The lock only keeps other hosts' cleanups away, as the age does.
   if (row == "flock") return Answer::kAsIfNoneFailed;
-  if (row == "renameat2" && error == EINVAL) return Answer::kAsIfNoneFailed;  // a link instead
+  if (row == "renameat2" && (error == EINVAL || error == ENOSYS)) return Answer::kAsIfNoneFailed;  // a link instead
   if (row == "fchown" && error == EPERM) return Answer::kNote;
   return afterMove ? Answer::kFailsInPlace : Answer::kFails;
 }

@@ -42,7 +42,9 @@ const std::vector<RowErrors>& AllRowErrors() {
       {"fchmod", {EPERM, EIO, EINTR}},
       {"fsync", {EIO, ENOSPC, EINTR}},
       {"rename", {EACCES, EIO, ENOSPC, EINTR}},
-      {"renameat2", {EACCES, EIO, ENOSPC, EINVAL, EINTR}},
+      // EINVAL where the file system, ENOSYS where the kernel has no rename
+      // that never replaces.
+      {"renameat2", {EACCES, EIO, ENOSPC, EINVAL, ENOSYS, EINTR}},
       {"link", {EACCES, EIO, ENOSPC, EINTR}},
       {"unlink", {EACCES, EIO, EINTR}},
       {"mkdir", {ENOSPC, EIO, EACCES, EINTR}},
