@@ -142,7 +142,13 @@ class ConsoleLineReader : public LineReader {
       std::size_t at = std::wstring::npos;  // where the character that woke the read is
       if (text.back() == L'\n') {
         text.pop_back();
-        if (!text.empty() && text.back() == L'\r') text.pop_back();
+        if (!text.empty() && text.back() == L'\r') {
+          text.pop_back();
+        } else if (text.empty() && !spill.empty() && spill.back() == L'\r') {
+          // The line filled the last read up to its CR: the LF came alone.
+          spill.pop_back();
+          --spilled;
+        }
       } else if ((at = text.find_first_of(wakeCharacters)) == std::wstring::npos) {
         // A line longer than the read: the console gives the rest next.
         // Past the longest line the host takes, it is only counted.

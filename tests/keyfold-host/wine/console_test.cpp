@@ -274,6 +274,27 @@ TEST_F(AtWindowsConsole, LineLongerThanAReadArrivesWholeAndOneTooLongIsRefused) 
   EXPECT_EQ(End(*session), 0);
 }
 
+// A line that ends where a read of the console ends: its Enter (CR, then
+// LF) comes split over two reads, and the CR is no part of the line.
+TEST_F(AtWindowsConsole, LineEndingAtAReadsLimitKeepsNoCarriageReturn) {
+  const auto session = Start();
+  const std::string command = "show", name = "standard";
+  // The console's read holds 4096 units (kReadUnits): lines that end just
+  // before, at and just after it.
+  for (const std::size_t units : {4094u, 4095u, 4096u}) {
+    SCOPED_TRACE(units);
+    session->Type(command + std::string(units - command.size() - name.size(), ' ') + name + kEnter);
+    const auto last = [&] {
+      const std::string text = session->Text();
+      return text.substr(text.size() > 1500 ? text.size() - 1500 : 0);
+    };
+    ASSERT_TRUE(session->WaitForText("set standard (shortcuts/standard.shortcut): ")) << last();
+    ASSERT_TRUE(session->WaitForText(kPrompt)) << last();
+  }
+  EXPECT_EQ(End(*session), 0);
+  EXPECT_EQ(session->Text().find("control character"), std::string::npos);
+}
+
 TEST_F(AtWindowsConsole, TypedAnswersStayOutOfTheHistory) {
   const auto session = Start();
   session->Type("pick 1000" + kEnter);
