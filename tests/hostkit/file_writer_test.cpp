@@ -251,11 +251,20 @@ TEST(FileWriter, WritesReadsAndCleansUpInAFolderWhosePathIsLongerThanMaxPath) {
 
 TEST(ExtendedLengthForm, GivenOnlyToAbsolutePathsTooLongForTheClassicFunctions) {
   const std::string longPart(300, 'n');
+  // An absolute path of `units` UTF-16 units. CreateDirectoryW takes at most
+  // 247 (MAX_PATH less the zero and room for an 8.3 name), the shortest
+  // limit of the classic functions, so 248 to 259 units, which the others
+  // take, need the extended form too.
+  const auto ofLength = [](std::size_t units) { return "C:\\" + std::string(units - 3, 'n'); };
   const struct {
     std::string given;
     std::string expected;  // on Windows; POSIX keeps every path as it is
   } cases[] = {
       {"C:\\short\\a.shortcut", "C:\\short\\a.shortcut"},
+      {ofLength(247), ofLength(247)},
+      {ofLength(248), "\\\\?\\" + ofLength(248)},
+      {ofLength(259), "\\\\?\\" + ofLength(259)},
+      {ofLength(260), "\\\\?\\" + ofLength(260)},
       {"C:\\" + longPart + "\\a.shortcut", "\\\\?\\C:\\" + longPart + "\\a.shortcut"},
       // The system takes the extended form as it stands: no '/' for '\', no
       // "." or ".." resolved.
