@@ -49,8 +49,18 @@ endif()
 set_property(GLOBAL PROPERTY KEYFOLD_TESTS_RUNNABLE ${KEYFOLD_TESTS_RUNNABLE})
 set_property(GLOBAL PROPERTY KEYFOLD_EMULATOR_LABEL "${KEYFOLD_EMULATOR_LABEL}")
 
+# Every test has a time limit, so that one that hangs fails instead of
+# holding the run: the waits inside the tests give up within seconds (a
+# program run by the end-to-end fixture, a wait at a pseudo-terminal), and
+# these limits catch whatever waits without one. A test that takes longer
+# by design says so with TIMEOUT.
+set(KEYFOLD_TEST_TIMEOUT 180)
+set(KEYFOLD_SCRIPT_TEST_TIMEOUT 300)
+set_property(GLOBAL PROPERTY KEYFOLD_TEST_TIMEOUT ${KEYFOLD_TEST_TIMEOUT})
+set_property(GLOBAL PROPERTY KEYFOLD_SCRIPT_TEST_TIMEOUT ${KEYFOLD_SCRIPT_TEST_TIMEOUT})
+
 # keyfold_add_test(<program> SUITE <suite> SOURCES <files...>
-#                  [LIBRARIES <targets...>] [LABELS <labels...>])
+#                  [LIBRARIES <targets...>] [LABELS <labels...>] [TIMEOUT <seconds>])
 # Builds a GoogleTest program on the test support library (the target
 # keyfold_test_support, which also names the include folders) and registers
 # its tests with CTest as <suite>.<GoogleTest suite>.<case>, labelled with
@@ -60,7 +70,10 @@ set_property(GLOBAL PROPERTY KEYFOLD_EMULATOR_LABEL "${KEYFOLD_EMULATOR_LABEL}")
 # without one; if the emulator is missing when CTest runs, the listing fails
 # with the emulator's message and CTest reports the error.
 function(keyfold_add_test name)
-  cmake_parse_arguments(arg "" "SUITE" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  cmake_parse_arguments(arg "" "SUITE;TIMEOUT" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  if(NOT arg_TIMEOUT)
+    get_property(arg_TIMEOUT GLOBAL PROPERTY KEYFOLD_TEST_TIMEOUT)
+  endif()
   if(NOT arg_SUITE)
     message(FATAL_ERROR "keyfold_add_test(${name}): SUITE is required")
   endif()
@@ -79,7 +92,7 @@ function(keyfold_add_test name)
     endforeach()
     # Listing under an emulator may first have to set the emulator up (Wine
     # makes its prefix on first use, which takes a while on a busy machine).
-    gtest_discover_tests(${name} TEST_PREFIX "${arg_SUITE}." PROPERTIES ${label_properties}
+    gtest_discover_tests(${name} TEST_PREFIX "${arg_SUITE}." PROPERTIES ${label_properties} TIMEOUT ${arg_TIMEOUT}
       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
   else()
     add_test(NAME ${arg_SUITE}.${name} COMMAND ${name})
@@ -88,13 +101,16 @@ function(keyfold_add_test name)
 endfunction()
 
 # keyfold_add_script_test(<name> SUITE <suite> [RUNS_TARGET_PROGRAMS]
-#                         [LABELS <labels...>] COMMAND <command...>)
+#                         [LABELS <labels...>] [TIMEOUT <seconds>] COMMAND <command...>)
 # Registers a test that is not a GoogleTest program (a script, a check of a
 # built file) as <suite>.<name>. RUNS_TARGET_PROGRAMS: the command starts
 # programs built for this tree's target, so it runs where they can run and
 # is labelled as they are run (under Wine).
 function(keyfold_add_script_test name)
-  cmake_parse_arguments(arg "RUNS_TARGET_PROGRAMS" "SUITE" "LABELS;COMMAND" ${ARGN})
+  cmake_parse_arguments(arg "RUNS_TARGET_PROGRAMS" "SUITE;TIMEOUT" "LABELS;COMMAND" ${ARGN})
+  if(NOT arg_TIMEOUT)
+    get_property(arg_TIMEOUT GLOBAL PROPERTY KEYFOLD_SCRIPT_TEST_TIMEOUT)
+  endif()
   if(NOT arg_SUITE)
     message(FATAL_ERROR "keyfold_add_script_test(${name}): SUITE is required")
   endif()
@@ -109,5 +125,5 @@ function(keyfold_add_script_test name)
     endif()
   endif()
   list(REMOVE_DUPLICATES labels)
-  set_tests_properties(${arg_SUITE}.${name} PROPERTIES LABELS "${labels}")
+  set_tests_properties(${arg_SUITE}.${name} PROPERTIES LABELS "${labels}" TIMEOUT ${arg_TIMEOUT})
 endfunction()

@@ -60,6 +60,14 @@ inline std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
+// keyfold-host as the tests start it through the shell: ended (TERM, and
+// KILL 5 seconds later) once it has run for 30 seconds, many times what a
+// session takes even in a sanitizer build on a busy machine, so that a run
+// that hangs fails its test then, with status 124, instead of holding the
+// suite until CTest gives up.
+inline const std::string kTimeLimit = "timeout -k 5 30 ";
+inline const std::string kHostCommand = kTimeLimit + ShellQuoted(KEYFOLD_HOST_PROGRAM);
+
 struct Result {
   int status = -1;
   std::vector<std::string> transcript;
@@ -171,7 +179,7 @@ class KeyfoldHostSession : public ::testing::Test {
   // and `input` on standard input.
   Result Invoke(const std::vector<std::string>& arguments, const std::string& input) {
     WriteBytes(root_ / "input.txt", input);
-    std::string command = environment_ + kEnglishEnvironment + ShellQuoted(program_) + " --plugin " +
+    std::string command = environment_ + kEnglishEnvironment + kTimeLimit + ShellQuoted(program_) + " --plugin " +
                           ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string());
     if (traced_) command += " --trace " + ShellQuoted((root_ / "trace.txt").string());
     for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);

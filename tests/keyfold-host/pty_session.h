@@ -72,7 +72,7 @@ class PtySession {
     std::size_t written = 0;
     while (written < keys.size()) {
       pollfd ready = {terminal_, POLLIN | POLLOUT, 0};
-      if (poll(&ready, 1, patienceMs_) <= 0) break;
+      if (poll(&ready, 1, waitedInVain_ ? 0 : patienceMs_) <= 0) break;
       if (ready.revents & POLLIN) {
         char buffer[4096];
         const ssize_t got = read(terminal_, buffer, sizeof buffer);
@@ -92,7 +92,7 @@ class PtySession {
   // Reads the screen until `text` shows after what earlier waits found, and
   // moves past it; false when it does not come in time.
   bool WaitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs_);
+    const auto deadline = Deadline();
     while (true) {
       const std::size_t at = screen_.find(text, seen_);
       if (at != std::string::npos) {
@@ -134,7 +134,7 @@ class PtySession {
   }
   // As WaitFor, in Text(); a wait of its own, apart from WaitFor's.
   bool WaitForText(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs_);
+    const auto deadline = Deadline();
     while (true) {
       const std::string now = Text();
       const std::size_t at = now.find(text, textSeen_);
@@ -149,12 +149,13 @@ class PtySession {
   // Waits until the program reads keys one by one (the line editor's raw
   // mode), so that nothing typed is taken and echoed by the terminal first.
   bool WaitForEditing() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs_);
+    const auto deadline = Deadline();
     while (std::chrono::steady_clock::now() < deadline) {
       termios modes = {};
       if (tcgetattr(terminal_, &modes) == 0 && (modes.c_lflag & ICANON) == 0) return true;
       usleep(5000);
     }
+    waitedInVain_ = true;
     return false;
   }
   // WaitFor `text`, then WaitForEditing.
@@ -163,7 +164,7 @@ class PtySession {
   // The exit status once the program ends, reading the screen meanwhile;
   // -1 when it does not end in time or is ended by a signal.
   int Wait() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs_);
+    const auto deadline = Deadline();
     while (ReadUntil(deadline)) {
     }
     int raw = 0;
@@ -180,13 +181,21 @@ class PtySession {
   const std::string& Screen() const { return screen_; }
 
  private:
+  // When a wait that begins now gives up: after `patienceMs_`, or at once
+  // when a wait of this session has already run out. A program that hangs
+  // then fails its test within one wait's patience, however many waits the
+  // test has left.
+  std::chrono::steady_clock::time_point Deadline() const {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(waitedInVain_ ? 0 : patienceMs_);
+  }
   // Reads what is there; false at the end of the output or the deadline.
   bool ReadUntil(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                             std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
     pollfd ready = {terminal_, POLLIN, 0};
-    if (poll(&ready, 1, int(left.count())) <= 0) return false;
+    const int polled = left.count() <= 0 ? 0 : poll(&ready, 1, int(left.count()));
+    if (polled == 0) waitedInVain_ = true;
+    if (polled <= 0) return false;
     char buffer[4096];
     const ssize_t got = read(terminal_, buffer, sizeof buffer);
     if (got <= 0) return false;  // EIO once the program has closed the terminal
@@ -195,6 +204,7 @@ class PtySession {
   }
 
   int patienceMs_;
+  bool waitedInVain_ = false;  // a wait ran out: the program is taken to hang
   pid_t pid_ = -1;
   int terminal_ = -1;
   int status_ = -1;

@@ -55,7 +55,7 @@ class WriteTargets : public KeyfoldHostSession {
   // into err.txt; the status is the program's.
   int RunThrough(const std::string& script, const std::string& redirect) {
     WriteBytes(root_ / "script.txt", script);
-    const std::string command = kEnglishEnvironment + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
+    const std::string command = kEnglishEnvironment + kHostCommand + " --plugin " +
                                 ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string()) +
                                 " --script " + ShellQuoted((root_ / "script.txt").string()) + " 2>" +
                                 ShellQuoted((root_ / "err.txt").string()) + " " + redirect +
@@ -211,7 +211,7 @@ TEST_F(WriteTargets, UserFolderMovedAwayDuringTheSessionIsNotMadeAgainAtQuit) {
   // The folder is moved away from under the host before it quits.
   const std::string script = "bind Ctrl+K Knife\n";
   WriteBytes(root_ / "script.txt", script);
-  const std::string command = kExported + "(" + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
+  const std::string command = kExported + "(" + kHostCommand + " --plugin " +
                               ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string()) +
                               " --script - >" + ShellQuoted((root_ / "out.txt").string()) + " 2>&1 < <(cat " +
                               ShellQuoted((root_ / "script.txt").string()) + "; sleep 1; mv " +
@@ -234,7 +234,7 @@ TEST_F(WriteTargets, UserFolderMovedAwayDuringTheSessionIsNotMadeAgainAtQuit) {
   fs::rename(root_ / "moved", user_);
   fs::create_directories(root_ / "other" / "prefs");
   WriteBytes(root_ / "script.txt", script);
-  const std::string relinked = kExported + "(" + ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " +
+  const std::string relinked = kExported + "(" + kHostCommand + " --plugin " +
                                ShellQuoted(plugin_.string()) + " --user-folder " + ShellQuoted(user_.string()) +
                                " --script - >" + ShellQuoted((root_ / "out.txt").string()) + " 2>&1 < <(cat " +
                                ShellQuoted((root_ / "script.txt").string()) + "; sleep 1; mv " +
@@ -398,7 +398,7 @@ TEST_F(WriteTargets, HostTableChangedByAnotherHostIsKeptAndThisOneWrittenBeside)
   // Host A reads the table, binds a key, and waits for its input while host
   // B runs a whole session that binds another; then A quits.
   WriteBytes(root_ / "b.txt", "bind Ctrl+J Redo\n");
-  const std::string host = ShellQuoted(KEYFOLD_HOST_PROGRAM) + " --plugin " + ShellQuoted(plugin_.string()) +
+  const std::string host = kHostCommand + " --plugin " + ShellQuoted(plugin_.string()) +
                            " --user-folder " + ShellQuoted(user_.string()) + " --script ";
   const std::string both = kExported + "cd " + ShellQuoted(root_.string()) +
                            " && mkfifo a.in || exit 1; { " + host + "- <a.in >a.out 2>&1; echo $? >a.status; } & " +
