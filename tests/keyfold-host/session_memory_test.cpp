@@ -61,6 +61,12 @@ class SessionMemory : public KeyfoldHostSession {
       argv.push_back(const_cast<char*>("--script"));
       argv.push_back(const_cast<char*>(scriptFile.c_str()));
     }
+    // Ended when it runs longer than any session of these tests does, even
+    // the largest in a sanitizer build, so that a host that hangs fails the
+    // test then.
+    const std::vector<char*> limit = {const_cast<char*>("timeout"), const_cast<char*>("-k"), const_cast<char*>("5"),
+                                      const_cast<char*>("60")};
+    argv.insert(argv.begin(), limit.begin(), limit.end());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -68,7 +74,7 @@ class SessionMemory : public KeyfoldHostSession {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, measurer.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int wait = 0;
