@@ -167,7 +167,9 @@ TEST_F(WriteTargets, ManyWritesInOneSessionHoldNoDescriptorOpen) {
   const Result result = Run(script);
   EXPECT_EQ(result.status, 0) << Dump(result);
   EXPECT_EQ(result.Counted("host: saved 42 bindings to shortcuts/Set "), kSaves) << Dump(result);
-  EXPECT_EQ(SetFiles().size(), 42u);
+  // The 40 sets and their previous versions, the standard set, the start-up
+  // set and its previous version.
+  EXPECT_EQ(SetFiles().size(), 40u + 40u + 1u + 2u);
 }
 
 TEST_F(WriteTargets, EmptyMountPointIsSeededInPlace) {
