@@ -22,22 +22,31 @@ bool IsNeverDrawn(char32_t c) {
          c == 0xFEFF || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+// Vertical forms ("@" names), symbol fonts, whose glyphs stand at the
+// letters' places, and bitmap fonts, which come in few sizes, show no text.
+bool ShowsText(const LOGFONTW& font, DWORD type) {
+  return font.lfFaceName[0] != L'\0' && font.lfFaceName[0] != L'@' && font.lfCharSet != SYMBOL_CHARSET &&
+         (type & RASTER_FONTTYPE) == 0;
+}
+
 struct FamilySearch {
   std::vector<std::wstring> families;
 };
 
 int CALLBACK CollectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM context) {
   auto& search = *reinterpret_cast<FamilySearch*>(context);
+  if (!ShowsText(*font, type)) return 1;
   const std::wstring name = font->lfFaceName;
-  // Vertical forms ("@" names), symbol fonts, whose glyphs stand at the
-  // letters' places, and bitmap fonts, which come in few sizes, show no text.
-  if (name.empty() || name[0] == L'@' || font->lfCharSet == SYMBOL_CHARSET || (type & RASTER_FONTTYPE) != 0) {
-    return 1;
-  }
   if (std::find(search.families.begin(), search.families.end(), name) == search.families.end()) {
     search.families.push_back(name);
   }
   return 1;
+}
+
+int CALLBACK NoteFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM found) {
+  if (!ShowsText(*font, type)) return 1;
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
 }
 
 }  // namespace
@@ -131,19 +140,56 @@ const std::vector<std::wstring>& FontPicker::Families() {
   return *families_;
 }
 
+const std::vector<std::wstring>& FontPicker::InstalledFacesOf(EastAsianLanguage language) {
+  const auto known = installedFaces_.find(language);
+  if (known != installedFaces_.end()) return known->second;
+  std::vector<std::wstring> installed;
+  for (const std::wstring_view face : FacesOf(language)) {
+    // Named, the enumeration finds a family by its English name and by the
+    // one in the system's language alike, as CreateFontIndirectW does.
+    LOGFONTW named{};
+    named.lfCharSet = DEFAULT_CHARSET;
+    face.copy(named.lfFaceName, std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
+    bool found = false;
+    EnumFontFamiliesExW(dc_, &named, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
+    if (found) installed.emplace_back(face);
+  }
+  return installedFaces_.emplace(language, std::move(installed)).first->second;
+}
+
+EastAsianLanguage FontPicker::LanguageOf(const std::vector<std::wstring>& texts) const {
+  bool hangul = false;
+  for (const std::wstring& text : texts) {
+    for (const wchar_t unit : text) {
+      const EastAsianLanguage own = EastAsianLanguageOfCharacter(char32_t(unit));
+      if (own == EastAsianLanguage::kJapanese) return own;
+      hangul = hangul || own == EastAsianLanguage::kKorean;
+    }
+  }
+  return hangul ? EastAsianLanguage::kKorean : language_;
+}
+
 HFONT FontPicker::For(const std::vector<std::wstring>& texts) {
   const HFONT message = Font(message_.lfFaceName);
   std::size_t fewest = Missing(message, texts);
   HFONT best = message;
-  for (const std::wstring& family : Families()) {
-    if (fewest == 0) break;
+  if (fewest == 0) return best;
+  const auto consider = [&](const std::wstring& family) {
     const HFONT font = Font(family);
-    if (!font) continue;
+    if (!font) return;
     const std::size_t missing = Missing(font, texts);
     if (missing < fewest) {
       fewest = missing;
       best = font;
     }
+  };
+  for (const std::wstring& family : InstalledFacesOf(LanguageOf(texts))) {
+    if (fewest == 0) return best;
+    consider(family);
+  }
+  for (const std::wstring& family : Families()) {
+    if (fewest == 0) return best;
+    consider(family);
   }
   return best;
 }

@@ -1,10 +1,16 @@
 // The font in which the window shows a set of texts. The system's message
 // font first; when its glyph lookup (GetGlyphIndicesW with
 // GGI_MARK_NONEXISTING_GLYPHS) marks a character of the texts missing, the
-// first installed font family, in the order the system enumerates them
-// (EnumFontFamiliesExW), whose lookup marks none, at the message font's
-// size. When no family has them all, the one that lacks the fewest, the
-// message font before any other.
+// first installed font family whose lookup marks none, at the message
+// font's size: first the families of the texts' East Asian language
+// (east_asian_faces.h), then every other in the order the system
+// enumerates them (EnumFontFamiliesExW). That language is Japanese where a
+// text holds kana, else Korean where one holds hangul, else the language of
+// the plug-in's texts, so that a Japanese name takes Japanese type in any
+// window and the Han characters of a Japanese, Korean or Chinese window
+// take their own language's shapes. When no family has them all, the one
+// that lacks the fewest, the message font before any other and the
+// language's families before the rest.
 //
 // The lookup takes UTF-16 units one at a time, so a character beyond the
 // Basic Multilingual Plane (most emoji) is missing in every font; GDI's
@@ -19,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "keyfold-host/window/east_asian_faces.h"
 
 namespace keyfold_host {
 
@@ -41,6 +49,9 @@ class FontPicker {
   FontPicker(const FontPicker&) = delete;
   FontPicker& operator=(const FontPicker&) = delete;
 
+  // The language of the plug-in's texts, as the host's code ("jp").
+  void SetLanguage(std::string_view code) { language_ = EastAsianLanguageOfCode(code); }
+
   // The font for `texts`; it lives as long as the picker.
   HFONT For(const std::vector<std::wstring>& texts);
 
@@ -48,11 +59,16 @@ class FontPicker {
   HFONT Font(const std::wstring& family);
   std::size_t Missing(HFONT font, const std::vector<std::wstring>& texts);
   const std::vector<std::wstring>& Families();
+  // The installed families of `language`, in the order of its list.
+  const std::vector<std::wstring>& InstalledFacesOf(EastAsianLanguage language);
+  EastAsianLanguage LanguageOf(const std::vector<std::wstring>& texts) const;
 
+  EastAsianLanguage language_ = EastAsianLanguage::kNone;
   LOGFONTW message_{};
   HDC dc_ = nullptr;  // for the lookups, owned by no window
   std::map<std::wstring, HFONT> fonts_;
   std::optional<std::vector<std::wstring>> families_;  // enumerated at the first need
+  std::map<EastAsianLanguage, std::vector<std::wstring>> installedFaces_;  // looked up at the first need
 };
 
 }  // namespace keyfold_host

@@ -81,6 +81,7 @@ int RunWindowSession(const WindowSession& session) {
   InitCommonControlsEx(&controls);
   auto& user = static_cast<WindowUser&>(session.user);
   user.SetSetsFolder(SetsFolderIn(session.host.UserFolder()));
+  user.Fonts().SetLanguage(session.host.Language());
   // The transcript is written out after each action, for whoever watches it
   // beside the window.
   const auto afterAction = [&] {
