@@ -15,8 +15,8 @@ constexpr std::wstring_view kKoreanFaces[] = {
     L"NanumGothic"sv,   L"UnDotum"sv,   L"Baekmuk Gulim"sv,
 };
 constexpr std::wstring_view kSimplifiedChineseFaces[] = {
-    L"Microsoft YaHei UI"sv, L"Microsoft YaHei"sv,     L"Noto Sans CJK SC"sv,    L"Noto Sans SC"sv,
-    L"Source Han Sans SC"sv, L"WenQuanYi Micro Hei"sv, L"WenQuanYi Zen Hei"sv,
+    L"Microsoft YaHei UI"sv,  L"Microsoft YaHei"sv,     L"SimSun"sv,           L"Noto Sans CJK SC"sv,
+    L"Noto Sans SC"sv,        L"Source Han Sans SC"sv,  L"WenQuanYi Micro Hei"sv, L"WenQuanYi Zen Hei"sv,
 };
 
 }  // namespace
@@ -40,6 +40,15 @@ EastAsianLanguage EastAsianLanguageOfCharacter(char32_t c) {
     return EastAsianLanguage::kKorean;
   }
   return EastAsianLanguage::kNone;
+}
+
+bool ShapedByLanguage(char32_t c) {
+  if (EastAsianLanguageOfCharacter(c) != EastAsianLanguage::kNone) return true;
+  // The CJK symbols and punctuation, the unified ideographs and their
+  // extension A, the compatibility ideographs, the full-width forms, and
+  // the planes of the further ideographs.
+  return (c >= 0x3000 && c <= 0x303F) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF64) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 std::span<const std::wstring_view> FacesOf(EastAsianLanguage language) {

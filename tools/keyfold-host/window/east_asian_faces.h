@@ -25,6 +25,11 @@ EastAsianLanguage EastAsianLanguageOfCode(std::string_view code);
 // three share, and every other.
 EastAsianLanguage EastAsianLanguageOfCharacter(char32_t character);
 
+// Whether the language's type decides a character's shape: Han characters,
+// kana, hangul, and the symbols, punctuation and full-width forms that
+// East Asian fonts draw in the language's own way.
+bool ShapedByLanguage(char32_t character);
+
 // The families for a language, the most fitting first; none for kNone.
 std::span<const std::wstring_view> FacesOf(EastAsianLanguage language);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "keyfold-host/window/system_fonts.h"
 #include "keyfold-host/window/wide_text.h"
@@ -158,38 +159,40 @@ const std::vector<std::wstring>& FontPicker::InstalledFacesOf(EastAsianLanguage 
 }
 
 EastAsianLanguage FontPicker::LanguageOf(const std::vector<std::wstring>& texts) const {
-  bool hangul = false;
+  bool eastAsian = false, hangul = false;
   for (const std::wstring& text : texts) {
     for (const wchar_t unit : text) {
-      const EastAsianLanguage own = EastAsianLanguageOfCharacter(char32_t(unit));
+      const char32_t character = char32_t(unit);
+      const EastAsianLanguage own = EastAsianLanguageOfCharacter(character);
       if (own == EastAsianLanguage::kJapanese) return own;
       hangul = hangul || own == EastAsianLanguage::kKorean;
+      eastAsian = eastAsian || ShapedByLanguage(character);
     }
   }
-  return hangul ? EastAsianLanguage::kKorean : language_;
+  if (hangul) return EastAsianLanguage::kKorean;
+  return eastAsian ? language_ : EastAsianLanguage::kNone;
 }
 
 HFONT FontPicker::For(const std::vector<std::wstring>& texts) {
-  const HFONT message = Font(message_.lfFaceName);
-  std::size_t fewest = Missing(message, texts);
-  HFONT best = message;
-  if (fewest == 0) return best;
+  std::size_t fewest = std::numeric_limits<std::size_t>::max();
+  HFONT best = nullptr;
+  // The first that lacks no glyph, or else the first that lacks the fewest.
   const auto consider = [&](const std::wstring& family) {
     const HFONT font = Font(family);
-    if (!font) return;
+    if (!font) return false;
     const std::size_t missing = Missing(font, texts);
     if (missing < fewest) {
       fewest = missing;
       best = font;
     }
+    return fewest == 0;
   };
   for (const std::wstring& family : InstalledFacesOf(LanguageOf(texts))) {
-    if (fewest == 0) return best;
-    consider(family);
+    if (consider(family)) return best;
   }
+  if (consider(message_.lfFaceName)) return best;
   for (const std::wstring& family : Families()) {
-    if (fewest == 0) return best;
-    consider(family);
+    if (consider(family)) return best;
   }
   return best;
 }

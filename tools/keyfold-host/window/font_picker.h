@@ -1,16 +1,16 @@
-// The font in which the window shows a set of texts. The system's message
-// font first; when its glyph lookup (GetGlyphIndicesW with
-// GGI_MARK_NONEXISTING_GLYPHS) marks a character of the texts missing, the
-// first installed font family whose lookup marks none, at the message
-// font's size: first the families of the texts' East Asian language
-// (east_asian_faces.h), then every other in the order the system
-// enumerates them (EnumFontFamiliesExW). That language is Japanese where a
-// text holds kana, else Korean where one holds hangul, else the language of
-// the plug-in's texts, so that a Japanese name takes Japanese type in any
-// window and the Han characters of a Japanese, Korean or Chinese window
-// take their own language's shapes. When no family has them all, the one
-// that lacks the fewest, the message font before any other and the
-// language's families before the rest.
+// The font in which the window shows a set of texts: the first whose glyph
+// lookup (GetGlyphIndicesW with GGI_MARK_NONEXISTING_GLYPHS) marks no
+// character of them missing, at the message font's size. Texts with
+// characters whose shapes an East Asian language's type decides (Han
+// characters, kana, hangul) try the installed families of their language
+// first (east_asian_faces.h); then come the system's message font and every
+// other family in the order the system enumerates them
+// (EnumFontFamiliesExW). Their language is Japanese where a text holds kana,
+// else Korean where one holds hangul, else the language of the plug-in's
+// texts: Japanese, Korean and Chinese give many of the Han characters they
+// share shapes of their own, so a font with the glyphs, the message font
+// among them, may draw them in another language's forms. When none has
+// every glyph, the first that lacks the fewest.
 //
 // The lookup takes UTF-16 units one at a time, so a character beyond the
 // Basic Multilingual Plane (most emoji) is missing in every font; GDI's
