@@ -14,7 +14,7 @@ else
   packages=(
     cmake ninja-build g++ pkg-config libgtest-dev libtiff-dev libedit-dev
     g++-multilib g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 qemu-user
-    libbenchmark-dev libicu-dev xvfb python3 unicode-data locales fontconfig fonts-wqy-microhei fonts-symbola
+    libbenchmark-dev libicu-dev xvfb python3 unicode-data locales fontconfig fonts-noto-cjk fonts-wqy-microhei fonts-symbola
     clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
   )
   packages+=("$@")

@@ -7,24 +7,29 @@
 # standard set that cannot be loaded and its previous version loaded
 # instead, storing the start-up set, a load that fails, and saving
 # "Été modèle". Then through window_languages.script with the plug-in's own
-# texts in German (--language de) and in Japanese (from LANG alone, as a
-# user of that language starts it), and once more in German with long texts
-# in place of the plug-in's: titles, captions and menu entries wider than
-# any of its own translations. The scripts check each step through the
-# window's own controls (their expect lines, `expect fits` among them) and
-# photograph it; this test then checks that each session ended well in its
-# language and that every screenshot is a picture of the window. Last, two
-# sessions that must fail: one that ends with the dialog open, and one whose
-# sub-menu shows a character no font draws.
+# texts in German (--language de) and in Japanese, Korean and Simplified
+# Chinese (each from LANG alone, as a user of that language starts it), and
+# once more in German with long texts in place of the plug-in's: titles,
+# captions and menu entries wider than any of its own translations. The
+# scripts check each step through the window's own controls (their expect
+# lines, `expect fits` among them) and photograph it; this test then checks
+# that each session ended well in its language, that the texts with Han
+# characters were drawn in a face of their language (the Japanese name of
+# the English session in the Japanese one), and that every screenshot is a
+# picture of the window. Last, two sessions that must fail: one that ends
+# with the dialog open, and one whose sub-menu shows a character no font
+# draws.
 #
 #   window_session.sh <keyfold-host.exe> <plug-in folder> <long German texts> <wine prefix> [IMAGES]
 #
 # The long German texts are a folder with a strings.str and a dialogs.str,
 # which stand in for the plug-in's res/strings_de on a copy of its folder.
 #
-# The prefix is the window tests' own, made on first use: there Wine draws
+# The prefix is the window tests' own, made on first use and again when
+# the way it is made has changed: there Wine draws
 # its own desktop (title bars, a plain background) at a fixed size, which a
-# prefix shared with the console tests must not. With IMAGES, the pictures
+# prefix shared with the console tests must not, and finds the faces that
+# stand for Windows' own in each language. With IMAGES, the pictures
 # the README shows are copied into that folder after a run that passed.
 set -uo pipefail
 # keyfold-host shows the plug-in's texts in English whatever the machine's
@@ -52,13 +57,23 @@ command -v Xvfb >/dev/null || {
   echo "window_session.sh: Xvfb is not installed (scripts/install-deps.sh installs xvfb)"
   exit 1
 }
-# Wine finds the system's fonts through fontconfig; the Japanese texts need
-# one with their glyphs.
-cjk_font=$(fc-list -f '%{family[0]}\n' ':lang=ja' 2>/dev/null | sort | head -n 1)
-[ -n "$cjk_font" ] || {
-  echo "window_session.sh: no font with Japanese glyphs is installed (scripts/install-deps.sh installs fonts-wqy-microhei)"
-  exit 1
-}
+# Wine finds the system's fonts through fontconfig. The texts in Japanese,
+# Korean and Chinese need a face of each language, which the window picks by
+# the language, and the Windows faces that Wine's own dialogs ask for in each
+# language's locale (MS Shell Dlg is MS UI Gothic, Gulim or SimSun there)
+# are made to stand for them in the prefix, as the user guide tells a Linux
+# user to (packaging/USER_GUIDE.md).
+declare -A face_of=([ja_JP]="Noto Sans CJK JP" [ko_KR]="Noto Sans CJK KR" [zh_CN]="Noto Sans CJK SC")
+declare -A windows_face_of=([ja_JP]="MS UI Gothic" [ko_KR]="Gulim" [zh_CN]="SimSun")
+for locale in "${!face_of[@]}"; do
+  fc-list -f '%{family}\n' | tr ',' '\n' | grep -qxF "${face_of[$locale]}" || {
+    echo "window_session.sh: the font ${face_of[$locale]} is not installed (scripts/install-deps.sh installs fonts-noto-cjk)"
+    exit 1
+  }
+done
+# Every name of every installed family that has Han characters, each on a
+# line: what a session must not draw in but for its language's face.
+han_faces=$(fc-list -f '%{family}\n' ':lang=zh-cn' | tr ',' '\n' | sort -u; printf '%s\n' "${windows_face_of[@]}")
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
@@ -82,27 +97,34 @@ mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
 "$wineserver" -k 2>/dev/null
-if [ ! -f "$prefix/.keyfold-window-prefix" ]; then
+replacements=()
+for locale in "${!windows_face_of[@]}"; do replacements+=("${windows_face_of[$locale]}=${face_of[$locale]}"); done
+recipe="desktop $desktop_size, Marlett, faces ${replacements[*]}"
+if [ "$(cat "$prefix/.keyfold-window-prefix" 2>/dev/null)" != "$recipe" ]; then
   echo "making the Wine prefix $prefix"
-  # The title bars are the system's, drawn in its caption font, which the
-  # window does not choose: here it is one with Japanese glyphs, as on a
-  # Japanese Windows (a LOGFONTW: 11 pixels, bold, the default character set).
-  caption_font=$(fc-match -f '%{family[0]}' ':lang=ja')
-  caption=$(python3 -c 'import struct, sys
-print((struct.pack("<5l8B", -11, 0, 0, 0, 700, 0, 0, 0, 1, 0, 0, 0, 0)
-       + sys.argv[1].encode("utf-16-le")[:62].ljust(64, b"\0")).hex())' "$caption_font")
+  # Only a Wine prefix is made anew, never another folder given by mistake.
+  if [ -f "$prefix/.keyfold-window-prefix" ] || [ -f "$prefix/system.reg" ]; then
+    rm -rf "$prefix"
+  elif [ -n "$(ls -A "$prefix" 2>/dev/null)" ]; then
+    echo "window_session.sh: $prefix is a folder but no Wine prefix; name another"
+    exit 1
+  fi
   (
     unset DISPLAY
     "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
-    # Wine finds its own fonts here, Marlett among them, with which it draws
-    # the buttons of every title bar.
-    cp /usr/share/wine/fonts/marlett.ttf /usr/share/wine/fonts/tahoma*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null
+    # Wine draws the buttons of every title bar with its own Marlett, which
+    # it finds here. Its Tahoma stays out: it would be the dialogs' face in
+    # every locale (MS Shell Dlg), as it is not in a stock prefix, where
+    # each locale's MS Shell Dlg is a face of its language.
+    cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null
     "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Keyfold /f </dev/null >/dev/null 2>&1 9>&-
     "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Keyfold /d "$desktop_size" /f </dev/null >/dev/null 2>&1 9>&-
-    "$wine" reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionFont /t REG_BINARY /d "$caption" /f \
-      </dev/null >/dev/null 2>&1 9>&-
+    for replacement in "${replacements[@]}"; do
+      "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${replacement%%=*}" /d "${replacement#*=}" /f \
+        </dev/null >/dev/null 2>&1 9>&-
+    done
     "$wineserver" -w 9>&-
-  ) && touch "$prefix/.keyfold-window-prefix"
+  ) && printf '%s' "$recipe" >"$prefix/.keyfold-window-prefix"
 fi
 
 # An X server of the test's own, on a display it finds free and names.
@@ -127,12 +149,14 @@ fail() {
 }
 
 # Wine takes the user's language from LANG only when the C library has
-# that locale: it is made for this run.
+# that locale: they are made for this run.
 export LOCPATH=$work/locales
 mkdir -p "$LOCPATH"
-localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" 2>/dev/null
-[ -d "$LOCPATH/ja_JP.UTF-8" ] ||
-  fail "localedef could not make the locale ja_JP.UTF-8 (scripts/install-deps.sh installs locales)"
+for locale in "${!face_of[@]}"; do
+  localedef -i "$locale" -f UTF-8 "$LOCPATH/$locale.UTF-8" 2>/dev/null
+  [ -d "$LOCPATH/$locale.UTF-8" ] ||
+    fail "localedef could not make the locale $locale.UTF-8 (scripts/install-deps.sh installs locales)"
+done
 
 # session FOLDER PLUGIN SCRIPT LANGUAGE [ENV... --] [ARGUMENT...]: SCRIPT
 # in the window on PLUGIN, from FOLDER, whose user folder holds a file that
@@ -176,14 +200,38 @@ session() {
     fail "$name: screenshots that are not pictures of the window"
 }
 
+# drawn_in SESSION [FACE]: of the families with Han characters, the window
+# of SESSION drew its texts (as its `expect fits` lines name their fonts) in
+# FACE alone, or in none.
+drawn_in() {
+  local name=$1 want=${2:-} named
+  named=$(sed -n 's/^expect: every text fits and has its glyphs ([0-9]* texts, in \(.*\))$/\1/p' \
+    "$work/$name/transcript.txt" | sed 's/, /\n/g' | sort -u | grep -xF "$han_faces")
+  [ "$named" = "$want" ] ||
+    fail "$name: of the faces with Han characters, the texts are drawn in [$(printf '%s' "$named" | tr '\n' ';')]," \
+      "not [$want]"
+}
+
 echo "on display $DISPLAY"
 session en "$plugin" "$here/window_session.script" "us (from the user's interface languages en-US)"
 for name in "リグ 第2版" "Rig v1.2" "Été modèle"; do
   [ -f "en/user/shortcuts/$name.shortcut" ] || fail "the set $name was not saved"
 done
+# The Japanese name, in the English window, in the Japanese face.
+drawn_in en "${windows_face_of[ja_JP]}"
 session de "$plugin" "$here/window_languages.script" "de (from --language)" --language de
+drawn_in de
+# Each East Asian language from LANG alone, as a user of it starts the
+# host, its Han characters in its own face.
 session jp "$plugin" "$here/window_languages.script" "jp (from the user's interface languages ja-JP)" \
   LANG=ja_JP.UTF-8 --
+drawn_in jp "${windows_face_of[ja_JP]}"
+session kr "$plugin" "$here/window_languages.script" "kr (from the user's interface languages ko-KR)" \
+  LANG=ko_KR.UTF-8 --
+drawn_in kr "${windows_face_of[ko_KR]}"
+session cn "$plugin" "$here/window_languages.script" "cn (from the user's interface languages zh-CN)" \
+  LANG=zh_CN.UTF-8 --
+drawn_in cn "${windows_face_of[zh_CN]}"
 # The long texts, on a copy of the plug-in folder.
 mkdir long-de
 cp -r "$plugin" long-de/plugin
@@ -224,12 +272,12 @@ grep -qF "\"$clapper Take\": U+1F3AC \"$clapper\" has no glyph in" third/transcr
 if [ "$failures" -eq 0 ] && [ -n "$images" ]; then
   mkdir -p "$images"
   cp en/submenu.png en/save-as.png en/overwrite.png en/submenu-restore.png en/restore.png "$images/"
-  for language in de jp; do
+  for language in de jp kr; do
     cp "$language/submenu.png" "$images/submenu-$language.png"
     cp "$language/save-as.png" "$images/save-as-$language.png"
     cp "$language/submenu-restore.png" "$images/submenu-restore-$language.png"
   done
-  echo "copied submenu.png, save-as.png, overwrite.png, submenu-restore.png, restore.png and the sub-menus and dialog in de and jp to $images"
+  echo "copied submenu.png, save-as.png, overwrite.png, submenu-restore.png, restore.png and the sub-menus and dialog in de, jp and kr to $images"
 fi
-[ "$failures" -eq 0 ] && echo "PASS: the window sessions in English, German and Japanese, and on long German texts"
+[ "$failures" -eq 0 ] && echo "PASS: the window sessions in English, German, Japanese, Korean and Chinese, and on long German texts"
 [ "$failures" -eq 0 ]
