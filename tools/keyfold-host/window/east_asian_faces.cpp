@@ -5,18 +5,23 @@ namespace {
 
 using namespace std::string_view_literals;
 
+// Each list: the faces of the language's Windows, the newest first; the
+// free pan-CJK faces in the language's region; the free faces of the
+// language alone that Linux systems carry.
 constexpr std::wstring_view kJapaneseFaces[] = {
-    L"Yu Gothic UI"sv,   L"Meiryo UI"sv,   L"Meiryo"sv,      L"MS UI Gothic"sv, L"Noto Sans CJK JP"sv,
-    L"Noto Sans JP"sv,   L"Source Han Sans JP"sv, L"IPAexGothic"sv, L"IPAPGothic"sv, L"TakaoPGothic"sv,
-    L"VL PGothic"sv,
+    L"Yu Gothic UI"sv,     L"Meiryo UI"sv,    L"Meiryo"sv,      L"MS UI Gothic"sv,
+    L"Noto Sans CJK JP"sv, L"Noto Sans JP"sv, L"Source Han Sans JP"sv,
+    L"IPAexGothic"sv,      L"IPAPGothic"sv,   L"TakaoPGothic"sv, L"VL PGothic"sv,
 };
 constexpr std::wstring_view kKoreanFaces[] = {
-    L"Malgun Gothic"sv, L"Gulim"sv,     L"Noto Sans CJK KR"sv, L"Noto Sans KR"sv, L"Source Han Sans KR"sv,
-    L"NanumGothic"sv,   L"UnDotum"sv,   L"Baekmuk Gulim"sv,
+    L"Malgun Gothic"sv,    L"Gulim"sv,
+    L"Noto Sans CJK KR"sv, L"Noto Sans KR"sv, L"Source Han Sans KR"sv,
+    L"NanumGothic"sv,      L"UnDotum"sv,      L"Baekmuk Gulim"sv,
 };
 constexpr std::wstring_view kSimplifiedChineseFaces[] = {
-    L"Microsoft YaHei UI"sv,  L"Microsoft YaHei"sv,     L"SimSun"sv,           L"Noto Sans CJK SC"sv,
-    L"Noto Sans SC"sv,        L"Source Han Sans SC"sv,  L"WenQuanYi Micro Hei"sv, L"WenQuanYi Zen Hei"sv,
+    L"Microsoft YaHei UI"sv,  L"Microsoft YaHei"sv,  L"SimSun"sv,
+    L"Noto Sans CJK SC"sv,    L"Noto Sans SC"sv,     L"Source Han Sans SC"sv,
+    L"WenQuanYi Micro Hei"sv, L"WenQuanYi Zen Hei"sv,
 };
 
 }  // namespace
