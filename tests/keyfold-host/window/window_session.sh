@@ -101,21 +101,23 @@ replacements=()
 for locale in "${!windows_face_of[@]}"; do replacements+=("${windows_face_of[$locale]}=${face_of[$locale]}"); done
 recipe="desktop $desktop_size, Marlett, faces ${replacements[*]}"
 if [ "$(cat "$prefix/.keyfold-window-prefix" 2>/dev/null)" != "$recipe" ]; then
-  echo "making the Wine prefix $prefix"
-  # Only a Wine prefix is made anew, never another folder given by mistake.
-  if [ -f "$prefix/.keyfold-window-prefix" ] || [ -f "$prefix/system.reg" ]; then
+  # Only a prefix this test made (its mark says how, or that it was being
+  # made) is made anew, never another folder given by mistake.
+  if [ -f "$prefix/.keyfold-window-prefix" ]; then
     rm -rf "$prefix"
   elif [ -n "$(ls -A "$prefix" 2>/dev/null)" ]; then
-    echo "window_session.sh: $prefix is a folder but no Wine prefix; name another"
+    echo "window_session.sh: $prefix holds files of another prefix or program; name another folder"
     exit 1
   fi
+  echo "making the Wine prefix $prefix"
+  mkdir -p "$prefix" && printf 'being made' >"$prefix/.keyfold-window-prefix"
   (
     unset DISPLAY
     "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&-
     # Wine draws the buttons of every title bar with its own Marlett, which
-    # it finds here. Its Tahoma stays out: it would be the dialogs' face in
-    # every locale (MS Shell Dlg), as it is not in a stock prefix, where
-    # each locale's MS Shell Dlg is a face of its language.
+    # it finds here. Its Tahoma stays out, as from a stock prefix: found, it
+    # would be the dialogs' face (MS Shell Dlg) in every locale, where
+    # without it each locale's is a face of that locale's language.
     cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null
     "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Keyfold /f </dev/null >/dev/null 2>&1 9>&-
     "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Keyfold /d "$desktop_size" /f </dev/null >/dev/null 2>&1 9>&-
