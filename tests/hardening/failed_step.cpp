@@ -73,20 +73,6 @@ const hostkit::SubMenu* LastShownMenu(const SessionRecord& record, const std::ve
   return nullptr;
 }
 
-using Files = std::map<std::string, std::string, std::less<>>;
-
-// `files` as step `step` left them.
-void Apply(const StepOutcome& step, Files& files) {
-  for (const std::string& path : step.changed) {
-    const auto written = step.written.find(path);
-    if (written == step.written.end()) {
-      files.erase(path);
-    } else {
-      files[path] = written->second;
-    }
-  }
-}
-
 // The paths whose bytes differ between the two, or that one lacks.
 std::vector<std::string> Differing(const Files& a, const Files& b) {
   std::vector<std::string> paths;

@@ -285,4 +285,15 @@ Step Pick(int32_t id, UserActions user, std::vector<std::string> mayWrite) {
 
 Step Shutdown() { return Step{StepKind::kShutdown}; }
 
+void Apply(const StepOutcome& step, Files& files) {
+  for (const std::string& path : step.changed) {
+    const auto written = step.written.find(path);
+    if (written == step.written.end()) {
+      files.erase(path);
+    } else {
+      files[path] = written->second;
+    }
+  }
+}
+
 }  // namespace keyfold_hardening

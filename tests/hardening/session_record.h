@@ -101,6 +101,12 @@ struct SessionRecord {
   std::vector<std::string> problems;    // breaches of the interface, forced closes
 };
 
+// The files below the outer folder, each with its bytes, as SessionRecord's
+// laidOut holds them.
+using Files = std::map<std::string, std::string, std::less<>>;
+// `files` as `step` left them.
+void Apply(const StepOutcome& step, Files& files);
+
 using FaultSetup = std::function<void(hostkit::FaultPlan&)>;
 
 SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>& steps,

@@ -15,7 +15,6 @@ const std::string kSetSuffix = ".shortcut";
 const std::string kPreviousSuffix = ".previous";
 const std::string kSwapSuffix = ".swap";
 
-using Files = std::map<std::string, std::string, std::less<>>;
 
 bool IsSetFile(const std::string& path, const std::string& bytes) {
   return path.starts_with(kSets) && path.ends_with(kSetSuffix) && path.find('/', kSets.size()) == std::string::npos &&
@@ -55,14 +54,7 @@ void ExpectNoVersionLost(const SessionRecord& run) {
     const StepOutcome& step = run.steps[i];
     if (!step.ran) continue;
     const Files before = files;
-    for (const std::string& path : step.changed) {
-      const auto written = step.written.find(path);
-      if (written == step.written.end()) {
-        files.erase(path);
-      } else {
-        files[path] = written->second;
-      }
-    }
+    Apply(step, files);
     const bool existenceDenied = std::find(step.refusedCalls.begin(), step.refusedCalls.end(), "file.FileExists") !=
                                  step.refusedCalls.end();
     for (auto& [set, versions] : kept) {
