@@ -112,10 +112,11 @@ TEST_P(EveryKindOfCommand, PeaksAsHighInALongSessionAsInAShortOne) {
       << few << " KiB for " << kind.few << " of " << kind.name << ", " << many << " for " << 16 * kind.few;
 }
 
-// Saves are written through to the disk: fewer of them make the test.
+// Saves are written through to the disk, each over a set with its previous
+// version kept first: fewer of them make the test.
 INSTANTIATE_TEST_SUITE_P(
     Session, EveryKindOfCommand,
-    ::testing::Values(Kind{"save_over_a_set", "type alpha\nok\nyes\n" + Pick(SUBID_SAVE_AS), 1000},
+    ::testing::Values(Kind{"save_over_a_set", "type alpha\nok\nyes\n" + Pick(SUBID_SAVE_AS), 500},
                       Kind{"question", "no\n" + Pick(SUBID_STORE_STARTUP), 10000},
                       Kind{"dialog", "cancel\n" + Pick(SUBID_SAVE_AS), 10000},
                       Kind{"load", Pick(SUBID_STANDARD), 10000},
