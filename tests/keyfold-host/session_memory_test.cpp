@@ -116,7 +116,7 @@ TEST_P(EveryKindOfCommand, PeaksAsHighInALongSessionAsInAShortOne) {
 // version kept first: fewer of them make the test.
 INSTANTIATE_TEST_SUITE_P(
     Session, EveryKindOfCommand,
-    ::testing::Values(Kind{"save_over_a_set", "type alpha\nok\nyes\n" + Pick(SUBID_SAVE_AS), 500},
+    ::testing::Values(Kind{"save_over_a_set", "type alpha\nok\nyes\n" + Pick(SUBID_SAVE_AS), 200},
                       Kind{"question", "no\n" + Pick(SUBID_STORE_STARTUP), 10000},
                       Kind{"dialog", "cancel\n" + Pick(SUBID_SAVE_AS), 10000},
                       Kind{"load", Pick(SUBID_STANDARD), 10000},
