@@ -165,7 +165,12 @@ int64_t StepOutcome::CallsAfter(const std::string& function) const {
 
 SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>& steps,
                          const FaultSetup& faults) {
-  keyfold_test::TempFolder outer("keyfold-hardening");
+  // Each case replays the session once per refused call, writing and
+  // syncing its files thousands of times: where the system has a file
+  // system in memory, the sessions' folders go there (the writer's own
+  // syncs are hostkit's tests' concern).
+  const fs::path memory = KEYFOLD_SESSION_FOLDERS;
+  keyfold_test::TempFolder outer("keyfold-hardening", memory.empty() ? fs::temp_directory_path() : memory);
   const fs::path user = outer.Path() / "user";
   const fs::path sets = user / "shortcuts";
   fs::create_directories(outer.Path() / "cwd");

@@ -12,10 +12,12 @@ namespace keyfold_test {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder(std::string_view prefix) {
+TempFolder::TempFolder(std::string_view prefix) : TempFolder(prefix, fs::temp_directory_path()) {}
+
+TempFolder::TempFolder(std::string_view prefix, const fs::path& parent) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate = fs::temp_directory_path() / (std::string(prefix) + "-" + std::to_string(random()));
+    const fs::path candidate = parent / (std::string(prefix) + "-" + std::to_string(random()));
     std::error_code error;
     if (fs::create_directory(candidate, error)) {
       // The canonical form, so that texts the host builds from it compare

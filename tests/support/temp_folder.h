@@ -14,6 +14,8 @@ class TempFolder {
   // `prefix` starts the folder's name: ASCII letters, digits and dashes, so
   // that it names the same folder on every system.
   explicit TempFolder(std::string_view prefix = "keyfold-test");
+  // The same inside `parent` instead of the system's temporary folder.
+  TempFolder(std::string_view prefix, const std::filesystem::path& parent);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
