@@ -24,16 +24,6 @@ else()
                  "programs here; the test programs are built, not run")
 endif()
 
-# How a test program names a file of the build tree at run time. Under Wine
-# the Linux file system is drive Z:, and a Linux absolute path without the
-# drive is only found while the program's current drive happens to be Z:.
-# Use it as "${KEYFOLD_TEST_PATH_PREFIX}$<TARGET_FILE:Keyfold>".
-if(WIN32 AND CMAKE_HOST_UNIX)
-  set(KEYFOLD_TEST_PATH_PREFIX "Z:")
-else()
-  set(KEYFOLD_TEST_PATH_PREFIX "")
-endif()
-
 # The test catalogue (tests/README.md): every test is named
 # <suite>.<what it checks> and labelled with its suite, so that
 # `ctest -L <suite>` runs one suite alone; further labels name an area that
