@@ -2,6 +2,7 @@
 
 #include "hostkit/path_rules.h"
 #include "hostkit/user_folder_layout.h"
+#include "keyfold-host/binding_count.h"
 #include "keyfold-host/sets.h"
 
 namespace keyfold_host {
@@ -170,7 +171,7 @@ std::optional<std::string> FileActivity::Reason(const std::string& function, con
 
 void FileActivity::Loaded(const fs::path& file, bool add, bool refusedByFault, std::optional<std::size_t> count) {
   if (!count) return Refused("load", "shortcut.LoadSet", file, refusedByFault);
-  Tell((add ? "merged " : "loaded ") + Bindings(*count) + " from " + Shown(file) + (add ? " into its table" : ""));
+  Tell((add ? "merged " : "loaded ") + BindingCount(*count) + " from " + Shown(file) + (add ? " into its table" : ""));
 }
 
 void FileActivity::Saved(const fs::path& file, bool refusedByFault, std::optional<std::size_t> count) {
@@ -178,7 +179,7 @@ void FileActivity::Saved(const fs::path& file, bool refusedByFault, std::optiona
     ++failedSaves_;
     return Refused("save", "shortcut.SaveSet", file, refusedByFault);
   }
-  Tell("saved " + Bindings(*count) + " to " + Shown(file));
+  Tell("saved " + BindingCount(*count) + " to " + Shown(file));
 }
 
 void FileActivity::Refused(const char* verb, const std::string& function, const fs::path& file,
@@ -195,12 +196,6 @@ void FileActivity::Refused(const char* verb, const std::string& function, const 
 void FileActivity::Tell(std::string report) {
   out_ << "host: " << report << "\n";
   lastReport_ = std::move(report);
-}
-
-std::string FileActivity::Bindings(std::size_t count) {
-  // The host notes the count as it reads or writes; the file itself may
-  // have been replaced by another program since.
-  return std::to_string(count) + (count == 1 ? " binding" : " bindings");
 }
 
 }  // namespace keyfold_host

@@ -41,7 +41,9 @@ class FileActivity {
   const std::string& LastReport() const { return lastReport_; }
 
  private:
-  // `count`: the bindings read or written; nothing when it was not done.
+  // `count`: the bindings read or written, as the host noted them then (the
+  // file may have been replaced by another program since); nothing when it
+  // was not done.
   void Loaded(const std::filesystem::path& file, bool add, bool refusedByFault, std::optional<std::size_t> count);
   void Saved(const std::filesystem::path& file, bool refusedByFault, std::optional<std::size_t> count);
   void Copied(const hostkit::CallRecord& record);
@@ -61,8 +63,6 @@ class FileActivity {
   void Refused(const char* verb, const std::string& function, const std::filesystem::path& file,
                bool refusedByFault);
   void Tell(std::string report);
-  // "N bindings".
-  static std::string Bindings(std::size_t count);
   std::string Shown(const std::filesystem::path& file) const;
   // The host's reason for refusing `function` on `file`, when its last
   // refusal was that request.

@@ -15,6 +15,7 @@
 #include "hostkit/text_quote.h"
 #include "hostkit/user_folder_layout.h"
 #include "res/resource_ids.h"
+#include "keyfold-host/binding_count.h"
 #include "keyfold-host/sets.h"
 
 namespace keyfold_host {
@@ -39,8 +40,6 @@ bool NameTaken(const fs::path& target, const std::error_code& why) {
   std::error_code error;
   return !hostkit::NewContentInPlace(why) && fs::exists(fs::symlink_status(target, error));
 }
-
-std::string Bindings(std::size_t count) { return std::to_string(count) + (count == 1 ? " binding" : " bindings"); }
 
 // The file's bytes, or none when there is no file at its name.
 struct SavedBytes {
@@ -85,8 +84,8 @@ bool HostTableFile::Read() {
   const SetFileRead parsed = read.bytes ? hostkit::ReadSetFileText(*read.bytes) : ReadSetFile(saved);
   if (parsed.bindings) {
     for (const hostkit::Shortcut& binding : *parsed.bindings) table.Bind(binding.chord, binding.command);
-    out_ << "keyfold-host: shortcut table read from " << kHostTableFile << " (" << table.Bindings().size()
-         << " bindings)\n";
+    out_ << "keyfold-host: shortcut table read from " << kHostTableFile << " (" << BindingCount(table.Bindings().size())
+         << ")\n";
   } else {
     table = hostkit::ShortcutTable::Factory();
     out_ << "keyfold-host: " << kHostTableFile << " is missing or not a set file (" << parsed.fault.Text()
@@ -188,10 +187,10 @@ bool HostTableFile::Write() {
   const std::size_t count = table.Bindings().size();
   if (changedByAnother) {
     out_ << "keyfold-host: " << kHostTableFile << " was changed by another host since this one read it and is "
-         << "left as that host wrote it; this session's table (" << Bindings(count) << ") was saved beside it, to "
+         << "left as that host wrote it; this session's table (" << BindingCount(count) << ") was saved beside it, to "
          << relative << "\n";
   } else {
-    out_ << "host: saved the host's table (" << Bindings(count) << ") to " << kHostTableFile << "\n";
+    out_ << "host: saved the host's table (" << BindingCount(count) << ") to " << kHostTableFile << "\n";
     seen_ = content;
   }
   if (!written.note.empty()) out_ << "keyfold-host: note: " << written.note << "\n";
@@ -208,7 +207,7 @@ void HostTableFile::TellAboutNextLaunch(const fs::path& pluginFolder) {
     const auto label = resources->strings.find(IDS_STORE_STARTUP);
     if (label != resources->strings.end()) entry += " (" + hostkit::Quoted(label->second) + ")";
   }
-  out_ << "keyfold-host: note: the host's table (" << Bindings(bindings.size())
+  out_ << "keyfold-host: note: the host's table (" << BindingCount(bindings.size())
        << ") is not the start-up set; the next launch loads the start-up set over it. To keep these bindings for "
           "next time, "
        << entry << " before you quit\n";

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "hostkit/text_quote.h"
+#include "keyfold-host/binding_count.h"
 
 namespace keyfold_host {
 using hostkit::Printable;
@@ -14,10 +15,6 @@ namespace {
 std::string Column(const std::string& chord) {
   constexpr std::size_t kWidth = 16;
   return chord + std::string(chord.size() < kWidth ? kWidth - chord.size() : 1, ' ');
-}
-
-std::string Count(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " binding" : " bindings");
 }
 
 }  // namespace
@@ -84,7 +81,7 @@ void WriteDifference(std::ostream& out, const std::string& fromLabel, const std:
                      std::size_t toCount, const SetDifference& difference) {
   out << "diff " << fromLabel << " -> " << toLabel << ": ";
   if (difference.Same()) {
-    out << "the same " << Count(toCount) << (difference.reordered ? ", in another order" : "") << "\n";
+    out << "the same " << BindingCount(toCount) << (difference.reordered ? ", in another order" : "") << "\n";
     return;
   }
   std::string counts;

@@ -13,6 +13,7 @@
 #include "hostkit/text_quote.h"
 #include "hostkit/user_folder_layout.h"
 #include "keyfold-host/argument_words.h"
+#include "keyfold-host/binding_count.h"
 #include "keyfold-host/completion.h"
 #include "keyfold-host/input_line.h"
 #include "keyfold-host/set_view.h"
@@ -22,10 +23,6 @@ namespace keyfold_host {
 using hostkit::Printable;
 using hostkit::Quoted;
 namespace {
-
-std::string CountText(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " binding" : " bindings");
-}
 
 }  // namespace
 
@@ -373,7 +370,7 @@ Shell::Outcome Shell::Table() {
            << Printable(binding.command) << "\n";
     }
   }
-  out_ << "(" << bindings.size() << (bindings.size() == 1 ? " binding" : " bindings") << ")\n";
+  out_ << "(" << BindingCount(bindings.size()) << ")\n";
   return Outcome::kGoOn;
 }
 
@@ -436,7 +433,7 @@ Shell::Outcome Shell::Show(const std::string& argument) {
   } else {
     out_ << "file " << set.label << ": ";
   }
-  out_ << CountText(bindings->size()) << "\n";
+  out_ << BindingCount(bindings->size()) << "\n";
   WriteGrouped(out_, *bindings);
   return Outcome::kGoOn;
 }
@@ -464,7 +461,7 @@ Shell::Outcome Shell::Check(const std::string& argument) {
   }
   const bool failureExpected = TakeExpectedFailure();
   if (read.bindings) {
-    out_ << "check: " << shown << " is a set file the host loads (" << CountText(read.bindings->size()) << ")\n";
+    out_ << "check: " << shown << " is a set file the host loads (" << BindingCount(read.bindings->size()) << ")\n";
     if (failureExpected) return Error("expected " + shown + " to be refused, but the host loads it");
     return Outcome::kGoOn;
   }
@@ -507,7 +504,7 @@ Shell::Outcome Shell::RestoreStandard() {
   const std::vector<hostkit::Shortcut> factory = hostkit::ShortcutTable::Factory().Bindings();
   bool yes = false;
   const Outcome asked = AsUserAction([&] {
-    yes = host_.CurrentUser().AskYesNo("Replace " + shown + " with the host's factory table (" + CountText(factory.size()) + ")?");
+    yes = host_.CurrentUser().AskYesNo("Replace " + shown + " with the host's factory table (" + BindingCount(factory.size()) + ")?");
   });
   if (asked != Outcome::kGoOn) return asked;
   if (!yes) {
@@ -521,7 +518,7 @@ Shell::Outcome Shell::RestoreStandard() {
     return Error("restore-standard: " + shown + " could not be written: " + written.error.message() +
                  (hostkit::NewContentInPlace(written.error) ? "" : "; the file is as it was"));
   }
-  out_ << "restore-standard: wrote the host's factory table (" << CountText(factory.size()) << ") to " << shown
+  out_ << "restore-standard: wrote the host's factory table (" << BindingCount(factory.size()) << ") to " << shown
        << "\n";
   if (!written.note.empty()) out_ << "restore-standard: note: " << written.note << "\n";
   return Outcome::kGoOn;
@@ -618,8 +615,7 @@ Shell::Outcome Shell::ExpectFailed() {
 void Shell::ReportTableChange(const hostkit::ShortcutTable& before) {
   if (host_.Shortcuts() == before) return;
   const std::size_t count = host_.Shortcuts().Bindings().size();
-  out_ << "the host's shortcut table changed (" << count << (count == 1 ? " binding" : " bindings")
-       << ")\n";
+  out_ << "the host's shortcut table changed (" << BindingCount(count) << ")\n";
 }
 
 Shell::Outcome Shell::AsUserAction(const std::function<void()>& action) {
