@@ -1,12 +1,13 @@
 // A host for the plug-in over real folders on disk: it implements every
 // table of host/host_interface.h.
 //
-//  - The user folder (GetFolder(8)) holds "shortcuts" with the set files and
-//    "prefs" with the host's saved table; the host reads and writes there as
-//    the plug-in asks.
-//  - The plug-in folder holds the library and its "res" folder; the
-//    resources and the command's icon are read from the folder the plug-in
-//    names, which is normally this one.
+//  - The user folder (GetFolder(KF_FOLDER_USER)) holds the sets folder with
+//    the set files and the preferences folder with the host's saved table
+//    (user_folder_layout.h); the host reads and writes there as the plug-in
+//    asks.
+//  - The plug-in folder holds the library and its resources folder
+//    (plugin_folder_layout.h); the resources and the command's icon are read
+//    from the folder the plug-in names, which is normally this one.
 //  - Message boxes, questions, the file selector and modal dialogs ask the
 //    User (user.h).
 //  - Files: FileExists(path, 1) asks for a folder, (path, 0) for a regular

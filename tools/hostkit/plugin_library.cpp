@@ -4,10 +4,6 @@
 
 namespace hostkit {
 
-std::string PluginLibrary::FileName() {
-  return sizeof(void*) == 8 ? "Keyfold.cdl64" : "Keyfold.cdl";
-}
-
 bool PluginLibrary::IsMapped(const std::filesystem::path& file) { return platform::IsLibraryMapped(file); }
 
 bool PluginLibrary::Load(const std::filesystem::path& given) {

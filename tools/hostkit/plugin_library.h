@@ -16,9 +16,6 @@ class PluginLibrary {
   PluginLibrary& operator=(const PluginLibrary&) = delete;
   ~PluginLibrary() { Unload(); }
 
-  // The plug-in's file name on this target: "Keyfold.cdl64" for 64-bit
-  // builds, "Keyfold.cdl" for 32-bit ones.
-  static std::string FileName();
   // Whether the process still has `file` loaded (by anyone).
   static bool IsMapped(const std::filesystem::path& file);
 

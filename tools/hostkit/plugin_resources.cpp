@@ -10,6 +10,7 @@
 
 #include "host/host_interface.h"
 #include "hostkit/path_rules.h"
+#include "hostkit/plugin_folder_layout.h"
 #include "hostkit/utf8.h"
 #include "hostkit/whole_file.h"
 
@@ -318,7 +319,8 @@ bool IsLanguageCode(std::string_view code) {
 }
 
 std::filesystem::path LanguageFolder(const std::filesystem::path& pluginFolder, std::string_view code) {
-  return pluginFolder / "res" / ("strings_" + std::string(code));
+  return pluginFolder / plugin_folder::kResourceFolder /
+         (std::string(plugin_folder::kLanguageFolderPrefix) + std::string(code));
 }
 
 bool HasLanguageTable(const std::filesystem::path& pluginFolder, std::string_view code) {
@@ -327,10 +329,10 @@ bool HasLanguageTable(const std::filesystem::path& pluginFolder, std::string_vie
 }
 
 std::vector<std::string> LanguageTables(const std::filesystem::path& pluginFolder) {
-  constexpr std::string_view kPrefix = "strings_";
+  constexpr std::string_view kPrefix = plugin_folder::kLanguageFolderPrefix;
   std::vector<std::string> codes;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(pluginFolder / "res", error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(pluginFolder / plugin_folder::kResourceFolder, error)) {
     const std::string name = paths::FromFileSystem(entry.path().filename());
     if (name.rfind(kPrefix, 0) != 0 || !IsLanguageCode(std::string_view(name).substr(kPrefix.size()))) continue;
     if (entry.is_directory(error)) codes.push_back(name.substr(kPrefix.size()));
@@ -375,19 +377,19 @@ std::optional<ResourceFault> ReadParsed(const std::filesystem::path& file, bool 
 
 std::optional<ResourceFault> ReadLanguageTable(const std::filesystem::path& folder, bool required,
                                                LanguageTable& table) {
-  if (auto fault = ReadParsed(folder / "strings.str", required, ParseStringResources, table.strings)) return fault;
-  return ReadParsed(folder / "dialogs.str", false, ParseDialogTexts, table.dialogTexts);
+  if (auto fault = ReadParsed(folder / plugin_folder::kStringsFile, required, ParseStringResources, table.strings)) return fault;
+  return ReadParsed(folder / plugin_folder::kDialogTextsFile, false, ParseDialogTexts, table.dialogTexts);
 }
 
 // A language's own table, each of its files read as if missing when it is
 // refused, its fault kept in `refused`: its texts come from the fallback.
 LanguageTable ReadOwnLanguageTable(const std::filesystem::path& folder, std::vector<ResourceFault>& refused) {
   LanguageTable table;
-  if (auto fault = ReadParsed(folder / "strings.str", false, ParseStringResources, table.strings)) {
+  if (auto fault = ReadParsed(folder / plugin_folder::kStringsFile, false, ParseStringResources, table.strings)) {
     table.strings.clear();
     refused.push_back(std::move(*fault));
   }
-  if (auto fault = ReadParsed(folder / "dialogs.str", false, ParseDialogTexts, table.dialogTexts)) {
+  if (auto fault = ReadParsed(folder / plugin_folder::kDialogTextsFile, false, ParseDialogTexts, table.dialogTexts)) {
     table.dialogTexts.clear();
     refused.push_back(std::move(*fault));
   }
@@ -425,7 +427,7 @@ LoadedResources LoadPluginResources(const std::filesystem::path& pluginFolder, s
     }
   }
 
-  const std::filesystem::path layoutFile = pluginFolder / "res" / "dialogs.dlg";
+  const std::filesystem::path layoutFile = pluginFolder / plugin_folder::kResourceFolder / plugin_folder::kLayoutFile;
   if (auto fault = ReadParsed(layoutFile, false, ParseDialogResources, resources.dialogs)) {
     return Refused(std::move(*fault));
   }
@@ -440,7 +442,7 @@ LoadedResources LoadPluginResources(const std::filesystem::path& pluginFolder, s
       return *found;
     }
     if (!missing) {
-      missing = ResourceFault{fallbackFolder / "dialogs.str", std::nullopt,
+      missing = ResourceFault{fallbackFolder / plugin_folder::kDialogTextsFile, std::nullopt,
                               "no text " + std::to_string(id) + " for dialog " + std::to_string(dialog) +
                                   ", which " + layoutFile.filename().string() + " names"};
     }

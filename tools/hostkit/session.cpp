@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/plugin_folder_layout.h"
 #include "hostkit/text_quote.h"
 #include "hostkit/tables/plugin_calls.h"
 
@@ -20,7 +21,7 @@ std::string Pointer(const void* p) { return p == nullptr ? "NULL" : "pointer"; }
 }  // namespace
 
 Session::Session(Host& host)
-    : Session(host, host.PluginFolder() / paths::ToFileSystem(PluginLibrary::FileName())) {}
+    : Session(host, host.PluginFolder() / paths::ToFileSystem(plugin_folder::kLibraryFile)) {}
 
 Session::Session(Host& host, std::filesystem::path libraryFile)
     : host_(host), file_(std::move(libraryFile)) {}

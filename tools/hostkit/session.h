@@ -24,7 +24,7 @@ namespace hostkit {
 
 class Session {
  public:
-  // The library PluginLibrary::FileName() in the host's plug-in folder.
+  // The library plugin_folder::kLibraryFile in the host's plug-in folder.
   explicit Session(Host& host);
   Session(Host& host, std::filesystem::path libraryFile);
   // Unloads the library if still loaded, without calling it.

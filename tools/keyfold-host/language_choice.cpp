@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "hostkit/plugin_folder_layout.h"
+
 namespace keyfold_host {
 
 namespace {
@@ -88,7 +90,7 @@ std::optional<std::string> FallbackLine(const hostkit::PluginResources& resource
     lacking.push_back("dialog " + std::to_string(text.dialog) + "'s text " + std::to_string(text.id));
   }
   if (lacking.empty()) return std::nullopt;
-  std::string line = "strings_" + resources.language + " lacks";
+  std::string line = std::string(hostkit::plugin_folder::kLanguageFolderPrefix) + resources.language + " lacks";
   for (std::size_t i = 0; i < lacking.size(); ++i) line += (i == 0 ? " " : ", ") + lacking[i];
   return line + (lacking.size() == 1 ? "; its English text is shown" : "; their English texts are shown");
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "hostkit/path_rules.h"
+#include "hostkit/plugin_folder_layout.h"
 #include "hostkit/plugin_resources.h"
 #include "hostkit/text_quote.h"
 #include "hostkit/user_folder_layout.h"
@@ -146,7 +147,7 @@ std::vector<std::string> PluginRunner::WhyNotStarted(const hostkit::Session::Lau
     return {reason};
   }
   // The icon is loaded for the registration, by the plug-in or by the host.
-  const fs::path icon = host_.PluginFolder() / "res" / "icon.tif";
+  const fs::path icon = host_.PluginFolder() / hostkit::plugin_folder::kResourceFolder / hostkit::plugin_folder::kIconFile;
   std::string why;
   if (!DecodeIcon(icon, &why)) {
     return {"the command's icon " + FromFileSystem(icon) + " cannot be used: " + why};
