@@ -106,30 +106,42 @@ preset() {
     ctest --preset "$1"
 }
 
-# The steps, in the order they are reported. The presets are trees of their
-# own, so they build and test side by side, in lanes that each run their
-# steps one after another: the Windows tests wait on Wine much of the time
-# and the fuzzing runs on one core, so the other lanes' compilers fill the
-# cores meanwhile. windows-x64 runs after windows-x86 in one lane because its
-# archive takes Keyfold.cdl from the windows-x86 tree. On a small machine two
-# lanes keep the cores busy without crowding them; with more cores the
-# sanitizer pass and the fuzzing get a lane of their own.
-# A further step goes into a lane below and into `steps`, so that it is
-# shown and counted.
-steps=(linux-x64 linux-x86 windows-x86 windows-x64 sanitize fuzz)
+# The steps, in the order they are reported, each with its lane on a small
+# machine and with 8 cores or more. The presets are trees of their own, so
+# they build and test side by side, in lanes that each run their steps one
+# after another, in this order: the Windows tests wait on Wine much of the
+# time and the fuzzing runs on one core, so the other lanes' compilers fill
+# the cores meanwhile. windows-x64 runs after windows-x86 in one lane because
+# its archive takes Keyfold.cdl from the windows-x86 tree. On a small
+# machine two lanes keep the cores busy without crowding them; with more
+# cores the sanitizer pass and the fuzzing get a lane of their own.
+# A further step is a row here, so that it is run, shown and counted.
+step_rows=(
+  #            small    8 cores
+  "linux-x64   linux    linux"
+  "linux-x86   linux    linux"
+  "windows-x86 windows  windows"
+  "windows-x64 windows  windows"
+  "sanitize    linux    checks"
+  "fuzz        windows  checks"
+)
 lane() {
   local name
   for name in "$@"; do run_step "$name" preset "$name"; done
 }
+steps=()
+declare -A lane_steps=()
+for row in "${step_rows[@]}"; do
+  read -r name small wide <<<"$row"
+  steps+=("$name")
+  if [ "$cores" -ge 8 ]; then lane_name=$wide; else lane_name=$small; fi
+  lane_steps[$lane_name]+=" $name"
+done
 echo "building and testing ${steps[*]} side by side on $cores cores; each step's output follows once it is done"
-if [ "$cores" -ge 8 ]; then
-  lane windows-x86 windows-x64 & lanes+=($!)
-  lane linux-x64 linux-x86 & lanes+=($!)
-  lane sanitize fuzz & lanes+=($!)
-else
-  lane windows-x86 windows-x64 fuzz & lanes+=($!)
-  lane linux-x64 linux-x86 sanitize & lanes+=($!)
-fi
+for lane_name in "${!lane_steps[@]}"; do
+  # shellcheck disable=SC2086  # the lane's steps, one word each
+  lane ${lane_steps[$lane_name]} & lanes+=($!)
+done
 
 # Each step is shown as soon as it and every step before it are done.
 for name in "${steps[@]}"; do
