@@ -11,7 +11,9 @@
 # (res/strings_CODE/). Then an unknown --language code and a table that
 # lacks a string, which both fall back to English and say so.
 #
-# usage: languages.sh KEYFOLD_HOST PLUGIN_DIR posix|windows CODE...
+# usage: languages.sh KEYFOLD_HOST PLUGIN_DIR posix|windows LOCALES CODE...
+# LOCALES is "CODE=LOCALE ..." for every language of the plug-in, as the
+# list of languages gives them (res/CMakeLists.txt), us and de among them.
 # With "windows" the host is a Windows program under Wine, which takes the
 # user's interface language from the same variables; the locales are made
 # for this run (LOCPATH), as Wine takes only a locale the C library knows.
@@ -19,7 +21,9 @@ set -uo pipefail
 host=$(realpath "$1")
 plugin=$(realpath "$2")
 platform=$3
-shift 3
+declare -A locale=()
+for pair in $4; do locale[${pair%%=*}]=${pair#*=}; done
+shift 4
 codes=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 sources=$(cd "$here/../.." && pwd)
@@ -58,10 +62,6 @@ text() {
     exit 1;
   ' "$@"
 }
-
-# The locale each code is expected from; a new language needs its row.
-declare -A locale=([us]=en_US [de]=de_DE [jp]=ja_JP [fr]=fr_FR [es]=es_ES [it]=it_IT [kr]=ko_KR
-  [cn]=zh_CN [ru]=ru_RU [pl]=pl_PL [cz]=cs_CZ)
 
 unset LC_ALL LC_MESSAGES LANGUAGE
 export LANG=C.UTF-8
@@ -153,9 +153,9 @@ from_locale() {
 
 for code in "${codes[@]}"; do
   name=${locale[$code]:-}
-  [ -n "$name" ] || { fail "no locale is known for $code: give it its row"; continue; }
-  other=en_US
-  [ "$code" != us ] || other=de_DE
+  [ -n "$name" ] || { fail "no locale is given for $code"; continue; }
+  other=${locale[us]}
+  [ "$code" != us ] || other=${locale[de]}
   check "--language $code" "$code" "from --language" --language "$code"
   # The language's ISO code leads to the same table where it differs.
   iso=${name%%_*}
