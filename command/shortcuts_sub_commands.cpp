@@ -81,7 +81,7 @@ Shortcuts::Outcome Shortcuts::StoreStartupSet() {
 
 Shortcuts::Outcome Shortcuts::LoadStartupSet() {
   // Only moves the check mark: the start-up set reaches the host's table at
-  // launch (plug-in message 1001), not from here.
+  // launch (KF_MSG_RELOAD_STARTUP_SET), not from here.
   if (!HostFileExists(startupSetFile)) return Outcome::kFailed;
   currentSet = StartupSetName();
   return Outcome::kDone;

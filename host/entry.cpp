@@ -22,7 +22,8 @@ namespace {
 // `size` stops short of it would be read past its end.
 constexpr std::size_t TABLE_SIZE_NEEDED = KF_INTERFACE_SIZE_THROUGH(shortcut);
 
-// Action 1 calls minus action 3 calls; only the steps 0 -> 1 and 1 -> 0 work.
+// KF_ACTION_INIT calls minus KF_ACTION_END calls; only the steps 0 -> 1 and
+// 1 -> 0 work.
 int32_t startCount = 0;
 // The library's own copy of its file's path, in memory from the host's
 // allocator; null when none is held.

@@ -2,8 +2,9 @@
  * The contract between the host application and the Keyfold plug-in.
  *
  * Plain C, so that a host built by any compiler can implement it. The host
- * hands the plug-in one KfHostInterface through c4d_main action 1; every
- * service the plug-in uses is reached through the function tables behind it.
+ * hands the plug-in one KfHostInterface through c4d_main's KF_ACTION_INIT;
+ * every service the plug-in uses is reached through the function tables
+ * behind it.
  *
  * Rules that hold for every function below unless its comment says otherwise:
  *
@@ -315,10 +316,10 @@ typedef struct KfCommandHooks {
 
 typedef struct KfCommandTable {
   /* Registers a command. `info` are the host's flags for the command (the
-     plug-in passes 0x10000000); a host may treat them as it sees fit. The
-     host copies the texts and the icon. On TRUE it
-     owns `object` and calls hooks->Destroy on it at shutdown; on FALSE it
-     keeps nothing. `hooks` must stay valid until the library is unloaded. */
+     plug-in passes SHORTCUTS_COMMAND_INFO of command/shortcuts_ids.h); a host
+     may treat them as it sees fit. The host copies the texts and the icon. On
+     TRUE it owns `object` and calls hooks->Destroy on it at shutdown; on FALSE
+     it keeps nothing. `hooks` must stay valid until the library is unloaded. */
   KfBool(KF_CDECL *Register)(int32_t id, const KfString *name, int32_t info,
                              const KfBitmap *icon, const KfString *help, void *object,
                              const KfCommandHooks *hooks);
@@ -371,16 +372,18 @@ typedef struct KfHostInterface {
 
 /* The plug-in's one export.
  *
- * action 1: p1 = const KfHostInterface* (valid until the library is
- *           unloaded), p3 = const KfPath* (the library's file, borrowed for
- *           the call); answers KF_MAIN_OK, or KF_MAIN_REFUSED when the
- *           plug-in refuses the host (a version below
- *           KF_INTERFACE_VERSION_LOWEST, a table too short, no file).
- * action 2: start; answers KF_MAIN_OK or KF_MAIN_FAILED.
- * action 3: end; answers KF_MAIN_OK.
- * action 4: answers KF_MAIN_QUERY_ANSWER.
- * action 6: p1 = the message id in its low 32 bits, p2 = message data;
- *           answers KF_MAIN_OK when handled, else KF_MAIN_UNHANDLED.
+ * KF_ACTION_INIT:    p1 = const KfHostInterface* (valid until the library
+ *                    is unloaded), p3 = const KfPath* (the library's file,
+ *                    borrowed for the call); answers KF_MAIN_OK, or
+ *                    KF_MAIN_REFUSED when the plug-in refuses the host (a
+ *                    version below KF_INTERFACE_VERSION_LOWEST, a table too
+ *                    short, no file).
+ * KF_ACTION_START:   start; answers KF_MAIN_OK or KF_MAIN_FAILED.
+ * KF_ACTION_END:     end; answers KF_MAIN_OK.
+ * KF_ACTION_QUERY:   answers KF_MAIN_QUERY_ANSWER.
+ * KF_ACTION_MESSAGE: p1 = the message id in its low 32 bits, p2 = message
+ *                    data; answers KF_MAIN_OK when handled, else
+ *                    KF_MAIN_UNHANDLED.
  * any other action answers KF_MAIN_UNHANDLED.
  */
 typedef int32_t(KF_CDECL *KfMainFunction)(int32_t action, void *p1, void *p2, void *p3);
@@ -392,10 +395,10 @@ typedef int32_t(KF_CDECL *KfMainFunction)(int32_t action, void *p1, void *p2, vo
 #define KF_ACTION_MESSAGE 6
 
 #define KF_MAIN_OK 1            /* done, accepted, handled */
-#define KF_MAIN_FAILED 0        /* action 2: the start failed */
+#define KF_MAIN_FAILED 0        /* KF_ACTION_START: the start failed */
 #define KF_MAIN_UNHANDLED (-1)  /* a message not handled, an unknown action */
-#define KF_MAIN_REFUSED (-3)    /* action 1: the plug-in refuses the host */
-#define KF_MAIN_QUERY_ANSWER 3  /* action 4's answer */
+#define KF_MAIN_REFUSED (-3)    /* KF_ACTION_INIT: the plug-in refuses the host */
+#define KF_MAIN_QUERY_ANSWER 3  /* KF_ACTION_QUERY's answer */
 
 #define KF_MSG_INIT_RESOURCES 1
 #define KF_MSG_RELOAD_STARTUP_SET 1001

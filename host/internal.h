@@ -10,7 +10,7 @@
 #include "host/host_interface.h"
 #include "host/values.h"
 
-// Set by the first action 1 (also when that start is refused) and never
+// Set by the first KF_ACTION_INIT (also when that start is refused) and never
 // cleared: the table belongs to the host and stays valid until the library is
 // unloaded.
 extern const KfHostInterface* hostInterface;

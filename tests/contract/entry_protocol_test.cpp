@@ -285,7 +285,7 @@ TEST_F(EntryProtocolTest, HookAnswersArePassedOn) {
 // layout, so the hooks must not reach it.
 struct UnstartedCase {
   const char* name;
-  int32_t version;  // 0: no action 1 at all
+  int32_t version;  // 0: no KF_ACTION_INIT at all
 };
 
 std::ostream& operator<<(std::ostream& out, const UnstartedCase& c) { return out << c.name; }

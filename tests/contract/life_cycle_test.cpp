@@ -11,7 +11,8 @@ namespace {
 
 class LifeCycleTest : public PluginTest {
  protected:
-  // Load, action 1 and message 1: everything before action 2.
+  // Load, KF_ACTION_INIT and KF_MSG_INIT_RESOURCES: everything before
+  // KF_ACTION_START.
   void Prepare() {
     if (!host) MakeHost();
     ASSERT_TRUE(session->Load());
@@ -108,7 +109,7 @@ TEST_F(LifeCycleTest, RegistersTheShortcutsCommand) {
 struct NamelessCase {
   const char* name;
   bool emptyName;     // the resources load, with an empty command name
-  bool sendMessage1;  // without message 1 there are no resources
+  bool sendMessage1;  // without KF_MSG_INIT_RESOURCES there are no resources
 };
 
 std::ostream& operator<<(std::ostream& out, const NamelessCase& c) { return out << c.name; }
@@ -250,8 +251,8 @@ TEST_F(LifeCycleTest, OtherMessagesAreNotHandledAndTheirDataIsNeverRead) {
 }
 
 // A hook that could not make a host value fails alone: the end after it,
-// and the next action 1 of the library still loaded, keep the library's
-// path as the first did, and nothing is left over.
+// and the next KF_ACTION_INIT of the library still loaded, keep the
+// library's path as the first did, and nothing is left over.
 TEST_F(LifeCycleTest, AValueLostInTheLastHookIsForgottenByTheNextStart) {
   LaunchStarted();
   const auto keptPath = [&](int32_t expected) {

@@ -312,7 +312,7 @@ class FuzzSession {
 
   void Step(uint8_t op) {
     switch (op % 16) {
-      case 0: {  // action 1
+      case 0: {  // KF_ACTION_INIT
         if (refused_) return;  // a host drives no further after a refusal
         const int32_t answer = session_->Init();
         if (answer == -3) {
@@ -323,7 +323,7 @@ class FuzzSession {
         ++starts_;
         return;
       }
-      case 1: {  // action 2
+      case 1: {  // KF_ACTION_START
         if (starts_ == 0 || refused_) return;
         const int64_t refusedBefore = ValuesRefused();
         const int32_t answer = session_->Start();
@@ -331,7 +331,7 @@ class FuzzSession {
         if (answer == 1 && ValuesRefused() > refusedBefore) Fail("a start without a value it asked for answered 1");
         return;
       }
-      case 2:  // action 3, paired with an earlier action 1
+      case 2:  // KF_ACTION_END, paired with an earlier KF_ACTION_INIT
         if (starts_ == 0) return;
         if (starts_ == 1) session_->DestroyCommands();
         End();

@@ -1,14 +1,14 @@
-// Every function any host may refuse says no from its k-th call on, for
-// every k at which the plug-in calls it in the hardening session: start,
-// message 1001, the sub-menus and every sub-command, the save-as dialog
-// included. Whatever the host refuses, the plug-in answers as it is meant
-// to, tells the user of a failure once, writes no file the user did not ask
-// for, names no file outside the user folder, and gives back everything it
-// was given. A refusal the plug-in must read as a failure fails the step,
-// which then loads, saves and copies nothing, or changes nothing at all
+// Every function any host may refuse says no from its k-th call on, for every k
+// at which the plug-in calls it in the hardening session: start,
+// KF_MSG_RELOAD_STARTUP_SET, the sub-menus and every sub-command, the save-as
+// dialog included. Whatever the host refuses, the plug-in answers as it is
+// meant to, tells the user of a failure once, writes no file the user did not
+// ask for, names no file outside the user folder, and gives back everything it
+// was given. A refusal the plug-in must read as a failure fails the step, which
+// then loads, saves and copies nothing, or changes nothing at all
 // (failed_step.h); one it must take as the host's answer ("no such file",
-// "cancelled") has a rule that says what follows. Every function of the
-// list has its row.
+// "cancelled") has a rule that says what follows. Every function of the list
+// has its row.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -112,8 +112,9 @@ using FaultSetup = std::function<void(hostkit::FaultPlan&)>;
 SessionRecord RunSession(const FolderContents& contents, const std::vector<Step>& steps,
                          const FaultSetup& faults = {});
 
-// The steps with which hostkit's Session::Launch starts the plug-in: action 1,
-// message 1, action 2, message 1001.
+// The steps with which hostkit's Session::Launch starts the plug-in:
+// KF_ACTION_INIT, KF_MSG_INIT_RESOURCES, KF_ACTION_START,
+// KF_MSG_RELOAD_STARTUP_SET.
 std::vector<Step> LaunchSteps();
 Step Menu();
 Step ReopenMenu();

@@ -1,9 +1,10 @@
 // The one session every hardening test runs, and its run without a failure,
 // with which each compares its runs.
 //
-// The launch (action 1, message 1, action 2, message 1001); then the picks,
-// each after the sub-menu and the sub-menu opened again (which runs only
-// when the build before it failed):
+// The launch (KF_ACTION_INIT, KF_MSG_INIT_RESOURCES, KF_ACTION_START,
+// KF_MSG_RELOAD_STARTUP_SET); then the picks, each after the sub-menu and
+// the sub-menu opened again (which runs only when the build before it
+// failed):
 //  - the last saved set, the standard set, the start-up set's entry, the
 //    first saved set from the file selector;
 //  - store as start-up set (answered yes), which keeps the start-up set's

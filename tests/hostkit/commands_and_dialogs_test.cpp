@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The table the fake plug-in calls, as a plug-in keeps it from action 1.
+// The table the fake plug-in calls, as a plug-in keeps it from KF_ACTION_INIT.
 const KfHostInterface* table = nullptr;
 
 // ---- a fake command ------------------------------------------------------------

@@ -1,6 +1,7 @@
 /*
  * The entry protocol and the life cycle: what the plug-in answers to the
- * actions, which set files it makes at start and what message 1001 loads.
+ * actions, which set files it makes at start and what
+ * KF_MSG_RELOAD_STARTUP_SET loads.
  */
 #include <string.h>
 

@@ -1,8 +1,8 @@
 /*
  * A set's previous version: the sub-menu's restore entry, the restore
- * (id 1006) and its question, and the offer of the previous version when a
- * set cannot be loaded. Every file holds a version's name (host_files.c),
- * so a scenario sees which version ends up where.
+ * (SUBID_RESTORE_PREVIOUS) and its question, and the offer of the previous
+ * version when a set cannot be loaded. Every file holds a version's name
+ * (host_files.c), so a scenario sees which version ends up where.
  */
 #include <stdio.h>
 #include <string.h>

@@ -1,7 +1,7 @@
 /*
- * Save-as (id 1000) and its modal dialog: the user types a name and presses
- * OK or Cancel; the log shows the run of the dialog, every question, save
- * and message in order, and the mark shows what the plug-in made current.
+ * Save-as (SUBID_SAVE_AS) and its modal dialog: the user types a name and
+ * presses OK or Cancel; the log shows the run of the dialog, every question,
+ * save and message in order, and the mark shows what the plug-in made current.
  */
 #include <stdio.h>
 #include <string.h>

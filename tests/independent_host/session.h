@@ -15,13 +15,14 @@ extern const char *libraryFile;
 KfMainFunction LoadEntry(const char *file);
 /* The host's table as this host fills it in, announcing `version`. */
 KfHostInterface MakeTable(int32_t version);
-/* Action 1 with `made` (kept until the library is unloaded) and the
+/* KF_ACTION_INIT with `made` (kept until the library is unloaded) and the
    library's file. */
 int32_t InitWith(KfHostInterface made);
 /* InitWith(MakeTable(version)). */
 int32_t Init(int32_t version);
 int32_t Message(int32_t id);
-/* Action 1, message 1 and action 2; answers action 2's answer. */
+/* KF_ACTION_INIT, KF_MSG_INIT_RESOURCES and KF_ACTION_START; answers
+   KF_ACTION_START's answer. */
 int32_t Start(void);
 /* Starts with the standard and the start-up set present; checks that the
    command was registered, which every scenario of the command needs. */

@@ -10,14 +10,14 @@
 //    from the folder the plug-in names, which is normally this one.
 //  - Message boxes, questions, the file selector and modal dialogs ask the
 //    User (user.h).
-//  - Files: FileExists(path, 1) asks for a folder, (path, 0) for a regular
-//    file. CopyFile copies through a hidden temporary file renamed into
-//    place, so the target is complete or untouched; flag bit 1 lets it
-//    replace an existing target, without it an existing target makes the
-//    copy fail. The folder iterator lists "." and ".." never, reports
-//    dot-files (and on Windows files with the hidden attribute) as hidden,
-//    and as packages the folders HostOptions::isPackage names (none unless
-//    asked). Path rules: path_rules.h.
+//  - Files: FileExists(path, KF_EXISTS_FOLDER) asks for a folder,
+//    KF_EXISTS_FILE for a regular file. CopyFile copies through a hidden
+//    temporary file renamed into place, so the target is complete or untouched;
+//    flag bit 1 lets it replace an existing target, without it an existing
+//    target makes the copy fail. The folder iterator lists "." and ".." never,
+//    reports dot-files (and on Windows files with the hidden attribute) as
+//    hidden, and as packages the folders HostOptions::isPackage names (none
+//    unless asked). Path rules: path_rules.h.
 //  - Bitmaps: LoadFile runs HostOptions::iconDecoder on the file.
 //  - The shortcut table: LoadSet and SaveSet use ShortcutTable::LoadFile and
 //    SaveFile; PostUpdate is counted.

@@ -1,9 +1,10 @@
 // Drives a plug-in library as the host does:
 //
-//   Launch():   load the library, action 1 (the host's table and the
-//               library's path), message 1, action 2, message 1001;
+//   Launch():   load the library, KF_ACTION_INIT (the host's table and the
+//               library's path), KF_MSG_INIT_RESOURCES, KF_ACTION_START,
+//               KF_MSG_RELOAD_STARTUP_SET;
 //   ...         the user works with the registered commands;
-//   Shutdown(): destroy the registered commands, action 3, unload.
+//   Shutdown(): destroy the registered commands, KF_ACTION_END, unload.
 //
 // Each step is also offered alone, so a test can drive any order, and
 // Main() sends any action with any arguments. Every call into the library is
@@ -35,18 +36,19 @@ class Session {
   // ---- the usual order -----------------------------------------------------
   struct Launched {
     bool loaded = false;
-    int32_t init = 0;    // action 1
-    int32_t message = 0; // message 1
-    int32_t start = 0;   // action 2
-    int32_t reload = 0;  // message 1001
+    int32_t init = 0;    // KF_ACTION_INIT
+    int32_t message = 0; // KF_MSG_INIT_RESOURCES
+    int32_t start = 0;   // KF_ACTION_START
+    int32_t reload = 0;  // KF_MSG_RELOAD_STARTUP_SET
     // Loaded, accepted, and started.
     bool Started() const { return loaded && init == 1 && start == 1; }
   };
-  // Stops after a library that does not load or a refused action 1; after
-  // action 2 answered 0 it sends no message 1001.
+  // Stops after a library that does not load or a refused KF_ACTION_INIT;
+  // after KF_ACTION_START answered KF_MAIN_FAILED it sends no
+  // KF_MSG_RELOAD_STARTUP_SET.
   Launched Launch();
-  // Destroys the commands and sends action 3 when action 1 was accepted and
-  // not yet ended; then unloads.
+  // Destroys the commands and sends KF_ACTION_END when KF_ACTION_INIT was
+  // accepted and not yet ended; then unloads.
   void Shutdown();
 
   // ---- single steps ----------------------------------------------------------
@@ -55,15 +57,17 @@ class Session {
   bool Load();
   // Calls c4d_main as it stands. The library must be loaded.
   int32_t Main(int32_t action, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr);
-  // Action 1 with the host's table and a host path holding the library's
-  // file, which the host destroys after the call.
+  // KF_ACTION_INIT with the host's table and a host path holding the
+  // library's file, which the host destroys after the call.
   int32_t Init();
-  // Action 1 with another table (which must outlive the library) and path.
+  // KF_ACTION_INIT with another table (which must outlive the library) and
+  // path.
   int32_t Init(const KfHostInterface* table, const KfPath* libraryPath);
   int32_t Start() { return Main(KF_ACTION_START); }
   int32_t End();
   int32_t Query() { return Main(KF_ACTION_QUERY); }
-  // Action 6 with the message id in the low 32 bits of the first argument.
+  // KF_ACTION_MESSAGE with the message id in the low 32 bits of the first
+  // argument.
   int32_t Message(int32_t id, void* data = nullptr);
   void DestroyCommands();
   void Unload();
@@ -79,7 +83,7 @@ class Session {
   std::filesystem::path file_;
   PluginLibrary library_;
   KfMainFunction main_ = nullptr;
-  int starts_ = 0;  // accepted action 1 calls not yet ended
+  int starts_ = 0;  // accepted KF_ACTION_INIT calls not yet ended
 };
 
 }  // namespace hostkit

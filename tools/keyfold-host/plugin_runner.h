@@ -20,10 +20,11 @@ class PluginRunner {
  public:
   PluginRunner(hostkit::Host& host, hostkit::Session& session, std::ostream& out);
 
-  // Loads and starts the plug-in (action 1, message 1, action 2, message
-  // 1001) and says how it went. True when a command was registered and the
-  // start-up set, if the host refused it, was at least readable: a session
-  // that cannot read its start-up set (no permission) does not go on.
+  // Loads and starts the plug-in (KF_ACTION_INIT, KF_MSG_INIT_RESOURCES,
+  // KF_ACTION_START, KF_MSG_RELOAD_STARTUP_SET) and says how it went. True when
+  // a command was registered and the start-up set, if the host refused it, was
+  // at least readable: a session that cannot read its start-up set (no
+  // permission) does not go on.
   bool Start();
   // Destroys the commands, ends and unloads the plug-in, and reports every
   // block of memory and host value it kept. True when nothing was kept and
@@ -37,7 +38,7 @@ class PluginRunner {
   // trusted.
   std::size_t ReportNewProblems();
 
-  // Action 6: sends plug-in message `id`; answers c4d_main's answer.
+  // KF_ACTION_MESSAGE: sends plug-in message `id`; answers c4d_main's answer.
   int32_t SendMessage(int32_t id) { return session_.Message(id); }
 
   bool Running() const { return running_; }
@@ -47,8 +48,9 @@ class PluginRunner {
  private:
   std::vector<std::string> WhyNotStarted(const hostkit::Session::Launched& launched) const;
   std::vector<std::string> WhyNoCommand() const;
-  // After message 1001 failed: says why the host refused the start-up set,
-  // and whether the session may go on (the file was read, but is faulty).
+  // After KF_MSG_RELOAD_STARTUP_SET failed: says why the host refused the
+  // start-up set, and whether the session may go on (the file was read, but is
+  // faulty).
   bool StartupSetReadable() const;
 
   hostkit::Host& host_;

@@ -484,7 +484,7 @@ Shell::Outcome Shell::Restart() {
   shown_ = {};
   const hostkit::ShortcutTable before = host_.Shortcuts();
   // A quit and a launch: the host keeps its table and reads it back, and
-  // the plug-in loads the start-up set (message 1001).
+  // the plug-in loads the start-up set (KF_MSG_RELOAD_STARTUP_SET).
   tableFile_.Write();
   tableFile_.Read();
   const bool started = runner_.Start();

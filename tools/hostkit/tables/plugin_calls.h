@@ -63,8 +63,8 @@ auto CallPlugin(const char* name, const std::vector<std::string>& args, Fn&& cal
 }
 
 // A host value made for one call into the plug-in and given back when the
-// call is over (a path naming the library for action 1, the container of a
-// sub-menu build).
+// call is over (a path naming the library for KF_ACTION_INIT, the container
+// of a sub-menu build).
 template <typename T>
 class LentValue {
  public:
