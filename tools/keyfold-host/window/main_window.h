@@ -2,8 +2,8 @@
 // folder; its menu bar holds "Plugins" with the registered command's entry
 // (its name and icon), whose sub-menu the command's BuildSubMenu hook builds
 // afresh each time it opens. A label ending in the check-mark marker is a
-// checked item shown without it, entry 0 a separator, and choosing an item
-// picks its entry as the console's `pick` does. The menus' items are drawn
+// checked item shown without it, an entry KF_MENU_SEPARATOR a separator, and
+// choosing an item picks its entry as the console's `pick` does. The menus' items are drawn
 // by the window (owner_drawn_item.h), in the font picked for their texts.
 // The client area lists the host's current table (chord, command, group,
 // grouped as `show` groups them); the status bar holds the host's last
