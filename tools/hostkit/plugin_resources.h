@@ -43,7 +43,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hostkit/user.h"
+#include "hostkit/dialog_layout.h"
 
 namespace hostkit {
 

@@ -14,26 +14,13 @@
 #include <vector>
 
 #include "host/host_interface.h"
+#include "hostkit/dialog_layout.h"
 
 namespace hostkit {
 
 // The plug-in's two kinds, in the parts ShowMessageBox decodes.
 static_assert(KF_DIALOG_QUESTION == (KF_DIALOG_BUTTONS_YES_NO | KF_DIALOG_ICON_QUESTION));
 static_assert(KF_DIALOG_MESSAGE == (KF_DIALOG_BUTTONS_OK | KF_DIALOG_ICON_EXCLAMATION));
-
-// One element of a dialog layout, as read from the plug-in's dialog resource.
-struct DialogElement {
-  enum class Kind { kText, kEdit, kButton };
-  Kind kind = Kind::kText;
-  int32_t id = 0;     // field id of an edit field, command id of a button, text id of a static text
-  std::string label;  // static text or button caption
-};
-
-struct DialogLayout {
-  int32_t id = 0;
-  std::string title;
-  std::vector<DialogElement> elements;
-};
 
 // What the user does next in an open modal dialog.
 struct DialogAction {
