@@ -50,6 +50,7 @@
 #include "hostkit/command_registry.h"
 #include "hostkit/faults.h"
 #include "hostkit/host_options.h"
+#include "hostkit/refused_request.h"
 #include "hostkit/shortcut_table.h"
 #include "hostkit/user.h"
 
@@ -58,14 +59,6 @@ namespace hostkit {
 namespace detail {
 struct HostState;
 }  // namespace detail
-
-// A file request of the plug-in that the host refused, and why.
-struct RefusedRequest {
-  std::string function;         // "shortcut.LoadSet", "shortcut.SaveSet", "file.CopyFile"
-  std::filesystem::path file;   // the file at fault: for CopyFile the source
-                                // when it cannot be read, else the target
-  SetFileFault fault;           // the line and what, or the system's reason
-};
 
 class Host {
  public:
