@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hostkit/tables/plugin_calls.h"
 #include "hostkit/tables/service.h"
 
 namespace hostkit::detail {

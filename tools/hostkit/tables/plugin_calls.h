@@ -15,6 +15,7 @@
 
 #include "host/host_interface.h"
 #include "hostkit/call_log.h"
+#include "hostkit/tables/record_text.h"
 
 namespace hostkit::detail {
 
@@ -85,8 +86,6 @@ class LentValue {
 extern template class LentValue<KfPath>;
 extern template class LentValue<KfContainer>;
 
-std::string Bool(KfBool value);
-std::string Number(int64_t value);
 // A path argument in full, or "NULL", or "<dead path>".
 std::string DescribeArgument(const KfPath* path);
 

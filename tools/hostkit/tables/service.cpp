@@ -4,10 +4,6 @@
 
 namespace hostkit::detail {
 
-std::string Bool(KfBool value) { return value != 0 ? "TRUE" : "FALSE"; }
-
-std::string Number(int64_t value) { return std::to_string(value); }
-
 std::string HandleName(ValueKind kind, int64_t serial) {
   return std::string(ValueKindName(kind)) + "#" + std::to_string(serial);
 }

@@ -17,7 +17,7 @@
 
 #include "hostkit/tables/host_state.h"
 #include "hostkit/tables/host_values.h"
-#include "hostkit/tables/plugin_calls.h"
+#include "hostkit/tables/record_text.h"
 #include "hostkit/tables/tables.h"
 #include "hostkit/text_quote.h"
 
@@ -31,7 +31,7 @@ class Violation : public std::runtime_error {
 
 
 // ---- formatting of arguments and answers ------------------------------------
-// (Bool and Number: plugin_calls.h.)
+// (Bool and Number: record_text.h.)
 std::string HandleName(ValueKind kind, int64_t serial);
 // A path or text argument in full, or "NULL", or "<dead path>".
 template <typename T>
