@@ -6,34 +6,10 @@
 #include <system_error>
 
 #include "hostkit/path_rules.h"
-#include "keyfold-host/output_files.h"
 #include "keyfold-host/platform.h"
 
 namespace keyfold_host {
 namespace fs = std::filesystem;
-
-namespace {
-
-// Equal under the platform's path rules.
-bool SamePart(const fs::path& a, const fs::path& b) {
-  return hostkit::paths::Equal(hostkit::paths::FromFileSystem(a), hostkit::paths::FromFileSystem(b));
-}
-
-}  // namespace
-
-bool InsideFolder(const fs::path& file, const fs::path& folder) {
-  const fs::path f = file.lexically_normal(), d = folder.lexically_normal();
-  if (!SamePart(f.root_name(), d.root_name())) return false;
-  const fs::path fRelative = f.relative_path();  // the iterators below point into it
-  auto fi = fRelative.begin(), fe = fRelative.end();
-  const fs::path dRelative = d.relative_path();
-  for (const fs::path& part : dRelative) {
-    if (part.empty()) continue;  // the empty last part of "a/b/"
-    if (fi == fe || !SamePart(*fi, part)) return false;
-    ++fi;
-  }
-  return true;
-}
 
 fs::path WithoutTrailingSeparators(fs::path folder) {
   while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();

@@ -85,10 +85,6 @@ DefaultFolders DefaultFoldersFor(const std::filesystem::path& program,
 // its last part is its own name; a root stays as it is.
 std::filesystem::path WithoutTrailingSeparators(std::filesystem::path folder);
 
-// Whether `file` lies inside `folder`, part by part; on Windows letter case
-// and the kind of separator do not count. Both are absolute.
-bool InsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
-
 const char* UsageText();
 
 }  // namespace keyfold_host

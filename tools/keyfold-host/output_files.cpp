@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "hostkit/path_rules.h"
-#include "keyfold-host/options.h"
 #include "keyfold-host/platform.h"
 
 namespace keyfold_host {
@@ -11,6 +10,11 @@ namespace fs = std::filesystem;
 using hostkit::paths::FromFileSystem;
 
 namespace {
+
+// Equal under the platform's path rules.
+bool SamePart(const fs::path& a, const fs::path& b) {
+  return hostkit::paths::Equal(FromFileSystem(a), FromFileSystem(b));
+}
 
 // A Windows path in the "\\?\" or "\\.\" form, which the system takes as
 // it stands and std::filesystem with mingw cannot make absolute or resolve
@@ -77,6 +81,20 @@ bool InsideByIdentity(const std::vector<FileIdentity>& above, const fs::path& fo
 }
 
 }  // namespace
+
+bool InsideFolder(const fs::path& file, const fs::path& folder) {
+  const fs::path f = file.lexically_normal(), d = folder.lexically_normal();
+  if (!SamePart(f.root_name(), d.root_name())) return false;
+  const fs::path fRelative = f.relative_path();  // the iterators below point into it
+  auto fi = fRelative.begin(), fe = fRelative.end();
+  const fs::path dRelative = d.relative_path();
+  for (const fs::path& part : dRelative) {
+    if (part.empty()) continue;  // the empty last part of "a/b/"
+    if (fi == fe || !SamePart(*fi, part)) return false;
+    ++fi;
+  }
+  return true;
+}
 
 bool IsOrIsInside(const fs::path& path, const fs::path& folder) {
   return InsideFolder(Resolved(path), Resolved(folder)) || InsideByIdentity(IdentitiesAbove(path), folder);

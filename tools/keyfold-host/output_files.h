@@ -37,4 +37,8 @@ std::optional<std::string> WhyNotAnOutputFile(const std::string& what, const std
 // identity as above; a `folder` that does not exist holds nothing.
 bool IsOrIsInside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
+// Whether `file` lies inside `folder`, part by part; on Windows letter case
+// and the kind of separator do not count. Both are absolute.
+bool InsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
+
 }  // namespace keyfold_host
