@@ -1,6 +1,6 @@
 // What the line editors at a terminal share: the libedit reader on Linux
 // (edit_line_reader.cpp) and the console's reader on Windows
-// (console_line_reader_windows.cpp). Defined in line_reader.cpp.
+// (console_line_reader_windows.cpp).
 #pragma once
 
 #include <cstddef>
@@ -12,11 +12,6 @@
 #include "keyfold-host/line_reader.h"
 
 namespace keyfold_host {
-
-// Whether the session was asked to end (SIGTERM, SIGHUP, a closed console);
-// said once, on the first read that finds it, so that the transcript tells
-// why the session ended.
-bool SessionEnding(std::ostream& out);
 
 // What one press of Tab does to the line: the text before the cursor from
 // `from` on becomes `replacement`; or, when the candidates have nothing more

@@ -44,4 +44,15 @@ std::string EndRequest() {
   }
 }
 
+bool SessionEnding(std::ostream& out) {
+  const std::string request = EndRequest();
+  if (request.empty()) return false;
+  static bool told = false;
+  if (!told) {
+    told = true;
+    out << "keyfold-host: " << request << " received; the session ends as at quit\n" << std::flush;
+  }
+  return true;
+}
+
 }  // namespace keyfold_host

@@ -6,6 +6,7 @@
 // writes its table.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace keyfold_host {
@@ -25,5 +26,10 @@ void NoteInterrupt();
 // The name of the signal or event that asked the session to end ("SIGTERM",
 // "SIGHUP", "the console closing"), or empty while none has.
 std::string EndRequest();
+
+// Whether the session was asked to end (SIGTERM, SIGHUP, a closed console);
+// said once, on the first read that finds it, so that the transcript tells
+// why the session ended.
+bool SessionEnding(std::ostream& out);
 
 }  // namespace keyfold_host
