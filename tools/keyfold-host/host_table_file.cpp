@@ -16,6 +16,7 @@
 #include "hostkit/user_folder_layout.h"
 #include "res/resource_ids.h"
 #include "keyfold-host/binding_count.h"
+#include "keyfold-host/platform.h"
 #include "keyfold-host/sets.h"
 
 namespace keyfold_host {
@@ -107,12 +108,7 @@ bool HostTableFile::Failed(const std::string& why) {
 
 std::string HostTableFile::NameBeside(int n) const {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
+  const std::tm local = LocalTime(now);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const fs::path table(kHostTableFile);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -117,5 +118,10 @@ std::optional<FoundFile> FindFile(const std::filesystem::path& path);
 // Why a file cannot be made in the existing `folder`, in the system's words,
 // where the system tells before a write; empty otherwise.
 std::string FolderWriteRefusal(const std::filesystem::path& folder);
+
+// ---- time --------------------------------------------------------------------------
+
+// `moment` in the local time zone, as the person's clock shows it.
+std::tm LocalTime(std::time_t moment);
 
 }  // namespace keyfold_host

@@ -126,4 +126,12 @@ std::optional<FoundFile> FindFile(const fs::path& path) {
   return file;
 }
 
+// ---- time --------------------------------------------------------------------------
+
+std::tm LocalTime(std::time_t moment) {
+  std::tm local{};
+  localtime_r(&moment, &local);
+  return local;
+}
+
 }  // namespace keyfold_host

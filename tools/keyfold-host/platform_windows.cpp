@@ -298,4 +298,12 @@ std::optional<FoundFile> FindFile(const fs::path& path) {
   return file;
 }
 
+// ---- time --------------------------------------------------------------------------
+
+std::tm LocalTime(std::time_t moment) {
+  std::tm local{};
+  localtime_s(&local, &moment);
+  return local;
+}
+
 }  // namespace keyfold_host
