@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "hostkit/path_rules.h"
 #include "hostkit/system_calls.h"
@@ -26,6 +27,23 @@ namespace {
 std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// `call` made again while a signal interrupts it, as SA_RESTART would; every
+// call here but close, whose descriptor is gone whatever it answers. A call
+// fails with -1 or, one that answers a pointer, with null.
+template <typename Call>
+auto Retried(Call call) {
+  for (;;) {
+    const auto result = call();
+    bool failed;
+    if constexpr (std::is_pointer_v<decltype(result)>) {
+      failed = result == nullptr;
+    } else {
+      failed = result == -1;
+    }
+    if (!failed || errno != EINTR) return result;
+  }
+}
 
 }  // namespace
 
@@ -66,16 +84,13 @@ RegularFileRead Refused(std::error_code error) { return RegularFileRead{std::nul
 }  // namespace
 
 RegularFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes) {
-  int fd;
-  do {
-    // Without blocking: a FIFO put at the name would otherwise wait for a
-    // writer forever.
-    fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  // Without blocking: a FIFO put at the name would otherwise wait for a
+  // writer forever.
+  const int fd = Retried([&] { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
   if (fd < 0) return Refused(LastError());
   struct stat opened {};
   RegularFileRead read;
-  if (::fstat(fd, &opened) != 0) {
+  if (Retried([&] { return ::fstat(fd, &opened); }) != 0) {
     read = Refused(LastError());
   } else if (S_ISDIR(opened.st_mode)) {
     read = Refused(std::make_error_code(std::errc::is_a_directory));
@@ -91,8 +106,7 @@ RegularFileRead ReadWholeRegularFile(const fs::path& file, std::size_t maxBytes)
     std::size_t got = 0;
     while (got < limit) {
       if (got == content.size()) content.resize(std::min(limit, 2 * content.size()));
-      const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-      if (n < 0 && errno == EINTR) continue;
+      const ssize_t n = Retried([&] { return ::read(fd, content.data() + got, content.size() - got); });
       if (n <= 0) {
         if (n < 0) read = Refused(LastError());
         break;
@@ -125,11 +139,7 @@ bool ListFolderEntries(const fs::path& folder,
                        std::error_code& error) {
   os::SystemCalls& calls = os::Calls();
   error.clear();
-  DIR* opened;
-  do {
-    opened = calls.opendir(folder.c_str());
-  } while (opened == nullptr && errno == EINTR);
-  std::unique_ptr<DIR, FolderCloser> dir(opened);
+  std::unique_ptr<DIR, FolderCloser> dir(Retried([&] { return calls.opendir(folder.c_str()); }));
   if (dir == nullptr) {
     error = std::error_code(errno, std::generic_category());
     return false;
@@ -155,16 +165,6 @@ bool ListFolderEntries(const fs::path& folder,
 // ---- the file writer ---------------------------------------------------------------
 
 namespace {
-
-// `call` made again while a signal interrupts it, as SA_RESTART would; every
-// call of the writer but close, whose descriptor is gone whatever it answers.
-template <typename Call>
-auto Retried(Call call) {
-  for (;;) {
-    const auto result = call();
-    if (result != -1 || errno != EINTR) return result;
-  }
-}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
