@@ -16,10 +16,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #else
 #include <fcntl.h>
 #include <sys/file.h>

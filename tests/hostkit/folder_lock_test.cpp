@@ -13,7 +13,7 @@
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #endif
 
 namespace keyfold_test {

@@ -9,10 +9,7 @@
 #include <string_view>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #endif
 
 #include "hostkit/faults.h"

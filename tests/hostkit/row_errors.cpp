@@ -1,10 +1,7 @@
 #include "tests/hostkit/row_errors.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #else
 #include <cerrno>
 #endif

@@ -1,7 +1,7 @@
 #include "hostkit/case_folding.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #endif
 
 #include <algorithm>

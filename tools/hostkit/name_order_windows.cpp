@@ -1,8 +1,5 @@
 // The order from Explorer's own comparison.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #include <shlwapi.h>
 
 #include "hostkit/name_order_keys.h"

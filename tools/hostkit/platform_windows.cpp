@@ -1,10 +1,7 @@
 // hostkit's platform interface (platform.h) on Windows.
 #include "hostkit/platform.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -25,10 +25,7 @@
 #pragma once
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #else
 #include <dirent.h>
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 // own command shell asks for its completion, and the completed line is
 // written in place and handed back to the console's editor as the text
 // already typed (nInitialChars). The line is read as UTF-16 and converted.
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,7 +3,7 @@
 // checked to be TIFF, as libtiff would refuse anything else.
 #include "keyfold-host/icon_decoder.h"
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #include <wincodec.h>
 
 #include <cstdint>

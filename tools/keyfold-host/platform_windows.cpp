@@ -1,7 +1,7 @@
 // The stand-in's platform interface (platform.h) on Windows.
 #include "keyfold-host/platform.h"
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #include <shellapi.h>
 
 #include <fcntl.h>

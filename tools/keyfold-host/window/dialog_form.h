@@ -5,7 +5,7 @@
 // measuring their texts in the font they are shown in (form_layout.h).
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 // out when it opens, measuring its texts in its font (form_layout.h).
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 // opened over save where the screen's edge moved it. Each failure is named.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <string>
 #include <string_view>

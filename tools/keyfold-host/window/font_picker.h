@@ -18,7 +18,7 @@
 // font, so the lookup tells the truth about what is drawn there.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <map>
 #include <optional>

@@ -8,7 +8,7 @@
 // with the font as the texts do.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include "keyfold-host/window/dialog_form.h"
 

@@ -13,7 +13,7 @@
 // reaches that thread only through Call, Post and Settle.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <atomic>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // MessageBoxW answers.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 // item that opens a sub-menu, in the room the item keeps for it at its end.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <string>
 

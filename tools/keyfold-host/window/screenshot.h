@@ -4,7 +4,7 @@
 // Windows Imaging Component.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <filesystem>
 #include <string>

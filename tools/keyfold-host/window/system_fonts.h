@@ -4,7 +4,7 @@
 // of fonts from (font_picker.h). Made once, kept for the program's life.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 namespace keyfold_host {
 

@@ -2,7 +2,7 @@
 // in the font the control is given, on a memory device context.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <string_view>
 

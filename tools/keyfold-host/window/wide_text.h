@@ -2,7 +2,7 @@
 // of the window, which take UTF-16.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <string>
 #include <string_view>

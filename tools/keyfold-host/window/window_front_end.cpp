@@ -1,6 +1,6 @@
 #include "keyfold-host/window/window_front_end.h"
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 #include <commctrl.h>
 #include <objbase.h>
 

@@ -4,7 +4,7 @@
 // main window and on the screen.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 namespace keyfold_host {
 

@@ -12,7 +12,7 @@
 // WindowOf() are for the script, which reads them on that thread too.
 #pragma once
 
-#include <windows.h>
+#include "hostkit/windows_headers.h"
 
 #include <cstdint>
 #include <filesystem>
