@@ -1,6 +1,7 @@
 #include "hostkit/case_folding.h"
 
 #ifdef _WIN32
+#include "hostkit/utf16.h"
 #include "hostkit/windows_headers.h"
 #endif
 
@@ -351,21 +352,8 @@ bool EqualWhenCaseFolded(std::string_view a, std::string_view b) {
 }
 
 #ifdef _WIN32
-namespace {
-
-std::optional<std::wstring> Utf16Of(std::string_view text) {
-  if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(std::size_t(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), wide.data(), length);
-  return wide;
-}
-
-}  // namespace
-
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  const auto wideA = Utf16Of(a), wideB = Utf16Of(b);
+  const auto wideA = StrictUtf16(a), wideB = StrictUtf16(b);
   if (!wideA || !wideB) return EqualWhenCaseFolded(a, b);
   return CompareStringOrdinal(wideA->data(), int(wideA->size()), wideB->data(), int(wideB->size()), TRUE) ==
          CSTR_EQUAL;

@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include "hostkit/name_order_keys.h"
+#include "hostkit/utf16.h"
 
 namespace hostkit::detail {
 
@@ -15,11 +16,8 @@ NameKeys::NameKeys(std::span<const std::string_view> names) {
     starts_.push_back(start);
     // Names come from the file system in UTF-16 and were made UTF-8; bytes
     // that are not UTF-8 become U+FFFD, and the bytes still set such names'
-    // order among themselves. A file name is far below int's range.
-    const int size = static_cast<int>(name.size());
-    const int length = size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, name.data(), size, nullptr, 0);
-    keys_.resize(start + length);
-    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, name.data(), size, keys_.data() + start, length);
+    // order among themselves.
+    AppendUtf16(name, keys_);
     // StrCmpLogicalW reads up to the zero.
     keys_.push_back(L'\0');
   }

@@ -14,12 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "hostkit/utf16.h"
 #include "keyfold-host/display_width.h"
 #include "keyfold-host/input_line.h"
 #include "keyfold-host/line_editing.h"
 #include "keyfold-host/line_reader.h"
 #include "keyfold-host/session_signals.h"
-#include "keyfold-host/window/wide_text.h"
 
 namespace keyfold_host {
 namespace {
@@ -114,7 +114,7 @@ class ConsoleLineReader : public LineReader {
     interruptsTaken_ = std::max(interruptsTaken_, interruptsPressed.load());
     out_ << prompt << std::flush;
     // What is shown again below a listing or after Ctrl+C.
-    const std::wstring promptLine = Wide(prompt.substr(prompt.rfind('\n') + 1));
+    const std::wstring promptLine = hostkit::ToUtf16(prompt.substr(prompt.rfind('\n') + 1));
     const ULONG wakeMask = WakeMask(kind);
     const std::wstring wakeCharacters = WakeCharacters(wakeMask);
     std::wstring line;   // the text typed so far, as the console's editor holds it
@@ -152,7 +152,7 @@ class ConsoleLineReader : public LineReader {
       } else if ((at = text.find_first_of(wakeCharacters)) == std::wstring::npos) {
         // A line longer than the read: the console gives the rest next.
         // Past the longest line the host takes, it is only counted.
-        spilled += Narrow(text).size();
+        spilled += hostkit::ToUtf8(text).size();
         if (spilled <= kMaxInputLineBytes) spill += text;
         line.clear();
         continue;
@@ -165,7 +165,7 @@ class ConsoleLineReader : public LineReader {
         at = std::wstring::npos;
       }
       if (at == std::wstring::npos) {  // the whole line
-        const InputLine whole{{}, spilled + Narrow(text).size()};
+        const InputLine whole{{}, spilled + hostkit::ToUtf8(text).size()};
         text = spill + text;
         spill.clear();
         spilled = 0;
@@ -179,11 +179,11 @@ class ConsoleLineReader : public LineReader {
         // Ctrl+Z at the start of a line ends the input, as it does for every
         // console program.
         if (!text.empty() && text.front() == kCtrlZ) break;
-        const std::string typed = Narrow(text);
+        const std::string typed = hostkit::ToUtf8(text);
         const auto refusal = ControlCharacterRefusal(typed);
         if (!refusal) return typed;
         out_ << *refusal;
-        line = Wide(WithoutControlCharacters(typed));
+        line = hostkit::ToUtf16(WithoutControlCharacters(typed));
         Write(promptLine);
         start = Cursor();
         Write(line);
@@ -196,11 +196,11 @@ class ConsoleLineReader : public LineReader {
       bool beep = false;
       switch (text[at]) {
         case kTab: {
-          const std::string typed = Narrow(before);
+          const std::string typed = hostkit::ToUtf8(before);
           const TabStep step = StepOfTab(typed, completer);
           beep = step.nothing;
           listing = step.listing;
-          next = Wide(typed.substr(0, step.from) + step.replacement) + text.substr(at + 1);
+          next = hostkit::ToUtf16(typed.substr(0, step.from) + step.replacement) + text.substr(at + 1);
           break;
         }
         case kCtrlU:  // as at a Unix terminal: the whole line goes
@@ -222,7 +222,7 @@ class ConsoleLineReader : public LineReader {
       }
       start = Redraw(start, promptLine, before, shown, next);
       if (!listing.empty()) {
-        Write(Wide(listing) + promptLine);
+        Write(hostkit::ToUtf16(listing) + promptLine);
         start = Cursor();
         Write(next);
       }

@@ -15,23 +15,18 @@
 
 #include "hostkit/path_rules.h"
 #include "hostkit/platform.h"
+#include "hostkit/utf16.h"
 #include "keyfold-host/nul_ended_list.h"
 #include "keyfold-host/session_signals.h"
 
 namespace keyfold_host {
 namespace fs = std::filesystem;
+using hostkit::ToUtf16;
+using hostkit::ToUtf8;
 
 // ---- console and command line ------------------------------------------------------
 
 namespace {
-
-std::string ToUtf8(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string bytes(size_t(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
 
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -71,7 +66,7 @@ class ConsoleInput : public std::streambuf {
       DWORD count = kept + read;
       if (count > 0 && IS_HIGH_SURROGATE(wide[count - 1])) pendingHigh_ = wide[--count];
       line_.clear();
-      for (char c : ToUtf8(wide, int(count))) {
+      for (char c : ToUtf8(std::wstring_view(wide, count))) {
         if (c != '\r') line_ += c;
       }
       if (!line_.empty()) atLineStart_ = line_.back() == '\n';
@@ -126,9 +121,7 @@ class ConsoleOutput : public std::streambuf {
       break;
     }
     if (end == 0) return;
-    const int size = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), int(end), nullptr, 0);
-    std::wstring wide(size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, pending_.data(), int(end), wide.data(), size);
+    const std::wstring wide = ToUtf16(std::string_view(pending_).substr(0, end));
     DWORD written = 0;
     WriteConsoleW(console_, wide.data(), DWORD(wide.size()), &written, nullptr);
     pending_.erase(0, end);
@@ -174,7 +167,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!wide) return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::vector<std::string> arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(ToUtf8(wide[i], int(wcslen(wide[i]))));
+  for (int i = 1; i < count; ++i) arguments.push_back(ToUtf8(wide[i]));
   LocalFree(wide);
   return arguments;
 }
@@ -234,7 +227,7 @@ UserLanguages PreferredUserLanguages() {
     if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size)) {
       names.resize(std::min<std::size_t>(size, names.size()));
       for (const std::wstring& name : NamesOfNulEndedList(names)) {
-        languages.names.push_back(ToUtf8(name.data(), int(name.size())));
+        languages.names.push_back(ToUtf8(name));
       }
     }
   }
@@ -272,7 +265,7 @@ const char* DefaultUserFolderUsage() {
 
 std::string HomeFolder() {
   const wchar_t* home = _wgetenv(L"USERPROFILE");
-  return home != nullptr ? ToUtf8(home, int(wcslen(home))) : "";
+  return home != nullptr ? ToUtf8(home) : "";
 }
 
 // Windows tells at the write.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "hostkit/utf16.h"
 #include "keyfold-host/window/font_picker.h"
 #include "keyfold-host/window/system_fonts.h"
-#include "keyfold-host/window/wide_text.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Case {
 
 TEST(FontPickerTest, TakesTheFaceOfTheTextsLanguage) {
   for (const wchar_t* family : {L"Noto Sans CJK JP", L"Noto Sans CJK KR", L"Noto Sans CJK SC"}) {
-    ASSERT_TRUE(Installed(family)) << "the font family " << keyfold_host::Narrow(family)
+    ASSERT_TRUE(Installed(family)) << "the font family " << hostkit::ToUtf8(family)
                                    << " is not installed (scripts/install-deps.sh installs fonts-noto-cjk)";
   }
   const Case cases[] = {
@@ -76,7 +76,7 @@ TEST(FontPickerTest, TakesTheFaceOfTheTextsLanguage) {
     FontPicker picker;
     picker.SetLanguage(c.language);
     EXPECT_EQ(FontName(picker.For(c.texts)), c.face.empty() ? message : c.face)
-        << "in " << c.language << ", the texts beginning " << keyfold_host::Narrow(c.texts.front());
+        << "in " << c.language << ", the texts beginning " << hostkit::ToUtf8(c.texts.front());
   }
 }
 

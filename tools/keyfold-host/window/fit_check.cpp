@@ -20,7 +20,7 @@ std::string Size(SIZE size) { return std::to_string(size.cx) + "x" + std::to_str
 std::string ClassOf(HWND window) {
   wchar_t name[32] = {};
   const int length = GetClassNameW(window, name, 32);
-  return Narrow(std::wstring_view(name, std::size_t(length > 0 ? length : 0)));
+  return hostkit::ToUtf8(std::wstring_view(name, std::size_t(length > 0 ? length : 0)));
 }
 
 // Whether a span [from, to) is centred on [ownerFrom, ownerTo), or was moved
@@ -63,7 +63,7 @@ void FitCheck::Glyphs(const std::string& where, std::wstring_view text, HFONT fo
 }
 
 void FitCheck::Text(const std::string& where, std::wstring_view text, HFONT font, UINT format, SIZE room) {
-  const std::string named = where + " " + hostkit::Quoted(Narrow(text));
+  const std::string named = where + " " + hostkit::Quoted(hostkit::ToUtf8(text));
   Glyphs(named, text, font);
   const SIZE extent = (format & DT_WORDBREAK) != 0 ? MeasureWrapped(font, text, room.cx, format & ~DT_WORDBREAK)
                                                    : MeasureLine(font, text, format & ~DT_SINGLELINE);
@@ -73,7 +73,7 @@ void FitCheck::Text(const std::string& where, std::wstring_view text, HFONT font
 }
 
 void FitCheck::Field(const std::string& where, std::wstring_view text, HFONT font, SIZE room) {
-  const std::string named = where + " " + hostkit::Quoted(Narrow(text));
+  const std::string named = where + " " + hostkit::Quoted(hostkit::ToUtf8(text));
   Glyphs(named, text, font);
   const int line = UnitsOf(font).lineHeight;
   if (line > room.cy) {
@@ -142,7 +142,7 @@ void CheckDialog(FitCheck& check, const std::string& name, HWND dialog, HWND own
     }
     RECT placed{};
     GetWindowRect(child, &placed);
-    check.Inside(where + " " + hostkit::Quoted(Narrow(shown)), placed, name + "'s inside", client);
+    check.Inside(where + " " + hostkit::Quoted(hostkit::ToUtf8(shown)), placed, name + "'s inside", client);
   }
 
   const RECT work = WorkAreaOf(dialog);

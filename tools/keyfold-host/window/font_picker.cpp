@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "keyfold-host/window/system_fonts.h"
-#include "keyfold-host/window/wide_text.h"
+#include "hostkit/utf16.h"
 
 namespace keyfold_host {
 namespace {
@@ -83,7 +83,7 @@ std::string CharacterName(char32_t character) {
   } else {
     units += wchar_t(character);
   }
-  return std::string(number) + " \"" + Narrow(units) + "\"";
+  return std::string(number) + " \"" + hostkit::ToUtf8(units) + "\"";
 }
 
 std::string FontName(HFONT font) {
@@ -93,7 +93,7 @@ std::string FontName(HFONT font) {
   const int length = GetTextFaceW(dc, LF_FACESIZE, name);
   SelectObject(dc, old);
   DeleteDC(dc);
-  return Narrow(std::wstring_view(name, std::size_t(length > 0 ? length - 1 : 0)));
+  return hostkit::ToUtf8(std::wstring_view(name, std::size_t(length > 0 ? length - 1 : 0)));
 }
 
 FontPicker::FontPicker() : message_(MessageFontDescription()), dc_(CreateCompatibleDC(nullptr)) {}

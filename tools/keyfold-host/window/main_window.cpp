@@ -9,7 +9,7 @@
 #include "hostkit/text_quote.h"
 #include "keyfold-host/set_view.h"
 #include "keyfold-host/window/system_fonts.h"
-#include "keyfold-host/window/wide_text.h"
+#include "hostkit/utf16.h"
 #include "keyfold-host/window/window_user.h"
 
 namespace keyfold_host {
@@ -38,7 +38,7 @@ constexpr DWORD kSettleTimeoutMs = 30000;
 
 // A label as the menus show it, with controls and marks of direction shown
 // as escapes.
-std::wstring MenuText(const std::string& label) { return Wide(hostkit::Printable(label)); }
+std::wstring MenuText(const std::string& label) { return hostkit::ToUtf16(hostkit::Printable(label)); }
 
 // The icon at the menu's size, each target pixel the average of the source
 // pixels it covers, with its colours premultiplied by alpha as menus draw it.
@@ -110,7 +110,7 @@ bool MainWindow::Create(std::string& why) {
   iconBitmap_ = MenuIcon(parts_.icon);
   const std::string title =
       std::string(kWindowProgramName) + " - " + hostkit::paths::FromFileSystem(parts_.host.UserFolder());
-  window_ = CreateWindowExW(0, kClassName, Wide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+  window_ = CreateWindowExW(0, kClassName, hostkit::ToUtf16(title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, nullptr, bar,
                             GetModuleHandleW(nullptr), this);
   if (!window_) {
@@ -235,7 +235,7 @@ void MainWindow::FitChildren() {
 void MainWindow::Refresh() {
   ShowCommand();
   ShowTable();
-  const std::wstring status = Wide(parts_.files.LastReport());
+  const std::wstring status = hostkit::ToUtf16(parts_.files.LastReport());
   const HFONT font = parts_.fonts.For({status});
   if (font != statusFont_) {
     statusFont_ = font;
@@ -288,7 +288,7 @@ void MainWindow::ShowTable() {
   std::vector<std::wstring> shown;
   for (const GroupedBinding& grouped : GroupBindings(bindings)) {
     for (const std::string& text : {grouped.binding.chord, hostkit::Printable(grouped.binding.command), grouped.group}) {
-      shown.push_back(Wide(text));
+      shown.push_back(hostkit::ToUtf16(text));
     }
   }
   const HFONT font = parts_.fonts.For(shown);
@@ -393,7 +393,7 @@ std::vector<MainWindow::Item> MainWindow::SubMenuItems() const {
     item.separator = (info.fType & MFT_SEPARATOR) != 0;
     item.checked = (info.fState & MFS_CHECKED) != 0;
     item.hilited = (info.fState & MFS_HILITE) != 0;
-    item.text = Narrow(text);
+    item.text = hostkit::ToUtf8(text);
     items.push_back(std::move(item));
   }
   return items;
@@ -404,7 +404,7 @@ std::string MainWindow::StatusText() const {
   std::wstring text(std::size_t(length) + 1, L'\0');
   SendMessageW(status_, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
   text.resize(length);
-  return Narrow(text);
+  return hostkit::ToUtf8(text);
 }
 
 void MainWindow::CheckMenu(FitCheck& check, HMENU menu, const std::string& name) const {

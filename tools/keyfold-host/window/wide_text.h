@@ -1,16 +1,14 @@
-// Texts between the host, which keeps them in UTF-8, and the Windows calls
-// of the window, which take UTF-16.
+// Texts of the window's controls, which Windows keeps in UTF-16, in the
+// host's UTF-8 (hostkit/utf16.h converts every other text).
 #pragma once
 
-#include "hostkit/windows_headers.h"
-
 #include <string>
-#include <string_view>
+
+#include "hostkit/utf16.h"
+#include "hostkit/windows_headers.h"
 
 namespace keyfold_host {
 
-std::wstring Wide(std::string_view text);
-std::string Narrow(std::wstring_view text);
 // A window's text (an edit field, a caption, a static text) in UTF-8.
 std::string WindowText(HWND window);
 

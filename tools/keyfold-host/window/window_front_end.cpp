@@ -8,7 +8,7 @@
 
 #include "keyfold-host/sets.h"
 #include "keyfold-host/window/main_window.h"
-#include "keyfold-host/window/wide_text.h"
+#include "hostkit/utf16.h"
 #include "keyfold-host/window/window_script.h"
 #include "keyfold-host/window/window_user.h"
 
@@ -63,7 +63,7 @@ std::optional<std::string> WhyNoWindow() {
   if (error != 0) why += " (error " + std::to_string(error) + ")";
   if (UnderWine()) {
     const auto display = Environment(L"DISPLAY");
-    why += display ? "; under Wine the display is the X server that DISPLAY names (" + Narrow(*display) +
+    why += display ? "; under Wine the display is the X server that DISPLAY names (" + hostkit::ToUtf8(*display) +
                          "), and it cannot be reached"
                    : "; under Wine the display is an X server, and DISPLAY names none (start one, "
                      "Xvfb for instance, and set DISPLAY to it)";

@@ -295,7 +295,7 @@ WindowScript::Outcome WindowScript::Type(const Arguments& arguments) {
   const HWND field = NameField(dialog, front.layout);
   if (!field) return Error("the dialog has no text field to type into");
   window_.Call([&] {
-    SetWindowTextW(field, Wide(arguments[0]).c_str());
+    SetWindowTextW(field, hostkit::ToUtf16(arguments[0]).c_str());
     // The caret after the text, where typing leaves it.
     SendMessageW(field, EM_SETSEL, GetWindowTextLengthW(field), GetWindowTextLengthW(field));
   });

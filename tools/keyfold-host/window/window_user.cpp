@@ -112,7 +112,7 @@ HWND WindowUser::WindowOf(const Shown& shown) const {
 int32_t WindowUser::ShowMessageBox(const std::string& text, int32_t kind) {
   transcript_.BeforeShowing();
   const HWND owner = Owner();
-  BoxRun run{*this, MessageBoxForm(Wide(kWindowProgramName), Wide(text), kind), nullptr, owner, kind};
+  BoxRun run{*this, MessageBoxForm(hostkit::ToUtf16(kWindowProgramName), hostkit::ToUtf16(text), kind), nullptr, owner, kind};
   run.font = fonts_.For(TextsOf(run.form));
   const DialogTemplate boxTemplate(run.form);
   int answer = 0;
@@ -122,7 +122,7 @@ int32_t WindowUser::ShowMessageBox(const std::string& text, int32_t kind) {
                                          reinterpret_cast<LPARAM>(&run)));
   }
   // A box that could not be made: the system's own, as a last resort.
-  if (answer <= 0) answer = MessageBoxW(owner, Wide(text).c_str(), Wide(kWindowProgramName).c_str(), UINT(kind));
+  if (answer <= 0) answer = MessageBoxW(owner, hostkit::ToUtf16(text).c_str(), hostkit::ToUtf16(kWindowProgramName).c_str(), UINT(kind));
   if (AsksYesOrNo(kind)) {
     transcript_.Answer(text, answer == IDYES);
   } else {
@@ -140,7 +140,7 @@ std::optional<std::string> WindowUser::SelectFile(const std::string& title) {
   const HWND owner = Owner();
   // The file name's room: as long as a path may be on Windows.
   std::wstring file(32768, L'\0');
-  const std::wstring wideTitle = Wide(title);
+  const std::wstring wideTitle = hostkit::ToUtf16(title);
   const std::wstring folder = setsFolder_.wstring();
   static constexpr wchar_t kFilters[] = L"Shortcut sets (*.shortcut)\0*.shortcut\0All files (*.*)\0*.*\0";
   OPENFILENAMEW request{};
@@ -159,7 +159,7 @@ std::optional<std::string> WindowUser::SelectFile(const std::string& title) {
   std::optional<std::string> picked;
   {
     const ShownWhile shown(shown_, Shown{Shown::Kind::kFileSelector, owner, nullptr, 0, {}});
-    if (GetOpenFileNameW(&request)) picked = Narrow(file.c_str());
+    if (GetOpenFileNameW(&request)) picked = hostkit::ToUtf8(file.c_str());
   }
   transcript_.File(title, picked);
   return picked;
@@ -263,7 +263,7 @@ void WindowUser::Opened(DialogRun& run, HWND window) {
   for (const DialogElement& element : layout.elements) {
     if (element.kind != DialogElement::Kind::kEdit) continue;
     const HWND edit = GetDlgItem(window, element.id);
-    if (field < fields.size()) SetWindowTextW(edit, Wide(fields[field]).c_str());
+    if (field < fields.size()) SetWindowTextW(edit, hostkit::ToUtf16(fields[field]).c_str());
     if (!first) first = edit;
     ++field;
   }
@@ -301,7 +301,7 @@ void WindowUser::FieldChanged(DialogRun& run, HWND field) {
   // another script than the plug-in's language: the field takes a font that
   // has them too, and gives it back when they are gone.
   std::vector<std::wstring> texts = TextsOf(run.form);
-  texts.push_back(Wide(WindowText(field)));
+  texts.push_back(hostkit::ToUtf16(WindowText(field)));
   const HFONT font = fonts_.For(texts);
   if (reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)) != font) {
     SendMessageW(field, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
