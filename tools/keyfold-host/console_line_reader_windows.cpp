@@ -113,126 +113,172 @@ class ConsoleLineReader : public LineReader {
     // Pressed while nothing was being read: nothing to interrupt.
     interruptsTaken_ = std::max(interruptsTaken_, interruptsPressed.load());
     out_ << prompt << std::flush;
-    // What is shown again below a listing or after Ctrl+C.
-    const std::wstring promptLine = hostkit::ToUtf16(prompt.substr(prompt.rfind('\n') + 1));
-    const ULONG wakeMask = WakeMask(kind);
-    const std::wstring wakeCharacters = WakeCharacters(wakeMask);
-    std::wstring line;   // the text typed so far, as the console's editor holds it
-    std::wstring spill;  // a line longer than a read, as far as it came
-    std::size_t spilled = 0;  // its length in UTF-8, kept on past the longest line taken
-    COORD start = Cursor();
+    Edit edit;
+    edit.promptLine = hostkit::ToUtf16(prompt.substr(prompt.rfind('\n') + 1));
+    edit.wakeMask = WakeMask(kind);
+    edit.wakeCharacters = WakeCharacters(edit.wakeMask);
+    edit.start = Cursor();
     while (true) {
-      const auto read = Read(line, wakeMask);
+      const auto read = Read(edit.line, edit.wakeMask);
       if (Interrupted(read.aborted)) {
         // Ctrl+C, as at a Unix terminal: the line is dropped.
         Write(L"^C\n");
         if (kind == LineKind::kAnswer || !EndRequest().empty()) break;
-        line.clear();
-        spill.clear();
-        spilled = 0;
-        Write(promptLine);
-        start = Cursor();
+        StartOver(edit);
         continue;
       }
       if (!EndRequest().empty() || !read.text || read.text->empty()) {
         Write(L"\n");
         break;  // the console closed or failed
       }
-      std::wstring text = *read.text;
-      std::size_t at = std::wstring::npos;  // where the character that woke the read is
-      if (text.back() == L'\n') {
-        text.pop_back();
-        if (!text.empty() && text.back() == L'\r') {
-          text.pop_back();
-        } else if (text.empty() && !spill.empty() && spill.back() == L'\r') {
-          // The line filled the last read up to its CR: the LF came alone.
-          spill.pop_back();
-          --spilled;
-        }
-      } else if ((at = text.find_first_of(wakeCharacters)) == std::wstring::npos) {
-        // A line longer than the read: the console gives the rest next.
-        // Past the longest line the host takes, it is only counted.
-        spilled += hostkit::ToUtf8(text).size();
-        if (spilled <= kMaxInputLineBytes) spill += text;
-        line.clear();
-        continue;
-      } else if (text[at] == L'\r') {
-        // Enter, in an answer's read: the host ends the line.
-        const std::wstring before = text.substr(0, at);
-        text.erase(at, 1);
-        Redraw(start, promptLine, before, text, text);
-        Write(L"\n");
-        at = std::wstring::npos;
-      }
-      if (at == std::wstring::npos) {  // the whole line
-        const InputLine whole{{}, spilled + hostkit::ToUtf8(text).size()};
-        text = spill + text;
-        spill.clear();
-        spilled = 0;
-        if (whole.TooLong()) {
-          out_ << "error: " << TooLongLine(whole) << "\n";
-          line.clear();
-          Write(promptLine);
-          start = Cursor();
-          continue;
-        }
-        // Ctrl+Z at the start of a line ends the input, as it does for every
-        // console program.
-        if (!text.empty() && text.front() == kCtrlZ) break;
-        const std::string typed = hostkit::ToUtf8(text);
-        const auto refusal = ControlCharacterRefusal(typed);
-        if (!refusal) return typed;
-        out_ << *refusal;
-        line = hostkit::ToUtf16(WithoutControlCharacters(typed));
-        Write(promptLine);
-        start = Cursor();
-        Write(line);
-        continue;
-      }
-      const std::wstring before = text.substr(0, at);
-      const std::wstring shown = before + text.substr(at + 1);
-      std::wstring next = shown;
-      std::string listing;
-      bool beep = false;
-      switch (text[at]) {
-        case kTab: {
-          const std::string typed = hostkit::ToUtf8(before);
-          const TabStep step = StepOfTab(typed, completer);
-          beep = step.nothing;
-          listing = step.listing;
-          next = hostkit::ToUtf16(typed.substr(0, step.from) + step.replacement) + text.substr(at + 1);
-          break;
-        }
-        case kCtrlU:  // as at a Unix terminal: the whole line goes
-          next.clear();
-          break;
-        case kCtrlD:  // as at a Unix terminal, and Ctrl+Z as Windows has it
-        case kCtrlZ:
-          if (shown.empty()) {
-            Write(L"\n");
-            return EndOfInput();
-          }
-          beep = true;
-          break;
-        case kInterruptWake:  // woken for a Ctrl+C already taken
-          break;
-        default:  // a key the editor has no use for
-          beep = true;
-          break;
-      }
-      start = Redraw(start, promptLine, before, shown, next);
-      if (!listing.empty()) {
-        Write(hostkit::ToUtf16(listing) + promptLine);
-        start = Cursor();
-        Write(next);
-      }
-      if (beep) Write(L"\a");
-      line = next;
+      const Outcome outcome = Take(edit, *read.text, completer);
+      if (outcome.kind == Outcome::Kind::kLine) return outcome.line;
+      if (outcome.kind == Outcome::Kind::kEnd) break;
     }
     return EndOfInput();
   }
 
  private:
+  // Where one ReadLine stands between the console's reads.
+  struct Edit {
+    std::wstring promptLine;  // what is shown again below a listing or after Ctrl+C
+    ULONG wakeMask = 0;
+    std::wstring wakeCharacters;
+    std::wstring line;        // the text typed so far, as the console's editor holds it
+    std::wstring spill;       // a line longer than a read, as far as it came
+    std::size_t spilled = 0;  // its length in UTF-8, kept on past the longest line taken
+    COORD start{};            // where the prompt line begins
+  };
+  // What one read came to: read on, a line taken, or the end of the input.
+  struct Outcome {
+    enum class Kind { kReadOn, kLine, kEnd };
+    Kind kind = Kind::kReadOn;
+    std::string line;
+  };
+
+  // A read's text: up to the line's end, a part of a line longer than the
+  // read, or up to and past the control character that woke the read.
+  Outcome Take(Edit& edit, std::wstring text, const Completer& completer) {
+    std::size_t at = std::wstring::npos;  // where the character that woke the read is
+    if (text.back() == L'\n') {
+      DropLineEnd(edit, text);
+    } else if ((at = text.find_first_of(edit.wakeCharacters)) == std::wstring::npos) {
+      Spill(edit, text);
+      return {};
+    } else if (text[at] == L'\r') {
+      EndAnswerLine(edit, text, at);
+      at = std::wstring::npos;
+    }
+    if (at == std::wstring::npos) return WholeLine(edit, std::move(text));
+    return WakeKey(edit, text, at, completer);
+  }
+
+  // The line shown afresh on an empty prompt line.
+  void StartOver(Edit& edit) {
+    edit.line.clear();
+    edit.spill.clear();
+    edit.spilled = 0;
+    Write(edit.promptLine);
+    edit.start = Cursor();
+  }
+
+  // `text` without its CR LF; when the line filled the last read up to its
+  // CR, the LF came alone and the CR goes from the spill.
+  static void DropLineEnd(Edit& edit, std::wstring& text) {
+    text.pop_back();
+    if (!text.empty() && text.back() == L'\r') {
+      text.pop_back();
+    } else if (text.empty() && !edit.spill.empty() && edit.spill.back() == L'\r') {
+      edit.spill.pop_back();
+      --edit.spilled;
+    }
+  }
+
+  // A line longer than the read: the console gives the rest next. Past the
+  // longest line the host takes, it is only counted.
+  static void Spill(Edit& edit, const std::wstring& text) {
+    edit.spilled += hostkit::ToUtf8(text).size();
+    if (edit.spilled <= kMaxInputLineBytes) edit.spill += text;
+    edit.line.clear();
+  }
+
+  // Enter, in an answer's read, which woke it: the host ends the line.
+  void EndAnswerLine(const Edit& edit, std::wstring& text, std::size_t at) {
+    const std::wstring before = text.substr(0, at);
+    text.erase(at, 1);
+    Redraw(edit.start, edit.promptLine, before, text, text);
+    Write(L"\n");
+  }
+
+  // A whole line, with what came before it in a longer line's reads: taken,
+  // or refused as too long or for its control characters and given back.
+  Outcome WholeLine(Edit& edit, std::wstring text) {
+    const InputLine whole{{}, edit.spilled + hostkit::ToUtf8(text).size()};
+    text = edit.spill + text;
+    edit.spill.clear();
+    edit.spilled = 0;
+    if (whole.TooLong()) {
+      out_ << "error: " << TooLongLine(whole) << "\n";
+      StartOver(edit);
+      return {};
+    }
+    // Ctrl+Z at the start of a line ends the input, as it does for every
+    // console program.
+    if (!text.empty() && text.front() == kCtrlZ) return {Outcome::Kind::kEnd, {}};
+    const std::string typed = hostkit::ToUtf8(text);
+    const auto refusal = ControlCharacterRefusal(typed);
+    if (!refusal) return {Outcome::Kind::kLine, typed};
+    out_ << *refusal;
+    StartOver(edit);
+    edit.line = hostkit::ToUtf16(WithoutControlCharacters(typed));
+    Write(edit.line);
+    return {};
+  }
+
+  // What the key that woke the read at `at` does to the line.
+  Outcome WakeKey(Edit& edit, const std::wstring& text, std::size_t at, const Completer& completer) {
+    const std::wstring before = text.substr(0, at);
+    const std::wstring shown = before + text.substr(at + 1);
+    std::wstring next = shown;
+    std::string listing;
+    bool beep = false;
+    switch (text[at]) {
+      case kTab: {
+        const std::string typed = hostkit::ToUtf8(before);
+        const TabStep step = StepOfTab(typed, completer);
+        beep = step.nothing;
+        listing = step.listing;
+        next = hostkit::ToUtf16(typed.substr(0, step.from) + step.replacement) + text.substr(at + 1);
+        break;
+      }
+      case kCtrlU:  // as at a Unix terminal: the whole line goes
+        next.clear();
+        break;
+      case kCtrlD:  // as at a Unix terminal, and Ctrl+Z as Windows has it
+      case kCtrlZ:
+        if (shown.empty()) {
+          Write(L"\n");
+          return {Outcome::Kind::kEnd, {}};
+        }
+        beep = true;
+        break;
+      case kInterruptWake:  // woken for a Ctrl+C already taken
+        break;
+      default:  // a key the editor has no use for
+        beep = true;
+        break;
+    }
+    edit.start = Redraw(edit.start, edit.promptLine, before, shown, next);
+    if (!listing.empty()) {
+      Write(hostkit::ToUtf16(listing) + edit.promptLine);
+      edit.start = Cursor();
+      Write(next);
+    }
+    if (beep) Write(L"\a");
+    edit.line = next;
+    return {};
+  }
+
   std::optional<std::string> EndOfInput() {
     SessionEnding(out_);
     return std::nullopt;
