@@ -292,6 +292,68 @@ void TellTranscriptLost(TranscriptCheck& transcript, const HostTableFile& tableF
             << (tableFile.EverFailed() ? ", and the host's table could not be saved" : "") << "\n";
 }
 
+// What a session that started runs its commands with.
+struct StartedSession {
+  std::ostream& out;
+  hostkit::Host& host;
+  PluginRunner& runner;
+  Shell& shell;
+  FileActivity& files;
+  SessionUsers& users;
+  SessionTrace& trace;
+  TranscriptCheck& transcriptCheck;
+  const IconImage& commandIcon;
+  SessionInputs& inputs;
+};
+
+// The session's commands, in its window or from the console, to the end
+// of its script, its input or its window.
+void RunCommands(const Options& options, const fs::path& userFolder, bool firstLaunch, StartedSession& session,
+                 SessionOutcome& outcome) {
+  // Told and traced after each command: the records of the command are then
+  // no longer needed, so a long session does not grow with every call it
+  // makes. The session ends once the trace or the transcript is lost.
+  const auto goOn = [&] { return !session.trace.Lost() && !session.transcriptCheck.Lost(); };
+  const auto afterCommand = [&] {
+    session.files.Report();
+    session.trace.Flush();
+    session.host.Calls().ForgetRecords();
+  };
+  std::istream* script = session.inputs.script;
+  if (options.window) {
+    const HostFiles owned = SessionFiles(options, userFolder);
+    const auto afterAction = [&] {
+      afterCommand();
+      return goOn();
+    };
+    const int stoppedAt = RunWindowSession({session.host, session.runner, session.shell, session.files,
+                                            session.users.HostUser(), session.users.transcript, session.commandIcon,
+                                            script, owned, afterAction});
+    outcome.windowRefused = stoppedAt < 0;
+    outcome.stoppedAtLine = std::max(stoppedAt, 0);
+    return;
+  }
+  // As at the prompt, a console script may answer after what asks.
+  if (script) session.shell.TakeAnswersFrom(*script);
+  // A newcomer meets it on the user folder's first launch; `help` shows it
+  // again at any time.
+  if (!outcome.scripted && firstLaunch) session.out << Shell::Walkthrough();
+  outcome.stoppedAtLine = RunConsoleCommands(session.shell, session.users.person.get(), script, afterCommand, goOn);
+}
+
+// How many saves and copies could not be written, when any could not.
+void TellNotWritten(const FileActivity& files, std::ostream& out) {
+  if (files.FailedSaves() + files.FailedCopies() == 0) return;
+  const auto counted = [](std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+  };
+  std::string notWritten;
+  if (files.FailedSaves() != 0) notWritten = counted(files.FailedSaves(), "save", "saves");
+  if (files.FailedSaves() != 0 && files.FailedCopies() != 0) notWritten += " and ";
+  if (files.FailedCopies() != 0) notWritten += counted(files.FailedCopies(), "copy", "copies");
+  out << "keyfold-host: " << notWritten << " could not be written\n";
+}
+
 int Run(const Options& options) {
   std::ostream& out = std::cout;
   const fs::path userFolder = Absolute(options.userFolder);
@@ -346,34 +408,8 @@ int Run(const Options& options) {
 
   Shell shell(host, runner, users.console, out, outcome.scripted ? Shell::Mode::kScript : Shell::Mode::kInteractive,
               tableFile, files);
-  // Told and traced after each command: the records of the command are then
-  // no longer needed, so a long session does not grow with every call it
-  // makes. The session ends once the trace or the transcript is lost.
-  const auto goOn = [&] { return !trace.Lost() && !transcriptCheck.Lost(); };
-  const auto afterCommand = [&] {
-    files.Report();
-    trace.Flush();
-    host.Calls().ForgetRecords();
-  };
-  if (options.window) {
-    const HostFiles owned = SessionFiles(options, userFolder);
-    const auto afterAction = [&] {
-      afterCommand();
-      return goOn();
-    };
-    const int stoppedAt = RunWindowSession(
-        {host, runner, shell, files, users.HostUser(), users.transcript, commandIcon, inputs->script, owned,
-         afterAction});
-    outcome.windowRefused = stoppedAt < 0;
-    outcome.stoppedAtLine = std::max(stoppedAt, 0);
-  } else {
-    // As at the prompt, a console script may answer after what asks.
-    if (inputs->script) shell.TakeAnswersFrom(*inputs->script);
-    // A newcomer meets it on the user folder's first launch; `help` shows it
-    // again at any time.
-    if (!outcome.scripted && firstLaunch) out << Shell::Walkthrough();
-    outcome.stoppedAtLine = RunConsoleCommands(shell, users.person.get(), inputs->script, afterCommand, goOn);
-  }
+  StartedSession started{out, host, runner, shell, files, users, trace, transcriptCheck, commandIcon, *inputs};
+  RunCommands(options, userFolder, firstLaunch, started, outcome);
   EndCommands(shell, users.console, out, outcome);
 
   EndSession(runner, tableFile, outcome);
@@ -382,16 +418,7 @@ int Run(const Options& options) {
   trace.End();
   outcome.traceLost = trace.Lost();
   outcome.savesNotWritten = files.FailedSaves() + files.FailedCopies();
-  if (outcome.savesNotWritten != 0) {
-    const auto counted = [](std::size_t count, const char* one, const char* many) {
-      return std::to_string(count) + " " + (count == 1 ? one : many);
-    };
-    std::string notWritten;
-    if (files.FailedSaves() != 0) notWritten = counted(files.FailedSaves(), "save", "saves");
-    if (files.FailedSaves() != 0 && files.FailedCopies() != 0) notWritten += " and ";
-    if (files.FailedCopies() != 0) notWritten += counted(files.FailedCopies(), "copy", "copies");
-    out << "keyfold-host: " << notWritten << " could not be written\n";
-  }
+  TellNotWritten(files, out);
   TellTranscriptLost(transcriptCheck, tableFile, outcome);
   return status();
 }
