@@ -117,24 +117,43 @@ std::string HostTableFile::NameBeside(int n) const {
   return n < 2 ? stem + suffix : stem + "-" + std::to_string(n) + suffix;
 }
 
+std::optional<std::string> HostTableFile::WhyFolderUnfit(const fs::path& saved) const {
+  std::error_code error;
+  if (!fs::is_directory(host_.UserFolder(), error)) {
+    return "the user folder " + FromFileSystem(host_.UserFolder()) +
+           " is no longer there (moved or removed during the session); nothing was made in its place";
+  }
+  if (const auto folder = FindFile(host_.UserFolder()); folder_ && (!folder || folder->identity != *folder_)) {
+    return "the user folder " + FromFileSystem(host_.UserFolder()) +
+           " is no longer the folder this session started with (moved away and another folder or a link "
+           "put at its name during the session); nothing was written there";
+  }
+  if (!fs::exists(fs::symlink_status(saved.parent_path(), error)) &&
+      (error = hostkit::CreateFolder(saved.parent_path()))) {
+    return error.message();
+  }
+  return std::nullopt;
+}
+
+hostkit::WriteOutcome HostTableFile::WriteBeside(const std::string& content, std::string& relative,
+                                                 fs::path& target) const {
+  hostkit::WriteOutcome written;
+  std::error_code error;
+  for (int n = 1; n <= kNamesBeside; ++n) {
+    relative = NameBeside(n);
+    target = host_.UserFolder() / ToFileSystem(relative);
+    if (fs::exists(fs::symlink_status(target, error))) continue;
+    written = hostkit::WriteWholeFile(target, content, hostkit::ExistingTarget::kKeep);
+    if (written.written || !NameTaken(target, written.error)) break;
+  }
+  return written;
+}
+
 bool HostTableFile::Write() {
   const hostkit::ShortcutTable& table = host_.Shortcuts();
   if (table == launched_) return true;
-  std::error_code error;
-  if (!fs::is_directory(host_.UserFolder(), error)) {
-    return Failed("the user folder " + FromFileSystem(host_.UserFolder()) +
-                  " is no longer there (moved or removed during the session); nothing was made in its place");
-  }
-  if (const auto folder = FindFile(host_.UserFolder()); folder_ && (!folder || folder->identity != *folder_)) {
-    return Failed("the user folder " + FromFileSystem(host_.UserFolder()) +
-                  " is no longer the folder this session started with (moved away and another folder or a link "
-                  "put at its name during the session); nothing was written there");
-  }
   const fs::path saved = host_.UserFolder() / ToFileSystem(kHostTableFile);
-  if (!fs::exists(fs::symlink_status(saved.parent_path(), error)) &&
-      (error = hostkit::CreateFolder(saved.parent_path()))) {
-    return Failed(error.message());
-  }
+  if (const auto why = WhyFolderUnfit(saved)) return Failed(*why);
   // Held from the check to the rename, so that no other host of this
   // system replaces the file in between (hostkit's README says what holds
   // across systems).
@@ -155,18 +174,9 @@ bool HostTableFile::Write() {
   const bool changedByAnother = now.bytes != seen_ && (now.bytes || now.error);
   std::string relative(kHostTableFile);
   fs::path target = saved;
-  hostkit::WriteOutcome written;
-  if (!changedByAnother) {
-    written = hostkit::WriteWholeFile(target, content, hostkit::ExistingTarget::kReplace);
-  } else {
-    for (int n = 1; n <= kNamesBeside; ++n) {
-      relative = NameBeside(n);
-      target = host_.UserFolder() / ToFileSystem(relative);
-      if (fs::exists(fs::symlink_status(target, error))) continue;
-      written = hostkit::WriteWholeFile(target, content, hostkit::ExistingTarget::kKeep);
-      if (written.written || !NameTaken(target, written.error)) break;
-    }
-  }
+  const hostkit::WriteOutcome written =
+      changedByAnother ? WriteBeside(content, relative, target)
+                       : hostkit::WriteWholeFile(target, content, hostkit::ExistingTarget::kReplace);
   if (!written.written) {
     // What can be seen from outside says more than the bare system reason,
     // where it shows anything.

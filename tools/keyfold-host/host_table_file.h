@@ -16,9 +16,10 @@
 #include <ostream>
 #include <string>
 
-#include "keyfold-host/platform.h"
+#include "hostkit/file_writer.h"
 #include "hostkit/host.h"
 #include "hostkit/shortcut_table.h"
+#include "keyfold-host/platform.h"
 
 namespace keyfold_host {
 
@@ -49,6 +50,14 @@ class HostTableFile {
   // "prefs/shortcuttable-20250102-170312.res" for n = 1, then with "-n"
   // after the time.
   std::string NameBeside(int n) const;
+  // Why the table cannot be written to `saved` in the user folder: the
+  // folder is gone or another is at its name, or the file's own folder
+  // cannot be made; nothing when it can.
+  std::optional<std::string> WhyFolderUnfit(const std::filesystem::path& saved) const;
+  // `content` written under the first name beside the saved table that
+  // nothing has, set in `relative` and `target`.
+  hostkit::WriteOutcome WriteBeside(const std::string& content, std::string& relative,
+                                    std::filesystem::path& target) const;
   bool Failed(const std::string& why);
 
   hostkit::Host& host_;
