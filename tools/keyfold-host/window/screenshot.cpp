@@ -73,24 +73,13 @@ ScreenshotOutcome WriteScreenshotFile(const std::filesystem::path& file, std::st
   return ScreenshotOutcome::kWritten;
 }
 
-ScreenshotOutcome WriteScreenshot(const RECT& requested, const std::filesystem::path& file, const HostFiles& owned,
-                                  std::string& why) {
-  auto fail = [&](std::string reason) {
-    why = std::move(reason);
-    return ScreenshotOutcome::kFailed;
-  };
-  // Refused before the screen is read at all.
-  if (const auto refused = WhyRefused(file, owned)) {
-    why = *refused;
-    return ScreenshotOutcome::kRefused;
-  }
-  RECT screenArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  RECT area{};
-  if (!IntersectRect(&area, &requested, &screenArea)) return fail("the window is not on the screen");
+namespace {
+
+// The screen's pixels in `area` into `copy`, 32 bits each from the top row
+// down; false when the screen cannot be read (GetLastError says why).
+bool CopyScreen(const RECT& area, ScreenCopy& copy) {
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
-
-  ScreenCopy copy;
   copy.screen = GetDC(nullptr);
   copy.memory = copy.screen ? CreateCompatibleDC(copy.screen) : nullptr;
   BITMAPINFO format{};
@@ -103,19 +92,23 @@ ScreenshotOutcome WriteScreenshot(const RECT& requested, const std::filesystem::
   if (copy.memory) copy.bitmap = CreateDIBSection(copy.screen, &format, DIB_RGB_COLORS, &copy.bits, nullptr, 0);
   if (!copy.bitmap || !SelectObject(copy.memory, copy.bitmap) ||
       !BitBlt(copy.memory, 0, 0, width, height, copy.screen, area.left, area.top, SRCCOPY | CAPTUREBLT)) {
-    return fail("the screen cannot be read (error " + std::to_string(GetLastError()) + ")");
+    return false;
   }
   GdiFlush();
+  return true;
+}
 
+// `width` by `height` pixels of `bits` (as CopyScreen leaves them) as the
+// bytes of a PNG file in `png`; why not, when they cannot be encoded.
+std::optional<std::string> EncodePng(void* bits, int width, int height, std::string& png) {
   ComPtr<IWICImagingFactory> factory;
   HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                     IID_PPV_ARGS(factory.GetAddressOf()));
-  if (FAILED(result)) return fail(Failed("the Windows Imaging Component is not available", result));
+  if (FAILED(result)) return Failed("the Windows Imaging Component is not available", result);
   const UINT stride = UINT(width) * 4;
   ComPtr<IWICBitmap> pixels;
   result = factory->CreateBitmapFromMemory(UINT(width), UINT(height), GUID_WICPixelFormat32bppBGR, stride,
-                                           stride * UINT(height), static_cast<BYTE*>(copy.bits),
-                                           pixels.GetAddressOf());
+                                           stride * UINT(height), static_cast<BYTE*>(bits), pixels.GetAddressOf());
   ComPtr<IWICBitmapSource> opaque;
   // PNG has no 32-bit format without alpha: three bytes a pixel.
   if (SUCCEEDED(result)) result = WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, pixels.Get(), opaque.GetAddressOf());
@@ -138,12 +131,36 @@ ScreenshotOutcome WriteScreenshot(const RECT& requested, const std::filesystem::
   if (SUCCEEDED(result)) result = GetHGlobalFromStream(stream.Get(), &memory);
   STATSTG size{};
   if (SUCCEEDED(result)) result = stream->Stat(&size, STATFLAG_NONAME);
-  if (FAILED(result)) return fail(Failed("the picture cannot be encoded as PNG", result));
-
-  const void* png = GlobalLock(memory);
-  const std::string content(static_cast<const char*>(png), std::size_t(size.cbSize.QuadPart));
+  if (FAILED(result)) return Failed("the picture cannot be encoded as PNG", result);
+  const void* bytes = GlobalLock(memory);
+  png.assign(static_cast<const char*>(bytes), std::size_t(size.cbSize.QuadPart));
   GlobalUnlock(memory);
-  return WriteScreenshotFile(file, content, owned, why);
+  return std::nullopt;
+}
+
+}  // namespace
+
+ScreenshotOutcome WriteScreenshot(const RECT& requested, const std::filesystem::path& file, const HostFiles& owned,
+                                  std::string& why) {
+  auto fail = [&](std::string reason) {
+    why = std::move(reason);
+    return ScreenshotOutcome::kFailed;
+  };
+  // Refused before the screen is read at all.
+  if (const auto refused = WhyRefused(file, owned)) {
+    why = *refused;
+    return ScreenshotOutcome::kRefused;
+  }
+  RECT screenArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT area{};
+  if (!IntersectRect(&area, &requested, &screenArea)) return fail("the window is not on the screen");
+  ScreenCopy copy;
+  if (!CopyScreen(area, copy)) return fail("the screen cannot be read (error " + std::to_string(GetLastError()) + ")");
+  std::string png;
+  if (auto unencoded = EncodePng(copy.bits, area.right - area.left, area.bottom - area.top, png)) {
+    return fail(std::move(*unencoded));
+  }
+  return WriteScreenshotFile(file, png, owned, why);
 }
 
 }  // namespace keyfold_host
