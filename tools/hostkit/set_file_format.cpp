@@ -33,6 +33,9 @@ std::string Hex(unsigned char byte) {
   return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0xF];
 }
 
+// Chord -> the line it is bound on.
+using ChordLines = std::map<std::string, int, std::less<>>;
+
 SetFileRead Fault(std::optional<int> line, std::string what) {
   return SetFileRead{std::nullopt, SetFileFault{line, std::move(what)}};
 }
@@ -45,6 +48,34 @@ std::string HeaderFault(std::string_view line) {
            std::to_string(kSetFileVersion);
   }
   return "no " + std::string(kSetFileMagic) + " header: this is not a set file";
+}
+
+// The binding of line `number`, "<chord><TAB><command>", added to
+// `bindings`; the line's fault instead when it holds none or binds a chord
+// an earlier line bound.
+std::optional<SetFileRead> AddBinding(std::string_view line, int number, std::vector<Shortcut>& bindings,
+                                      ChordLines& chordLines) {
+  const std::size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) {
+    if (line.substr(0, kEnd.size()) == kEnd && line.find(' ') != std::string_view::npos) {
+      return Fault(number, "expected \"END <number of bindings>\", found " + Quoted(line));
+    }
+    return Fault(number, "expected \"<chord><TAB><command>\", found " + Quoted(line));
+  }
+  const std::string_view chordText = line.substr(0, tab);
+  const std::string_view command = line.substr(tab + 1);
+  auto chord = NormalizeChord(chordText);
+  if (!chord) return Fault(number, "unknown key chord " + Quoted(chordText));
+  if (!IsValidCommandName(command)) {
+    return Fault(number, "not a command name: " + Quoted(command) +
+                             " (1 to 200 bytes, no control characters, no blank at either end)");
+  }
+  if (const auto first = chordLines.find(*chord); first != chordLines.end()) {
+    return Fault(number, *chord + " is bound twice (first on line " + std::to_string(first->second) + ")");
+  }
+  chordLines.emplace(*chord, number);
+  bindings.push_back(Shortcut{std::move(*chord), std::string(command)});
+  return std::nullopt;
 }
 
 }  // namespace
@@ -61,7 +92,7 @@ SetFileRead ReadSetFileText(std::string_view text) {
   const std::size_t firstBadByte = Utf8PrefixLength(text);
 
   std::vector<Shortcut> bindings;
-  std::map<std::string, int, std::less<>> chordLines;  // chord -> line it is bound on
+  ChordLines chordLines;
   int number = 0;
   std::size_t position = 0;
   while (position < text.size()) {
@@ -97,26 +128,7 @@ SetFileRead ReadSetFileText(std::string_view text) {
       return SetFileRead{std::move(bindings), {}};
     }
     if (!ended) return Fault(number, std::string(kCutInside));
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) {
-      if (line.substr(0, kEnd.size()) == kEnd && line.find(' ') != std::string_view::npos) {
-        return Fault(number, "expected \"END <number of bindings>\", found " + Quoted(line));
-      }
-      return Fault(number, "expected \"<chord><TAB><command>\", found " + Quoted(line));
-    }
-    const std::string_view chordText = line.substr(0, tab);
-    const std::string_view command = line.substr(tab + 1);
-    auto chord = NormalizeChord(chordText);
-    if (!chord) return Fault(number, "unknown key chord " + Quoted(chordText));
-    if (!IsValidCommandName(command)) {
-      return Fault(number, "not a command name: " + Quoted(command) +
-                               " (1 to 200 bytes, no control characters, no blank at either end)");
-    }
-    if (const auto first = chordLines.find(*chord); first != chordLines.end()) {
-      return Fault(number, *chord + " is bound twice (first on line " + std::to_string(first->second) + ")");
-    }
-    chordLines.emplace(*chord, number);
-    bindings.push_back(Shortcut{std::move(*chord), std::string(command)});
+    if (auto fault = AddBinding(line, number, bindings, chordLines)) return std::move(*fault);
   }
   return Fault(number, "no END line after this one (the file may be cut short)");
 }
