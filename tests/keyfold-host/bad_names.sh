@@ -24,11 +24,7 @@
 # letter case, as Windows does, where the Linux host's compares bytes: there
 # a label that ends in the check mark's marker before a suffix in capitals
 # is refused too.
-set -uo pipefail
-# keyfold-host shows the plug-in's texts in English whatever the machine's
-# locale says.
-unset LC_ALL LC_MESSAGES
-export LANG=C.UTF-8
+source "$(dirname "$0")/../support/shell_test.sh" bad_names
 
 capitals=
 marked_capitals=saved
@@ -39,8 +35,6 @@ fi
 
 host=$(realpath "$1")
 plugin=$(realpath "$2")
-root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-bad-names.XXXXXX")
-trap 'rm -rf "$root"' EXIT
 outer=$root/outer
 user=$outer/user
 sets=$user/shortcuts
@@ -109,14 +103,9 @@ snapshot() {
     find . -type f -exec cksum {} + | LC_ALL=C sort)
 }
 
-failures=0
-fail() {
-  echo "FAIL [$what]: $*"
-  failures=$((failures + 1))
-}
-
 for entry in "${cases[@]}"; do
   IFS='|' read -r kind what format file <<<"$entry"
+  case=$what
   if [[ $format == LONG:* ]]; then
     long=${format#LONG:}
     count=${long%%:*}
@@ -196,5 +185,4 @@ for entry in "${cases[@]}"; do
   echo "ok [$what]: $kind"
 done
 
-[ "$failures" -eq 0 ] || { echo "bad_names: $failures failure(s)"; exit 1; }
-echo "bad_names: ${#cases[@]} names, none wrote outside the sets folder"
+conclude "${#cases[@]} names, none wrote outside the sets folder"

@@ -17,7 +17,9 @@
 # With "windows" the host is a Windows program under Wine, which takes the
 # user's interface language from the same variables; the locales are made
 # for this run (LOCPATH), as Wine takes only a locale the C library knows.
-set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/shell_test.sh" languages
+source "$here/environment_words.sh"
 host=$(realpath "$1")
 plugin=$(realpath "$2")
 platform=$3
@@ -25,16 +27,7 @@ declare -A locale=()
 for pair in $4; do locale[${pair%%=*}]=${pair#*=}; done
 shift 4
 codes=("$@")
-here=$(cd "$(dirname "$0")" && pwd)
 sources=$(cd "$here/../.." && pwd)
-source "$here/environment_words.sh"
-root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-languages.XXXXXX")
-trap 'rm -rf "$root"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # A number, from the header that defines it.
 number() {
@@ -102,8 +95,8 @@ run() {
     <"$root/typed.txt" >"$out" 2>&1 || status=$?
 }
 
-says() { grep -qxF -- "$1" "$out" || fail "$case: the transcript does not say: $1"; }
-shows() { grep -qF -- "$1" "$out" || fail "$case: the transcript does not show: $1"; }
+says() { grep -qxF -- "$1" "$out" || fail "the transcript does not say: $1"; }
+shows() { grep -qF -- "$1" "$out" || fail "the transcript does not show: $1"; }
 
 # check NAME CODE REASON [ENV... --] [ARGUMENT...]: the session shows the
 # texts of CODE's table in the built plug-in, and names CODE and REASON at
@@ -117,7 +110,7 @@ check() {
   string() { text "$tables/strings.str" "$(number "$1")"; }
   dialog_text() { text "$tables/dialogs.str" "$1" "$dialog"; }
 
-  [ "$status" -eq 0 ] || fail "$case: keyfold-host exited with $status"
+  [ "$status" -eq 0 ] || fail "keyfold-host exited with $status"
   says "keyfold-host: language: $code ($reason)"
   shows "\"$(string IDS_COMMAND_NAME)\" registered"
   for entry in STARTUP:IDS_STARTUP_SET STANDARD:IDS_STANDARD_SET LOAD_FILE:IDS_LOAD_FROM_FILE \
@@ -137,7 +130,7 @@ check() {
   shows "file selector: $(string IDS_SELECT_FILE_TITLE) -> "
   says "message: $(string IDS_ERROR)"
   says "question: $(string IDS_ASK_OVERWRITE_STARTUP) -> no"
-  ! grep -q "^keyfold-host: strings_.* lacks " "$out" || fail "$case: the host says its table lacks texts"
+  ! grep -q "^keyfold-host: strings_.* lacks " "$out" || fail "the host says its table lacks texts"
   [ "$failures" -eq "$before" ] || { echo "--- $case"; cat "$out"; }
 }
 
@@ -152,6 +145,7 @@ from_locale() {
 }
 
 for code in "${codes[@]}"; do
+  case=$code
   name=${locale[$code]:-}
   [ -n "$name" ] || { fail "no locale is given for $code"; continue; }
   other=${locale[us]}
@@ -184,5 +178,4 @@ if [ "$code" != us ]; then
   shows "message: $(text "$plugin/res/strings_$code/strings.str" "$(number IDS_ERROR)")"
 fi
 
-[ "$failures" -eq 0 ] || { echo "languages: $failures failure(s)"; exit 1; }
-echo "languages: ${#codes[@]} language(s), each from --language, LANG, LC_ALL and LC_MESSAGES, and the fallbacks"
+conclude "${#codes[@]} language(s), each from --language, LANG, LC_ALL and LC_MESSAGES, and the fallbacks"

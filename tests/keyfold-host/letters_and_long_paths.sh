@@ -18,12 +18,10 @@
 # usage: letters_and_long_paths.sh KEYFOLD_HOST PLUGIN_DIR
 # The same expectations hold for the Linux program and for keyfold-host.exe
 # under Wine (through its wrapper, which gives paths back in the Linux form).
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh" letters_and_long_paths
 
 host=$(realpath "$1")
 plugin=$(realpath "$2")
-root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-letters.XXXXXX")
-trap 'rm -rf "$root"' EXIT
 
 names=(
   "Été modèle"
@@ -51,11 +49,6 @@ if [ "$deep_length" -le 260 ]; then
   exit 1
 fi
 
-failures=0
-fail() {
-  echo "FAIL [$case]: $*"
-  failures=$((failures + 1))
-}
 
 # run <script file> <mode> <transcript> <trace>: the host on $user, started
 # in $root (no deeper: a program's current folder is held to MAX_PATH), with
@@ -141,5 +134,4 @@ for place in "$short" "$deep"; do
   done
 done
 
-[ "$failures" -eq 0 ] || { echo "letters_and_long_paths: $failures failure(s)"; exit 1; }
-echo "letters_and_long_paths: every report and trace line holds the names as typed, at $deep_length characters too"
+conclude "every report and trace line holds the names as typed, at $deep_length characters too"

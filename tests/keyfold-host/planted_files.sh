@@ -17,17 +17,11 @@
 # link (a Windows program sees a link made on Linux as the file it leads to,
 # where Windows itself would show a reparse point), and Windows has no
 # FIFOs: those cases are skipped there, and each skip is said.
-set -uo pipefail
-# keyfold-host shows the plug-in's texts in English whatever the machine's
-# locale says.
-unset LC_ALL LC_MESSAGES
-export LANG=C.UTF-8
+source "$(dirname "$0")/../support/shell_test.sh" planted_files
 
 host=$(realpath "$1")
 plugin=$(realpath "$2")
 windows=${3:-}
-root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-planted.XXXXXX")
-trap 'rm -rf "$root"' EXIT
 outside=$root/outside
 mkdir -p "$outside"
 printf 'KEYFOLD-SHORTCUTS 1\nE\tScale\nEND 1\n' >"$outside/set.shortcut"
@@ -90,15 +84,15 @@ cases=(
 checksums() { (cd "$outside" && find . -printf '%y %p\n' | LC_ALL=C sort && cksum ./*) }
 checksums >"$root/outside.before"
 
-failures=0 skipped=0
+skipped=0
 for entry in "${cases[@]}"; do
   IFS='|' read -r writer name kind status words <<<"$entry"
-  what="$writer, $kind at $name"
+  case="$writer, $kind at $name"
   if [ "$windows" = windows ] && [ "$kind" != folder ]; then
     if [ "$kind" = fifo ]; then
-      echo "skipped [$what]: Windows has no FIFOs"
+      echo "skipped [$case]: Windows has no FIFOs"
     else
-      echo "skipped [$what]: Wine cannot make a link, and shows one made on Linux as the file it leads to, not as a link"
+      echo "skipped [$case]: Wine cannot make a link, and shows one made on Linux as the file it leads to, not as a link"
     fi
     skipped=$((skipped + 1))
     continue
@@ -153,13 +147,11 @@ for entry in "${cases[@]}"; do
     bad="something outside the user folder changed"
   fi
   if [ -n "$bad" ]; then
-    echo "FAIL [$what]: $bad"
+    fail "$bad"
     sed -n '1,30p' "$root/out"
-    failures=$((failures + 1))
   else
-    echo "ok [$what]: status $got, says \"$words\""
+    echo "ok [$case]: status $got, says \"$words\""
   fi
 done
 
-[ "$failures" -eq 0 ] || { echo "planted_files: $failures failure(s)"; exit 1; }
-echo "planted_files: ${#cases[@]} cases, $skipped skipped, nothing outside the user folder changed"
+conclude "${#cases[@]} cases, $skipped skipped, nothing outside the user folder changed"

@@ -14,22 +14,11 @@
 # LANGUAGES are the codes of the plug-in's languages, joined by commas: each
 # has its table in the archive. RUNNER is what starts the program (the Wine
 # wrapper and its prefix for the Windows archive); nothing for a native one.
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh" unpacked_session
 archive=$1 system=$2 objdump=$3
 IFS=, read -r -a languages <<<"$4"
 shift 4
 runner=("$@")
-# The session is in English whatever the machine's locale.
-unset LC_ALL LC_MESSAGES
-export LANG=C.UTF-8
-
-root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-package.XXXXXX")
-trap 'rm -rf "$root"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 [ -f "$archive" ] || { echo "FAIL: no archive $archive"; exit 1; }
 mkdir "$root/unpacked" "$root/work"
@@ -172,5 +161,4 @@ else
 fi
 [ "$status" -eq 0 ] || fail "keyfold-host on the default user folder exited with $status"
 
-[ "$failures" -eq 0 ] || { echo "unpacked_session: $failures failure(s)"; exit 1; }
-echo "unpacked_session: the unpacked $system archive works as shipped"
+conclude "the unpacked $system archive works as shipped"

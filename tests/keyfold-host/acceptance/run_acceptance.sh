@@ -12,16 +12,13 @@
 #
 # usage: run_acceptance.sh KEYFOLD_HOST PLUGIN_DIR [--update]
 # --update rewrites the expected files from this run, for review in git diff.
-set -euo pipefail
-unset LC_ALL LC_MESSAGES
-export LANG=C.UTF-8
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../support/shell_test.sh" acceptance
+set -e
 
 host=$(realpath "$1")
 plugin=$(realpath "$2")
 update=${3:-}
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(mktemp -d "${TMPDIR:-/tmp}/keyfold-acceptance.XXXXXX")
-trap 'rm -rf "$root"' EXIT
 user=$root/user
 sets=$user/shortcuts
 
@@ -75,17 +72,14 @@ if [ "$update" = "--update" ]; then
   exit 0
 fi
 
-failed=0
 # The script's save over a folder fails, and a failed save ends the session
 # with status 5.
-[ "$status" -eq 5 ] || { echo "acceptance: keyfold-host exited with $status, not 5"; failed=1; }
-diff -u "$here/expected-transcript.txt" "$root/transcript.txt" || failed=1
-diff -u "$here/expected-trace.txt" "$root/calls.txt" || failed=1
-diff -u "$here/expected-files.txt" "$root/files.txt" || failed=1
+[ "$status" -eq 5 ] || fail "keyfold-host exited with $status, not 5"
+diff -u "$here/expected-transcript.txt" "$root/transcript.txt" || fail "the transcript differs from expected-transcript.txt"
+diff -u "$here/expected-trace.txt" "$root/calls.txt" || fail "the calls differ from expected-trace.txt"
+diff -u "$here/expected-files.txt" "$root/files.txt" || fail "the files differ from expected-files.txt"
 # Whatever the expectations say: nothing saved outside the sets folder.
 if grep -E '^shortcut\.SaveSet\(' "$root/calls.txt" | grep -v '^shortcut\.SaveSet("<root>/user/shortcuts/[^/"]*")'; then
-  echo "acceptance: a save outside the sets folder"
-  failed=1
+  fail "a save outside the sets folder"
 fi
-[ "$failed" -eq 0 ] && echo "acceptance: passed"
-exit "$failed"
+conclude "passed"

@@ -31,15 +31,11 @@
 # prefix shared with the console tests must not, and finds the faces that
 # stand for Windows' own in each language. With IMAGES, the pictures
 # the README shows are copied into that folder after a run that passed.
-set -uo pipefail
-# keyfold-host shows the plug-in's texts in English whatever the machine's
-# locale says, unless a session says otherwise.
-unset LC_ALL LC_MESSAGES LANGUAGE
-export LANG=C.UTF-8
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../support/shell_test.sh" window_session
+source "$here/../environment_words.sh"
 program=$(realpath -- "$1") plugin=$(realpath -- "$2") long_texts=$(realpath -- "$3") prefix=$(realpath -m -- "$4")
 images=${5:+$(realpath -m -- "$5")}
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../environment_words.sh"
 
 # The window's size (main_window.cpp), inside Wine's desktop.
 window_size=720x480
@@ -77,9 +73,9 @@ han_faces=$(fc-list -f '%{family}\n' ':lang=zh-cn' | tr ',' '\n' | sort -u; prin
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-work=$(mktemp -d)
+work=$root
 xvfb=""
-finish() {
+end_servers() {
   # Wine's programs of this prefix end with the server, before their X
   # server goes.
   "$wineserver" -k 2>/dev/null
@@ -89,7 +85,7 @@ finish() {
   fi
   rm -rf "$work"
 }
-trap finish EXIT
+trap end_servers EXIT
 
 # One run at a time in the prefix: its programs all show on the X server of
 # the run that started its wineserver. Nothing started here keeps the lock.
@@ -144,11 +140,6 @@ fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 cd "$work"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Wine takes the user's language from LANG only when the C library has
 # that locale: they are made for this run.
@@ -281,5 +272,4 @@ if [ "$failures" -eq 0 ] && [ -n "$images" ]; then
   done
   echo "copied submenu.png, save-as.png, overwrite.png, submenu-restore.png, restore.png and the sub-menus and dialog in de, jp and kr to $images"
 fi
-[ "$failures" -eq 0 ] && echo "PASS: the window sessions in English, German, Japanese, Korean and Chinese, and on long German texts"
-[ "$failures" -eq 0 ]
+conclude "the window sessions in English, German, Japanese, Korean and Chinese, and on long German texts"

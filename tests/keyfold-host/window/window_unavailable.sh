@@ -5,11 +5,7 @@
 # On Windows the host runs as the other end-to-end tests run it, under Wine
 # without a display (cmake/emulators/wine64.sh unsets DISPLAY); a build for
 # another system has no window front end at all.
-set -uo pipefail
-# keyfold-host shows the plug-in's texts in English whatever the machine's
-# locale says.
-unset LC_ALL LC_MESSAGES
-export LANG=C.UTF-8
+source "$(dirname "$0")/../../support/shell_test.sh" window_unavailable
 host=$1 plugin=$2 platform=$3
 if [ "$platform" = windows ]; then
   reason="DISPLAY names none"
@@ -17,20 +13,12 @@ else
   reason="--window is the Windows front end"
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$root"
 "$host" --window --plugin "$plugin" --user-folder user >out.txt 2>err.txt
 status=$?
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 [ "$status" -eq 2 ] || fail "status $status, not 2"
 grep -qF -- "$reason" err.txt || fail "the reason is not given; the error stream holds: $(cat err.txt)"
 [ ! -e user ] || fail "the user folder was made"
 [ -s out.txt ] && fail "the transcript is not empty: $(cat out.txt)"
-[ "$failures" -eq 0 ] && echo "PASS: --window without a window: $(head -n 1 err.txt)"
-[ "$failures" -eq 0 ]
+conclude "--window without a window: $(head -n 1 err.txt)"
