@@ -7,12 +7,15 @@
 # The headers whose macros a template may name, from the checkout's root.
 set(KEYFOLD_RESOURCE_ID_HEADERS res/resource_ids.h host/host_interface.h)
 
-# keyfold_write_resource_files(<variable> <template> <file> [<template> <file>]...)
+# keyfold_write_resource_files(<variable> <template> <file> [<template> <file>]...
+#                              [HEADERS <header>...])
 # Adds the build step that writes each <file> from its <template> (relative
 # to the current source folder, or absolute), and sets <variable> to the
-# files written, for the custom target that is to make them.
+# files written, for the custom target that is to make them. HEADERS, from
+# the checkout's root, are read beside KEYFOLD_RESOURCE_ID_HEADERS.
 function(keyfold_write_resource_files variable)
-  set(pairs ${ARGN})
+  cmake_parse_arguments(arg "" "" "HEADERS" ${ARGN})
+  set(pairs ${arg_UNPARSED_ARGUMENTS})
   list(LENGTH pairs count)
   math(EXPR odd "${count} % 2")
   if(count EQUAL 0 OR odd)
@@ -26,8 +29,9 @@ function(keyfold_write_resource_files variable)
     list(APPEND templates "${template}")
     list(APPEND files "${file}")
   endwhile()
+  set(header_list ${KEYFOLD_RESOURCE_ID_HEADERS} ${arg_HEADERS})
   set(headers "")
-  foreach(header IN LISTS KEYFOLD_RESOURCE_ID_HEADERS)
+  foreach(header IN LISTS header_list)
     list(APPEND headers "${PROJECT_SOURCE_DIR}/${header}")
   endforeach()
 
@@ -61,7 +65,7 @@ function(keyfold_write_resource_files variable)
   file(REMOVE "${job}.new")
 
   set(script "${PROJECT_SOURCE_DIR}/cmake/write_resource_files.cmake")
-  list(JOIN KEYFOLD_RESOURCE_ID_HEADERS " and " header_names)
+  list(JOIN header_list " and " header_names)
   add_custom_command(
     OUTPUT ${files}
     COMMAND "${CMAKE_COMMAND}" "-DJOB=${job}" -P "${script}"

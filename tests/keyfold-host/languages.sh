@@ -11,9 +11,11 @@
 # (res/strings_CODE/). Then an unknown --language code and a table that
 # lacks a string, which both fall back to English and say so.
 #
-# usage: languages.sh KEYFOLD_HOST PLUGIN_DIR posix|windows LOCALES CODE...
-# LOCALES is "CODE=LOCALE ..." for every language of the plug-in, as the
-# list of languages gives them (res/CMakeLists.txt), us and de among them.
+# usage: languages.sh KEYFOLD_HOST PLUGIN_DIR IDS posix|windows LOCALES CODE...
+# IDS is the file of the ids the test names, which the build writes with
+# the values of the plug-in's headers (resource_ids.sh.in). LOCALES is
+# "CODE=LOCALE ..." for every language of the plug-in, as the list of
+# languages gives them (res/CMakeLists.txt), us and de among them.
 # With "windows" the host is a Windows program under Wine, which takes the
 # user's interface language from the same variables; the locales are made
 # for this run (LOCPATH), as Wine takes only a locale the C library knows.
@@ -22,16 +24,17 @@ source "$here/../support/shell_test.sh" languages
 source "$here/environment_words.sh"
 host=$(realpath "$1")
 plugin=$(realpath "$2")
-platform=$3
+ids=$3 platform=$4
 declare -A locale=()
-for pair in $4; do locale[${pair%%=*}]=${pair#*=}; done
-shift 4
+for pair in $5; do locale[${pair%%=*}]=${pair#*=}; done
+shift 5
 codes=("$@")
-sources=$(cd "$here/../.." && pwd)
+source "$ids"
 
-# A number, from the header that defines it.
+# number NAME: the value of the id NAME.
 number() {
-  sed -n "s/^#define $1 \(-\?[0-9]*\)\$/\1/p" "$sources/res/resource_ids.h" "$sources/command/shortcuts_ids.h"
+  [ -n "${!1:-}" ] || { echo "languages: $1 is not among the ids of $ids" >&2; return 1; }
+  printf '%s' "${!1}"
 }
 
 # text FILE ID [DIALOG]: text ID of a table file, inside DIALOG's section
@@ -119,7 +122,7 @@ check() {
   done
   local title label ok cancel
   title=$(dialog_text "$dialog") label=$(dialog_text "$(number TEXT_SET_NAME)")
-  ok=$(dialog_text 1) cancel=$(dialog_text 2)
+  ok=$(dialog_text "$(number KF_COMMAND_OK)") cancel=$(dialog_text "$(number KF_COMMAND_CANCEL)")
   says "dialog: $title"
   says "+-- $title"
   says "|  $label"
