@@ -121,8 +121,10 @@ exec perl -e '
     my %from = (fileno($out_read) => [$out_read, \*STDOUT], fileno($err_read) => [$err_read, \*STDERR]);
     my ($status, $wrote) = (undef, 0);
     while (%from) {
-      if (!defined $status && ($ended || waitpid($child, WNOHANG) == $child)) {
-        waitpid($child, 0) if $ended;
+      # One wait reaps the program, blocking only once its end was signalled;
+      # its status is read from that wait alone, as a second one would find
+      # no program and leave -1.
+      if (!defined $status && waitpid($child, $ended ? 0 : WNOHANG) == $child) {
         $status = $?;
       }
       my $want = "";
